@@ -1,0 +1,22 @@
+// Adds up the JUnit reports of every suite and prints "N passed, N failed".
+// A suite that wrote no report counts as one failure, so a crash cannot pass.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const dir = process.argv[2];
+const expected = ['ctest.xml', 'vitest.xml'];
+let passed = 0;
+let failed = 0;
+const files = readdirSync(dir).filter((f) => f.endsWith('.xml'));
+for (const name of expected) if (!files.includes(name)) { console.error(`no report: ${name}`); failed += 1; }
+for (const name of files) {
+  const xml = readFileSync(join(dir, name), 'utf8');
+  for (const m of xml.matchAll(/<testcase\b[^>]*?(\/>|>([\s\S]*?)<\/testcase>)/g)) {
+    const body = m[2] ?? '';
+    if (/<skipped\b/.test(body) && !/<(failure|error)\b/.test(body)) continue;
+    if (/<(failure|error)\b/.test(body)) failed += 1;
+    else passed += 1;
+  }
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 || passed === 0 ? 1 : 0);

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test suite; ends with "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+export TZ=Asia/Shanghai
+BUILD_DIR=${KAVRO_BUILD_DIR:-build}
+RESULTS=$BUILD_DIR/test-results
+export WEBKIT_DISABLE_COMPOSITING_MODE=1
+
+./scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+./scripts/build.sh || { echo "build failed"; echo "0 passed, 1 failed"; exit 1; }
+rm -rf "$RESULTS" && mkdir -p "$RESULTS"
+
+status=0
+run_suite() {  # name, command...
+  local name=$1; shift
+  echo "=== $name"
+  if ! "$@"; then
+    echo "=== $name: FAILED"
+    status=1
+  fi
+}
+
+# C++: unit and functional tests; functional ones open windows under Xvfb.
+run_suite ctest xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --output-junit "$PWD/$RESULTS/ctest.xml"
+
+# Web unit tests.
+run_suite vitest npx vitest run --config web/vite.config.ts --reporter=default \
+  --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"
+
+# End-to-end suites: each e2e/<suite>/run.sh writes $RESULTS/e2e-<suite>.xml.
+for suite in e2e/*/run.sh; do
+  [[ -f $suite ]] || continue
+  name=$(basename "$(dirname "$suite")")
+  run_suite "e2e $name" bash "$suite" "$BUILD_DIR" "$PWD/$RESULTS"
+done
+
+node scripts/summarize-junit.mjs "$RESULTS" || status=1
+exit $status
