@@ -1,0 +1,162 @@
+#include "file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace kavro::store {
+namespace {
+
+int close_retry(int fd) {
+  // Linux releases the descriptor even when close reports EINTR; never retry.
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+int fsync_retry(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+class PosixWritableFile final : public WritableFile {
+ public:
+  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  PosixWritableFile(const PosixWritableFile&) = delete;
+  PosixWritableFile& operator=(const PosixWritableFile&) = delete;
+  ~PosixWritableFile() override { close(); }
+
+  int append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+  }
+  int sync() override { return fsync_retry(fd_); }
+  int close() override {
+    if (fd_ < 0) return 0;
+    int fd = fd_;
+    fd_ = -1;
+    return close_retry(fd);
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  int read_file(const std::filesystem::path& path, std::string& out) override {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) != 0) {
+      err = errno;
+    } else {
+      out.clear();
+      if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size) + 1);
+      char buf[1 << 16];
+      for (;;) {
+        // Read straight into the reserved string when it has room.
+        size_t room = out.capacity() - out.size();
+        if (room >= sizeof buf) {
+          size_t old = out.size();
+          out.resize(out.capacity());
+          ssize_t n = ::read(fd, out.data() + old, room);
+          if (n < 0) {
+            out.resize(old);
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+          }
+          out.resize(old + static_cast<size_t>(n));
+          if (n == 0) break;
+          continue;
+        }
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          err = errno;
+          break;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+      }
+    }
+    close_retry(fd);
+    return err;
+  }
+
+  int status(const std::filesystem::path& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+  }
+
+  int create_directories(const std::filesystem::path& dir) override {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (dir.has_parent_path() && dir.parent_path() != dir) {
+      if (int err = create_directories(dir.parent_path())) return err;
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+  }
+
+  int create_file(const std::filesystem::path& path, std::unique_ptr<WritableFile>& out) override {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    // A leftover temporary file keeps its old mode through O_TRUNC.
+    if (::fchmod(fd, 0600) != 0) {
+      int err = errno;
+      close_retry(fd);
+      return err;
+    }
+    out = std::make_unique<PosixWritableFile>(fd);
+    return 0;
+  }
+
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+
+  int sync_directory(const std::filesystem::path& dir) override {
+    int fd;
+    do {
+      fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    int err = fsync_retry(fd);
+    close_retry(fd);
+    return err;
+  }
+};
+
+}  // namespace
+
+FileSystem& posix_file_system() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+std::string os_error_text(int err) {
+  return std::system_category().message(err) + " (os error " + std::to_string(err) + ")";
+}
+
+}  // namespace kavro::store

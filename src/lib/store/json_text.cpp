@@ -1,0 +1,377 @@
+#include "json_text.h"
+
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace kavro::store {
+namespace {
+
+// Iterative: deep nesting must not exhaust the call stack before the guard sees it.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+
+// A length-bounded stream; a NUL inside the text reads as its end, which the
+// end check after parsing turns into an error.
+using TextStream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
+
+// Forwards SAX events to the document and stops the parse past the depth limit.
+class DepthGuard {
+ public:
+  explicit DepthGuard(JsonDocument& doc) : doc_(doc) {}
+  bool too_deep() const { return too_deep_; }
+
+  bool Null() { return doc_.Null(); }
+  bool Bool(bool b) { return doc_.Bool(b); }
+  bool Int(int i) { return doc_.Int(i); }
+  bool Uint(unsigned u) { return doc_.Uint(u); }
+  bool Int64(int64_t i) { return doc_.Int64(i); }
+  bool Uint64(uint64_t u) { return doc_.Uint64(u); }
+  bool Double(double d) { return doc_.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+  bool StartObject() { return enter() && doc_.StartObject(); }
+  bool EndObject(rapidjson::SizeType n) { --depth_; return doc_.EndObject(n); }
+  bool StartArray() { return enter() && doc_.StartArray(); }
+  bool EndArray(rapidjson::SizeType n) { --depth_; return doc_.EndArray(n); }
+
+ private:
+  bool enter() {
+    if (++depth_ > kMaxJsonDepth) too_deep_ = true;
+    return !too_deep_;
+  }
+  JsonDocument& doc_;
+  int depth_ = 0;
+  bool too_deep_ = false;
+};
+
+// Walks a text until it reaches the value at a path (or that container's
+// close) and notes the byte offset there.
+class PathLocator : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, PathLocator> {
+ public:
+  PathLocator(const JsonFault& fault, const TextStream& stream) : fault_(fault), stream_(stream) {}
+  bool found() const { return found_; }
+  size_t offset() const { return offset_; }
+
+  bool Default() { return value_done(begin_value()); }
+  bool String(const char*, rapidjson::SizeType, bool) { return Default(); }
+  bool Key(const char*, rapidjson::SizeType, bool) { return true; }
+  bool StartObject() { return start_container(); }
+  bool StartArray() { return start_container(); }
+  bool EndObject(rapidjson::SizeType) { return end_container(); }
+  bool EndArray(rapidjson::SizeType) { return end_container(); }
+
+ private:
+  // True when the value that starts now is the target.
+  bool begin_value() const {
+    return !fault_.at_end && open_.size() == fault_.path.size() && std::equal(open_.begin(), open_.end(), fault_.path.begin());
+  }
+  bool value_done(bool is_target) {
+    if (is_target) return stop();
+    if (!open_.empty()) ++open_.back();
+    return true;
+  }
+  bool start_container() {
+    if (begin_value()) return stop();
+    // A container's own path is the child indices that lead to it.
+    path_of_open_.push_back(open_);
+    open_.push_back(0);
+    return true;
+  }
+  bool end_container() {
+    open_.pop_back();
+    JsonPath self = std::move(path_of_open_.back());
+    path_of_open_.pop_back();
+    if (fault_.at_end && self == fault_.path) return stop();
+    if (!open_.empty()) ++open_.back();
+    return true;
+  }
+  bool stop() {
+    found_ = true;
+    offset_ = stream_.Tell();
+    return false;
+  }
+
+  const JsonFault& fault_;
+  const TextStream& stream_;
+  JsonPath open_;  // child index within each open container
+  std::vector<JsonPath> path_of_open_;
+  bool found_ = false;
+  size_t offset_ = 0;
+};
+
+}  // namespace
+
+std::string position_text(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  size_t line_start = text.rfind('\n', offset == 0 ? std::string_view::npos : offset - 1);
+  line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
+  if (offset > 0 && text[offset - 1] == '\n') line_start = offset;
+  return " at line " + std::to_string(line) + " column " + std::to_string(offset - line_start + 1);
+}
+
+Result<std::shared_ptr<JsonDocument>> parse_json(std::string_view text) {
+  // The stream below would skip a byte-order mark; a store text has none.
+  if (text.starts_with("\xEF\xBB\xBF")) return fail("Invalid value" + position_text(text, 0));
+  auto doc = std::make_shared<JsonDocument>();
+  rapidjson::MemoryStream memory(text.data(), text.size());
+  TextStream stream(memory);
+  rapidjson::ParseResult result;
+  bool too_deep = false;
+  auto generate = [&](JsonDocument& target) {
+    DepthGuard guard(target);
+    rapidjson::Reader reader;
+    result = reader.Parse<kParseFlags>(stream, guard);
+    too_deep = guard.too_deep();
+    return !result.IsError();
+  };
+  doc->Populate(generate);
+  if (too_deep) return fail("recursion limit exceeded" + position_text(text, result.Offset()));
+  if (result.IsError()) {
+    std::string reason = rapidjson::GetParseError_En(result.Code());
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    return fail(reason + position_text(text, result.Offset()));
+  }
+  if (stream.Tell() != text.size()) return fail("trailing characters" + position_text(text, stream.Tell()));
+  return doc;
+}
+
+std::string describe_fault(std::string_view text, const JsonFault& fault) {
+  rapidjson::MemoryStream memory(text.data(), text.size());
+  TextStream stream(memory);
+  PathLocator locator(fault, stream);
+  rapidjson::Reader reader;
+  reader.Parse<kParseFlags>(stream, locator);
+  // The reader reports a value once past it, a container's end while at its
+  // closing bracket; either way name the value's last byte.
+  size_t end = locator.found() ? locator.offset() : text.size();
+  if (!fault.at_end || !locator.found()) end = end == 0 ? 0 : end - 1;
+  return fault.reason + position_text(text, end);
+}
+
+bool is_valid_utf8(std::string_view text, size_t* bad_offset) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    // ASCII runs dominate; check eight bytes at a time.
+    if (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      if (bad_offset) *bad_offset = i;
+      return false;
+    }
+    if (i + len > n) {
+      if (bad_offset) *bad_offset = i;
+      return false;
+    }
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) {
+        if (bad_offset) *bad_offset = i;
+        return false;
+      }
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    if (overlong || surrogate || cp > 0x10FFFF) {
+      if (bad_offset) *bad_offset = i;
+      return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+std::string_view json_type_name(const JsonValue& value) {
+  switch (value.GetType()) {
+    case rapidjson::kNullType: return "null";
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType: return "a boolean";
+    case rapidjson::kObjectType: return "an object";
+    case rapidjson::kArrayType: return "an array";
+    case rapidjson::kStringType: return "a string";
+    case rapidjson::kNumberType: return value.IsDouble() ? "a floating-point number" : "an integer";
+  }
+  return "a value";
+}
+
+// ---- writer ----
+
+namespace {
+
+// Bytes that a JSON string cannot hold as they are: quote, backslash, controls.
+constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+struct EscapeTable {
+  bool escape[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 256; ++c) escape[c] = needs_escape(static_cast<unsigned char>(c));
+  }
+};
+constexpr EscapeTable kEscape;
+
+void write_number(const JsonValue& v, std::string& out) {
+  char buf[40];
+  std::to_chars_result r;
+  if (v.IsUint64()) {
+    r = std::to_chars(buf, buf + sizeof buf, v.GetUint64());
+  } else if (v.IsInt64()) {
+    r = std::to_chars(buf, buf + sizeof buf, v.GetInt64());
+  } else {
+    // Shortest text that reads back to the same double; 2.0 stays a float.
+    r = std::to_chars(buf, buf + sizeof buf, v.GetDouble());
+    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+    if (s.find_first_of(".eEn") == std::string_view::npos) {
+      *r.ptr++ = '.';
+      *r.ptr++ = '0';
+    }
+  }
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+class TreeWriter {
+ public:
+  TreeWriter(bool pretty, std::string& out) : pretty_(pretty), out_(out) {}
+
+  void value(const JsonValue& v, int level) {
+    switch (v.GetType()) {
+      case rapidjson::kNullType: out_ += "null"; break;
+      case rapidjson::kFalseType: out_ += "false"; break;
+      case rapidjson::kTrueType: out_ += "true"; break;
+      case rapidjson::kNumberType: write_number(v, out_); break;
+      case rapidjson::kStringType: write_json_string(as_view(v), out_); break;
+      case rapidjson::kArrayType: array(v, level); break;
+      case rapidjson::kObjectType: object(v, level); break;
+    }
+  }
+
+ private:
+  void newline(int level) {
+    if (!pretty_) return;
+    out_ += '\n';
+    out_.append(static_cast<size_t>(level) * 2, ' ');
+  }
+
+  void array(const JsonValue& v, int level) {
+    if (v.Empty()) {
+      out_ += "[]";
+      return;
+    }
+    out_ += '[';
+    bool first = true;
+    for (const auto& e : v.GetArray()) {
+      if (!first) out_ += ',';
+      first = false;
+      newline(level + 1);
+      value(e, level + 1);
+    }
+    newline(level);
+    out_ += ']';
+  }
+
+  void object(const JsonValue& v, int level) {
+    if (v.ObjectEmpty()) {
+      out_ += "{}";
+      return;
+    }
+    // Member order by key bytes, in a scratch area shared by all levels.
+    const size_t base = order_.size();
+    const auto* members = &*v.MemberBegin();
+    const size_t count = v.MemberCount();
+    bool sorted = true;
+    for (size_t i = 0; i < count; ++i) {
+      order_.push_back(static_cast<uint32_t>(i));
+      if (i > 0 && !(as_view(members[i - 1].name) < as_view(members[i].name))) sorted = false;
+    }
+    if (!sorted) {
+      std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(), [members](uint32_t a, uint32_t b) {
+        return as_view(members[a].name) < as_view(members[b].name);
+      });
+    }
+    out_ += '{';
+    bool first = true;
+    for (size_t k = base; k < base + count; ++k) {
+      const auto& m = members[order_[k]];
+      // Of equal keys the stable sort keeps source order; the last one wins.
+      if (k + 1 < base + count && as_view(members[order_[k + 1]].name) == as_view(m.name)) continue;
+      if (!first) out_ += ',';
+      first = false;
+      newline(level + 1);
+      write_json_string(as_view(m.name), out_);
+      out_ += pretty_ ? ": " : ":";
+      value(m.value, level + 1);
+    }
+    order_.resize(base);
+    newline(level);
+    out_ += '}';
+  }
+
+  bool pretty_;
+  std::string& out_;
+  std::vector<uint32_t> order_;
+};
+
+}  // namespace
+
+void write_json_string(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && !kEscape.escape[static_cast<unsigned char>(*p)]) ++p;
+    out.append(run, static_cast<size_t>(p - run));
+    if (p == end) break;
+    unsigned char c = static_cast<unsigned char>(*p++);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        out.append(esc, 6);
+      }
+    }
+  }
+  out += '"';
+}
+
+void write_json(const JsonValue& value, bool pretty, int indent, std::string& out) {
+  TreeWriter(pretty, out).value(value, indent);
+}
+
+}  // namespace kavro::store

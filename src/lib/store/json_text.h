@@ -1,0 +1,66 @@
+// Reading and writing the JSON text of store records: a strict reader with
+// a depth limit and line/column messages, and a writer that puts object
+// keys in ascending byte order. Values live in a rapidjson::Document arena.
+// Plain functions; any thread.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+
+namespace kavro::store {
+
+using JsonDocument = rapidjson::Document;
+using JsonValue = rapidjson::Value;
+
+// Containers nested deeper than this are refused.
+inline constexpr int kMaxJsonDepth = 128;
+
+// Parses one JSON value; only spaces, tabs, CR and LF may follow it. The
+// error text is the reader's reason with its line and column.
+Result<std::shared_ptr<JsonDocument>> parse_json(std::string_view text);
+
+// True when `text` is well-formed UTF-8 (no overlongs, surrogates or values
+// beyond U+10FFFF); `bad_offset` gets the first offending byte otherwise.
+bool is_valid_utf8(std::string_view text, size_t* bad_offset = nullptr);
+
+// " at line L column C" naming the byte at `offset` in `text` (both 1-based).
+std::string position_text(std::string_view text, size_t offset);
+
+// Where a value sits in a parsed text: the child index at each level from
+// the root (member index in an object, element index in an array).
+using JsonPath = std::vector<size_t>;
+
+// A fault found after parsing: the reason and the value it concerns;
+// `at_end` points at the close of that container instead of its start.
+struct JsonFault {
+  std::string reason;
+  JsonPath path;
+  bool at_end = false;
+};
+
+// The reason followed by the fault's line and column in `text`.
+std::string describe_fault(std::string_view text, const JsonFault& fault);
+
+// Appends `value` to `out`: compact, or pretty with two spaces per level
+// starting at `indent` levels. Objects come out in ascending byte order of
+// their keys; of a key given twice the last value is kept.
+void write_json(const JsonValue& value, bool pretty, int indent, std::string& out);
+
+// Appends `text` as a JSON string literal (UTF-8 kept, controls escaped).
+void write_json_string(std::string_view text, std::string& out);
+
+// A short name of the value's JSON type for messages ("a string", ...).
+std::string_view json_type_name(const JsonValue& value);
+
+inline std::string_view as_view(const JsonValue& string_value) {
+  return {string_value.GetString(), string_value.GetStringLength()};
+}
+
+}  // namespace kavro::store

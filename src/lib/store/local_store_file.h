@@ -1,0 +1,56 @@
+// LocalStoreFile: the per-user store record, the same in the file, in
+// storage_load_state's answer and in storage_save_state's `state`. The
+// store never looks inside `data`, `outbox` items or `auxiliary` values.
+// A record owns the parsed documents its values live in; one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json_text.h"
+
+namespace kavro::store {
+
+struct LocalStoreFile {
+  std::uint32_t version = 2;
+  JsonValue data;                     // any value, null included
+  JsonValue outbox{rapidjson::kArrayType};
+  std::int64_t updated_at = 0;        // "updatedAt", ms since the epoch
+  std::uint64_t revision = 0;
+  std::map<std::string, std::uint64_t> cursors;
+  JsonValue auxiliary{rapidjson::kObjectType};
+
+  // The documents that hold the values above; the first one also serves
+  // as the allocator for growing `outbox`.
+  std::vector<std::shared_ptr<JsonDocument>> arenas;
+
+  LocalStoreFile();
+  LocalStoreFile(LocalStoreFile&&) = default;
+  LocalStoreFile& operator=(LocalStoreFile&&) = default;
+
+  JsonDocument::AllocatorType& allocator() { return arenas.front()->GetAllocator(); }
+};
+
+// A record that has never been written: version 2, data null, revision 0,
+// empty outbox, cursors and auxiliary, updatedAt as given.
+LocalStoreFile new_store_record(std::int64_t updated_at);
+
+// Reads a record from `value` (an object, or an array in key order),
+// taking its values out of `value`. `path` locates `value` in its text for
+// the fault's position. `arena` owns `value`.
+std::optional<JsonFault> take_store_record(JsonValue& value, const JsonPath& path,
+                                           const std::shared_ptr<JsonDocument>& arena, LocalStoreFile& out);
+
+// The file form (two-space indent, no final newline) or the compact IPC form.
+std::string serialize_store_record(const LocalStoreFile& record, bool pretty);
+
+// Readers of the integer fields shared with the request records: an
+// unsigned integer of at most `max`; nullopt with `reason` set otherwise.
+std::optional<std::uint64_t> read_unsigned(const JsonValue& v, std::string_view field, std::uint64_t max,
+                                           std::string_view width, std::string& reason);
+
+}  // namespace kavro::store

@@ -1,0 +1,141 @@
+#include "storage_commands.h"
+
+#include <limits>
+
+#include "file_system.h"
+#include "storage_lock.h"
+#include "storage_request.h"
+#include "store_file.h"
+
+namespace kavro {
+namespace store {
+namespace {
+
+struct CommandInfo {
+  std::string_view name;
+  RequestKind kind;
+};
+
+CommandInfo info_of(StorageCommand command) {
+  switch (command) {
+    case StorageCommand::LoadState: return {"storage_load_state", RequestKind::Plain};
+    case StorageCommand::SaveState: return {"storage_save_state", RequestKind::State};
+    case StorageCommand::LoadSnapshot: return {"storage_load_snapshot", RequestKind::Plain};
+    case StorageCommand::SaveSnapshot: return {"storage_save_snapshot", RequestKind::Data};
+    case StorageCommand::QueueMutation: return {"storage_queue_mutation", RequestKind::Outbox};
+    case StorageCommand::LoadOutbox: return {"storage_load_outbox", RequestKind::Plain};
+    case StorageCommand::ClearOutbox: return {"storage_clear_outbox", RequestKind::Plain};
+  }
+  return {};
+}
+
+std::string compact(const JsonValue& value) {
+  std::string out;
+  write_json(value, false, 0, out);
+  return out;
+}
+
+// Every write raises the revision by one over what was read and stamps the time.
+Result<void> stamp(LocalStoreFile& record, std::uint64_t stored_revision) {
+  if (stored_revision == std::numeric_limits<std::uint64_t>::max()) {
+    return fail("序列化本地数据失败: the revision cannot rise past " + std::to_string(stored_revision));
+  }
+  record.revision = stored_revision + 1;
+  record.updated_at = now_ms();
+  return {};
+}
+
+Result<std::string> write_back(StoreEnv& env, const std::filesystem::path& path, LocalStoreFile& record,
+                               std::uint64_t stored_revision) {
+  if (auto stamped = stamp(record, stored_revision); !stamped) return std::unexpected(stamped.error());
+  if (auto done = write_store_file(env.fs, path, record, &env.cache); !done) return std::unexpected(done.error());
+  return std::string("null");
+}
+
+// The part of each command that runs under the locks; answers JSON text.
+Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std::filesystem::path& path,
+                               StorageRequestRecord& request) {
+  if (command == StorageCommand::SaveState) {
+    auto stored = read_store_revision(env.fs, path, &env.cache);
+    if (!stored) return std::unexpected(stored.error());
+    if (*stored != request.expected_revision) return std::string("false");
+    auto written = write_back(env, path, request.state, *stored);
+    if (!written) return written;
+    return std::string("true");
+  }
+  auto record = read_store_file(env.fs, path, nullptr, &env.cache);
+  if (!record) return std::unexpected(record.error());
+  const std::uint64_t stored = record->revision;
+  switch (command) {
+    case StorageCommand::LoadState: return serialize_store_record(*record, false);
+    case StorageCommand::LoadSnapshot: return compact(record->data);
+    case StorageCommand::LoadOutbox: return compact(record->outbox);
+    case StorageCommand::SaveSnapshot:
+      record->data.Swap(request.value);
+      record->arenas.push_back(request.arena);
+      return write_back(env, path, *record, stored);
+    case StorageCommand::QueueMutation:
+      record->outbox.PushBack(request.value, record->allocator());
+      record->arenas.push_back(request.arena);
+      return write_back(env, path, *record, stored);
+    case StorageCommand::ClearOutbox:
+      record->outbox.Clear();
+      return write_back(env, path, *record, stored);
+    case StorageCommand::SaveState: break;
+  }
+  return std::string("null");
+}
+
+}  // namespace
+
+CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::string_view args_json) {
+  const CommandInfo info = info_of(command);
+  // Arguments are read before the lock is taken.
+  auto request = read_storage_request(info.name, info.kind, args_json);
+  if (!request) return CommandReply::failure(request.error().message);
+  auto answer = env.lock.run<std::string>([&]() -> Result<std::string> {
+    auto path = storage_file_path(env.fs, env.data_dir, request->user_id);
+    if (!path) return std::unexpected(path.error());
+    auto folder = FolderLock::acquire(path->parent_path());
+    if (!folder) return std::unexpected(folder.error());
+    return run_locked(command, env, *path, *request);
+  });
+  if (!answer) return CommandReply::failure(answer.error().message);
+  return CommandReply::value(std::move(*answer));
+}
+
+}  // namespace store
+
+namespace {
+
+CommandReply run_default(store::StorageCommand command, const AppPaths& paths, std::string_view args_json) {
+  static store::RevisionCache cache;  // guarded by storage_lock()
+  store::StoreEnv env{store::posix_file_system(), store::storage_lock(), cache, paths.data_dir};
+  return store::run_storage_command(command, env, args_json);
+}
+
+}  // namespace
+
+CommandReply storage_load_state(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::LoadState, paths, args_json);
+}
+CommandReply storage_save_state(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::SaveState, paths, args_json);
+}
+CommandReply storage_load_snapshot(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::LoadSnapshot, paths, args_json);
+}
+CommandReply storage_save_snapshot(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::SaveSnapshot, paths, args_json);
+}
+CommandReply storage_queue_mutation(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::QueueMutation, paths, args_json);
+}
+CommandReply storage_load_outbox(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::LoadOutbox, paths, args_json);
+}
+CommandReply storage_clear_outbox(const AppPaths& paths, std::string_view args_json) {
+  return run_default(store::StorageCommand::ClearOutbox, paths, args_json);
+}
+
+}  // namespace kavro

@@ -1,0 +1,43 @@
+// The seven storage commands of the IPC table. Each takes the raw JSON text
+// of the named arguments ({"input": request}) and answers a CommandReply.
+// Blocking and thread-safe: every command runs under STORAGE_LOCK and the
+// data folder's lock file.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "app_paths.h"
+#include "command.h"
+
+namespace kavro {
+
+CommandReply storage_load_state(const AppPaths& paths, std::string_view args_json);
+CommandReply storage_save_state(const AppPaths& paths, std::string_view args_json);
+CommandReply storage_load_snapshot(const AppPaths& paths, std::string_view args_json);
+CommandReply storage_save_snapshot(const AppPaths& paths, std::string_view args_json);
+CommandReply storage_queue_mutation(const AppPaths& paths, std::string_view args_json);
+CommandReply storage_load_outbox(const AppPaths& paths, std::string_view args_json);
+CommandReply storage_clear_outbox(const AppPaths& paths, std::string_view args_json);
+
+namespace store {
+
+class FileSystem;
+class StorageLock;
+class RevisionCache;
+
+// What a command runs against; the functions above use the real file
+// system, the process's STORAGE_LOCK and its revision cache.
+struct StoreEnv {
+  FileSystem& fs;
+  StorageLock& lock;
+  RevisionCache& cache;  // touched only under `lock`
+  std::filesystem::path data_dir;
+};
+
+enum class StorageCommand { LoadState, SaveState, LoadSnapshot, SaveSnapshot, QueueMutation, LoadOutbox, ClearOutbox };
+
+CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::string_view args_json);
+
+}  // namespace store
+}  // namespace kavro

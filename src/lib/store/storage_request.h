@@ -1,0 +1,36 @@
+// The request records under the "input" argument of the storage commands
+// (StorageRequest, StorageStateRequest, StorageSaveRequest,
+// StorageOutboxRequest), read from the raw arguments text. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "error.h"
+#include "local_store_file.h"
+
+namespace kavro::store {
+
+enum class RequestKind {
+  Plain,   // StorageRequest: userId
+  State,   // StorageStateRequest: userId, state, expectedRevision
+  Data,    // StorageSaveRequest: userId, data
+  Outbox,  // StorageOutboxRequest: userId, item
+};
+
+struct StorageRequestRecord {
+  std::string user_id;
+  LocalStoreFile state;                // State
+  std::uint64_t expected_revision = 0; // State
+  JsonValue value;                     // Data: data; Outbox: item
+  std::shared_ptr<JsonDocument> arena; // owns `value`
+};
+
+// Reads the "input" argument. The error is the whole invalid-argument text
+// ("invalid args `input` for command ...").
+Result<StorageRequestRecord> read_storage_request(std::string_view command, RequestKind kind,
+                                                  std::string_view args_json);
+
+}  // namespace kavro::store

@@ -1,0 +1,167 @@
+#include "store_file.h"
+
+#include <chrono>
+#include <functional>
+
+namespace kavro::store {
+namespace {
+
+bool is_plain_key_char(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+std::filesystem::path temporary_path(const std::filesystem::path& path) {
+  // "x.json" -> "x.json.tmp"
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  return tmp;
+}
+
+std::uint64_t hash_bytes(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+struct FileText {
+  bool exists = false;
+  std::string bytes;
+};
+
+Result<FileText> read_text(FileSystem& fs, const std::filesystem::path& path) {
+  FileText text;
+  int err = fs.read_file(path, text.bytes);
+  if (err == ENOENT) return text;
+  if (err != 0) return fail("读取本地数据失败: " + os_error_text(err));
+  size_t bad = 0;
+  if (!is_valid_utf8(text.bytes, &bad)) {
+    return fail("读取本地数据失败: stream did not contain valid UTF-8 (byte offset " + std::to_string(bad) + ")");
+  }
+  text.exists = true;
+  return text;
+}
+
+Result<LocalStoreFile> parse_store_text(std::string_view text) {
+  auto doc = parse_json(text);
+  if (!doc) return fail("解析本地数据失败: " + doc.error().message);
+  LocalStoreFile record;
+  if (auto fault = take_store_record(**doc, {}, *doc, record)) {
+    return fail("解析本地数据失败: " + describe_fault(text, *fault));
+  }
+  return record;
+}
+
+}  // namespace
+
+std::int64_t now_ms() {
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  return ms < 0 ? 0 : static_cast<std::int64_t>(ms);
+}
+
+std::string store_key(std::string_view user_id) {
+  bool plain = true;
+  for (unsigned char c : user_id) plain = plain && is_plain_key_char(c);
+  if (plain) return std::string(user_id);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key = "encoded~";
+  for (unsigned char c : user_id) {
+    key += kHex[c >> 4];
+    key += kHex[c & 15];
+  }
+  return key;
+}
+
+std::string legacy_key(std::string_view user_id) {
+  std::string key;
+  for (size_t i = 0; i < user_id.size();) {
+    unsigned char c = static_cast<unsigned char>(user_id[i]);
+    if (c < 0x80) {
+      key += (is_plain_key_char(c) && c != '_') ? static_cast<char>(c) : '_';
+      ++i;
+      continue;
+    }
+    // One '_' per character: skip the continuation bytes of a UTF-8 sequence.
+    key += '_';
+    ++i;
+    while (i < user_id.size() && (static_cast<unsigned char>(user_id[i]) & 0xC0) == 0x80) ++i;
+  }
+  return key;
+}
+
+std::string store_file_name(std::string_view user_id) { return "sync-data-" + store_key(user_id) + ".json"; }
+
+Result<std::filesystem::path> storage_file_path(FileSystem& fs, const std::filesystem::path& data_dir,
+                                                std::string_view user_id) {
+  if (data_dir.empty() || !data_dir.is_absolute()) {
+    return fail("获取本地数据目录失败: the app data folder is not an absolute path");
+  }
+  if (int err = fs.create_directories(data_dir)) return fail("创建本地数据目录失败: " + os_error_text(err));
+  const std::string key = store_key(user_id);
+  std::filesystem::path path = data_dir / ("sync-data-" + key + ".json");
+  if (key.starts_with("encoded~") && fs.status(path) == ENOENT) {
+    // An older build named this user's file differently; never guess whose it is.
+    if (fs.status(data_dir / ("sync-data-" + legacy_key(user_id) + ".json")) == 0) {
+      return fail(std::string(kLegacyFileMessage));
+    }
+  }
+  return path;
+}
+
+void RevisionCache::remember(const std::filesystem::path& path, std::string_view bytes, std::uint64_t revision) {
+  entries_[path.native()] = Entry{bytes.size(), hash_bytes(bytes), revision};
+}
+
+std::optional<std::uint64_t> RevisionCache::lookup(const std::filesystem::path& path, std::string_view bytes) const {
+  auto it = entries_.find(path.native());
+  if (it == entries_.end() || it->second.size != bytes.size() || it->second.hash != hash_bytes(bytes)) {
+    return std::nullopt;
+  }
+  return it->second.revision;
+}
+
+Result<LocalStoreFile> read_store_file(FileSystem& fs, const std::filesystem::path& path, bool* exists,
+                                       RevisionCache* cache) {
+  auto text = read_text(fs, path);
+  if (!text) return std::unexpected(text.error());
+  if (exists) *exists = text->exists;
+  if (!text->exists) return new_store_record(now_ms());
+  auto record = parse_store_text(text->bytes);
+  if (record && cache) cache->remember(path, text->bytes, record->revision);
+  return record;
+}
+
+Result<std::uint64_t> read_store_revision(FileSystem& fs, const std::filesystem::path& path, RevisionCache* cache) {
+  auto text = read_text(fs, path);
+  if (!text) return std::unexpected(text.error());
+  if (!text->exists) return 0;
+  if (cache) {
+    if (auto known = cache->lookup(path, text->bytes)) return *known;
+  }
+  auto record = parse_store_text(text->bytes);
+  if (!record) return std::unexpected(record.error());
+  if (cache) cache->remember(path, text->bytes, record->revision);
+  return record->revision;
+}
+
+std::string serialize_store_file(const LocalStoreFile& record) { return serialize_store_record(record, true); }
+
+Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path tmp = temporary_path(path);
+  std::unique_ptr<WritableFile> file;
+  if (int err = fs.create_file(tmp, file)) return fail("创建本地临时数据失败: " + os_error_text(err));
+  if (int err = file->append(bytes)) return fail("写入本地数据失败: " + os_error_text(err));
+  if (int err = file->sync()) return fail("保存本地数据失败: " + os_error_text(err));
+  if (int err = file->close()) return fail("替换本地数据失败: " + os_error_text(err));
+  if (int err = fs.rename(tmp, path)) return fail("替换本地数据失败: " + os_error_text(err));
+  // The rename is durable only once the folder is flushed too.
+  if (int err = fs.sync_directory(path.parent_path())) return fail("保存本地数据失败: " + os_error_text(err));
+  return {};
+}
+
+Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
+                              RevisionCache* cache) {
+  const std::string bytes = serialize_store_file(record);
+  if (cache) cache->forget(path);
+  auto done = replace_file(fs, path, bytes);
+  if (done && cache) cache->remember(path, bytes, record.revision);
+  return done;
+}
+
+}  // namespace kavro::store
