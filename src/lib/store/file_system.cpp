@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -62,39 +63,23 @@ class PosixFileSystem final : public FileSystem {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) != 0) {
-      err = errno;
-    } else {
-      out.clear();
-      if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size) + 1);
-      char buf[1 << 16];
-      for (;;) {
-        // Read straight into the reserved string when it has room.
-        size_t room = out.capacity() - out.size();
-        if (room >= sizeof buf) {
-          size_t old = out.size();
-          out.resize(out.capacity());
-          ssize_t n = ::read(fd, out.data() + old, room);
-          if (n < 0) {
-            out.resize(old);
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-          }
-          out.resize(old + static_cast<size_t>(n));
-          if (n == 0) break;
-          continue;
-        }
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          err = errno;
-          break;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    out.clear();
+    size_t want = (err == 0 && S_ISREG(st.st_mode) && st.st_size > 0) ? static_cast<size_t>(st.st_size) + 1 : 1 << 16;
+    while (err == 0) {
+      // Read into the string's own storage without zero-filling it first.
+      const size_t old = out.size();
+      ssize_t got = 0;
+      out.resize_and_overwrite(old + want, [&](char* p, size_t) {
+        got = ::read(fd, p + old, want);
+        return old + (got > 0 ? static_cast<size_t>(got) : 0);
+      });
+      if (got < 0) {
+        if (errno != EINTR) err = errno;
+        continue;
       }
+      if (got == 0) break;
+      if (static_cast<size_t>(got) == want) want = std::max<size_t>(want, 1 << 16);
     }
     close_retry(fd);
     return err;

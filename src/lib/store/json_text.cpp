@@ -313,9 +313,16 @@ class TreeWriter {
       if (i > 0 && !(as_view(members[i - 1].name) < as_view(members[i].name))) sorted = false;
     }
     if (!sorted) {
-      std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(base), order_.end(), [members](uint32_t a, uint32_t b) {
-        return as_view(members[a].name) < as_view(members[b].name);
-      });
+      auto less = [members](uint32_t a, uint32_t b) { return as_view(members[a].name) < as_view(members[b].name); };
+      auto first = order_.begin() + static_cast<std::ptrdiff_t>(base);
+      if (count <= 32) {
+        // Records are small objects; an insertion sort (stable) needs no buffer.
+        for (auto it = first + 1; it != order_.end(); ++it) {
+          for (auto j = it; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+        }
+      } else {
+        std::stable_sort(first, order_.end(), less);
+      }
     }
     out_ += '{';
     bool first = true;

@@ -128,9 +128,13 @@ std::optional<JsonFault> take_store_record(JsonValue& value, const JsonPath& pat
   return std::nullopt;
 }
 
-std::string serialize_store_record(const LocalStoreFile& r, bool pretty) {
+std::string serialize_store_record(const LocalStoreFile& record, bool pretty) {
   std::string out;
-  out.reserve(4096);
+  serialize_store_record(record, pretty, out);
+  return out;
+}
+
+void serialize_store_record(const LocalStoreFile& r, bool pretty, std::string& out) {
   const char* sep = pretty ? ",\n  " : ",";
   auto key = [&](std::string_view name, bool first) {
     out += first ? (pretty ? "{\n  " : "{") : sep;
@@ -166,7 +170,6 @@ std::string serialize_store_record(const LocalStoreFile& r, bool pretty) {
   key("auxiliary", false);
   write_json(r.auxiliary, pretty, 1, out);
   out += pretty ? "\n}" : "}";
-  return out;
 }
 
 }  // namespace kavro::store

@@ -19,22 +19,16 @@ std::filesystem::path temporary_path(const std::filesystem::path& path) {
 
 std::uint64_t hash_bytes(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
-struct FileText {
-  bool exists = false;
-  std::string bytes;
-};
-
-Result<FileText> read_text(FileSystem& fs, const std::filesystem::path& path) {
-  FileText text;
-  int err = fs.read_file(path, text.bytes);
-  if (err == ENOENT) return text;
+// The file's bytes into `bytes`; false when it does not exist.
+Result<bool> read_text(FileSystem& fs, const std::filesystem::path& path, std::string& bytes) {
+  int err = fs.read_file(path, bytes);
+  if (err == ENOENT) return false;
   if (err != 0) return fail("读取本地数据失败: " + os_error_text(err));
   size_t bad = 0;
-  if (!is_valid_utf8(text.bytes, &bad)) {
+  if (!is_valid_utf8(bytes, &bad)) {
     return fail("读取本地数据失败: stream did not contain valid UTF-8 (byte offset " + std::to_string(bad) + ")");
   }
-  text.exists = true;
-  return text;
+  return true;
 }
 
 Result<LocalStoreFile> parse_store_text(std::string_view text) {
@@ -118,29 +112,37 @@ std::optional<std::uint64_t> RevisionCache::lookup(const std::filesystem::path& 
 
 Result<LocalStoreFile> read_store_file(FileSystem& fs, const std::filesystem::path& path, bool* exists,
                                        RevisionCache* cache) {
-  auto text = read_text(fs, path);
-  if (!text) return std::unexpected(text.error());
-  if (exists) *exists = text->exists;
-  if (!text->exists) return new_store_record(now_ms());
-  auto record = parse_store_text(text->bytes);
-  if (record && cache) cache->remember(path, text->bytes, record->revision);
+  std::string local;
+  std::string& bytes = cache ? cache->read_buffer : local;
+  auto found = read_text(fs, path, bytes);
+  if (!found) return std::unexpected(found.error());
+  if (exists) *exists = *found;
+  if (!*found) return new_store_record(now_ms());
+  auto record = parse_store_text(bytes);
+  if (record && cache) cache->remember(path, bytes, record->revision);
   return record;
 }
 
 Result<std::uint64_t> read_store_revision(FileSystem& fs, const std::filesystem::path& path, RevisionCache* cache) {
-  auto text = read_text(fs, path);
-  if (!text) return std::unexpected(text.error());
-  if (!text->exists) return 0;
+  std::string local;
+  std::string& bytes = cache ? cache->read_buffer : local;
+  auto found = read_text(fs, path, bytes);
+  if (!found) return std::unexpected(found.error());
+  if (!*found) return 0;
   if (cache) {
-    if (auto known = cache->lookup(path, text->bytes)) return *known;
+    if (auto known = cache->lookup(path, bytes)) return *known;
   }
-  auto record = parse_store_text(text->bytes);
+  auto record = parse_store_text(bytes);
   if (!record) return std::unexpected(record.error());
-  if (cache) cache->remember(path, text->bytes, record->revision);
+  if (cache) cache->remember(path, bytes, record->revision);
   return record->revision;
 }
 
-std::string serialize_store_file(const LocalStoreFile& record) { return serialize_store_record(record, true); }
+std::string serialize_store_file(const LocalStoreFile& record) {
+  std::string out;
+  serialize_store_record(record, true, out);
+  return out;
+}
 
 Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path tmp = temporary_path(path);
@@ -157,7 +159,10 @@ Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std
 
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
                               RevisionCache* cache) {
-  const std::string bytes = serialize_store_file(record);
+  std::string local;
+  std::string& bytes = cache ? cache->write_buffer : local;
+  bytes.clear();
+  serialize_store_record(record, true, bytes);
   if (cache) cache->forget(path);
   auto done = replace_file(fs, path, bytes);
   if (done && cache) cache->remember(path, bytes, record.revision);

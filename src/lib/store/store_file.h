@@ -38,9 +38,14 @@ Result<std::filesystem::path> storage_file_path(FileSystem& fs, const std::files
                                                 std::string_view user_id);
 
 // What this process last wrote or fully read in each store file, so a save
-// can trust an unchanged file without parsing it again.
+// can trust an unchanged file without parsing it again; and the buffers of
+// the last read and write, kept because fresh memory for a large record
+// costs more than filling it.
 class RevisionCache {
  public:
+  std::string read_buffer;
+  std::string write_buffer;
+
   struct Entry {
     size_t size = 0;
     std::uint64_t hash = 0;

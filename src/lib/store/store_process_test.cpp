@@ -66,7 +66,7 @@ TEST(StoreCrash, SaverKilledMidWriteLeavesAnAcknowledgedRevision) {
     ASSERT_TRUE(record) << "round " << round << ": " << record.error().message;
     EXPECT_TRUE(record->revision == acked || record->revision == acked + 1)
         << "round " << round << ": file holds " << record->revision << ", last acknowledged " << acked;
-    // Data and revision come from the same write.
+    // Data and revision come from the same write (no file yet: neither).
     EXPECT_EQ(data_count(*record), record->revision) << "round " << round;
     if (std::filesystem::exists(file.string() + ".tmp")) ++rounds_with_a_write_in_flight;
     acknowledged = record->revision;

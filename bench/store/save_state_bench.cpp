@@ -1,0 +1,118 @@
+// storage_save_state of a 10 MB record against a plain write + fsync +
+// rename (+ folder fsync) of the same bytes, interleaved in one run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sample_state.h"
+#include "storage_commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+  fs::path root;
+  kavro::AppPaths paths;
+  std::string state;
+  std::uint64_t revision = 0;
+  std::string file_bytes;
+
+  Fixture() {
+    const char* base = std::getenv("KAVRO_BENCH_DIR");
+    root = fs::path(base ? base : fs::current_path().c_str()) / "kavro-store-bench";
+    fs::remove_all(root);
+    paths.data_dir = root / "app";
+    const char* size = std::getenv("KAVRO_BENCH_MB");
+    state = kavro::bench::sample_state(static_cast<size_t>((size ? std::atof(size) : 10.0) * 1e6));
+    save();  // the first save creates the file; later ones replace it
+    std::ifstream in(paths.data_dir / "sync-data-bench.json", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    file_bytes = s.str();
+  }
+  ~Fixture() { fs::remove_all(root); }
+
+  std::string args() const {
+    return R"({"input":{"userId":"bench","expectedRevision":)" + std::to_string(revision) + R"(,"state":)" + state + "}}";
+  }
+  void save() {
+    auto reply = kavro::storage_save_state(paths, args());
+    if (!reply.ok || reply.json != "true") {
+      std::fprintf(stderr, "save failed: %s\n", reply.json.c_str());
+      std::exit(1);
+    }
+    ++revision;
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_StorageSaveState(benchmark::State& st) {
+  auto& f = fixture();
+  for (auto _ : st) {
+    const std::string args = f.args();  // building the IPC text is the caller's work
+    const auto start = std::chrono::steady_clock::now();
+    auto reply = kavro::storage_save_state(f.paths, args);
+    st.SetIterationTime(seconds_since(start));
+    if (reply.json != "true") st.SkipWithError(reply.json.c_str());
+    ++f.revision;
+  }
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.state.size()));
+  st.counters["file_MB"] = static_cast<double>(f.file_bytes.size()) / 1e6;
+}
+
+void BM_PlainWriteFsyncRename(benchmark::State& st) {
+  auto& f = fixture();
+  const fs::path target = f.paths.data_dir / "plain.json", tmp = f.paths.data_dir / "plain.json.tmp";
+  for (auto _ : st) {
+    const auto start = std::chrono::steady_clock::now();
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    size_t done = 0;
+    while (done < f.file_bytes.size()) {
+      ssize_t n = ::write(fd, f.file_bytes.data() + done, f.file_bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(tmp.c_str(), target.c_str());
+    int dir = ::open(f.paths.data_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+    st.SetIterationTime(seconds_since(start));
+  }
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.file_bytes.size()));
+}
+
+BENCHMARK(BM_StorageSaveState)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainWriteFsyncRename)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Interleaved repetitions so both sides see the same disk and load.
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=12", interleave = "--benchmark_enable_random_interleaving=true";
+  std::string only_aggregates = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {reps.data(), interleave.data(), only_aggregates.data()});
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
