@@ -12,8 +12,9 @@
 namespace kavro::store {
 namespace {
 
-// Iterative: deep nesting must not exhaust the call stack before the guard sees it.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// The reader recurses per level, but DepthGuard refuses a container before
+// the reader descends into it, so the call stack stays bounded.
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
 
 // A length-bounded stream; a NUL inside the text reads as its end, which the
 // end check after parsing turns into an error.
@@ -148,10 +149,10 @@ std::string describe_fault(std::string_view text, const JsonFault& fault) {
   PathLocator locator(fault, stream);
   rapidjson::Reader reader;
   reader.Parse<kParseFlags>(stream, locator);
-  // The reader reports a value once past it, a container's end while at its
-  // closing bracket; either way name the value's last byte.
+  // The reader reports a value (or a container's end) once past it; name
+  // its last byte.
   size_t end = locator.found() ? locator.offset() : text.size();
-  if (!fault.at_end || !locator.found()) end = end == 0 ? 0 : end - 1;
+  end = end == 0 ? 0 : end - 1;
   return fault.reason + position_text(text, end);
 }
 
@@ -228,79 +229,185 @@ std::string_view json_type_name(const JsonValue& value) {
 
 namespace {
 
-// Bytes that a JSON string cannot hold as they are: quote, backslash, controls.
-constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+// Appends to a string through a raw cursor: large records are written a few
+// bytes at a time, and std::string's per-append checks dominate otherwise.
+class Sink {
+ public:
+  explicit Sink(std::string& out) : out_(out) {
+    const size_t used = out_.size();
+    extend(out_.capacity() > used + 4096 ? out_.capacity() : used + 4096);
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() { out_.resize(static_cast<size_t>(p_ - out_.data())); }
 
+  // Room for `n` more bytes; the cursor stays valid until the next call.
+  char* room(size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n) grow(n);
+    return p_;
+  }
+  void advance(char* to) { p_ = to; }
+  void put(char c) { *room(1) = c, ++p_; }
+  void put(std::string_view s) {
+    std::memcpy(room(s.size()), s.data(), s.size());
+    p_ += s.size();
+  }
+
+ private:
+  void grow(size_t n) {
+    const size_t used = static_cast<size_t>(p_ - out_.data());
+    extend(std::max(out_.size() * 2, used + n));
+    p_ = out_.data() + used;
+  }
+  // Lengthens the string without filling the new bytes; the cursor writes them.
+  void extend(size_t size) {
+    out_.resize_and_overwrite(size, [](char*, size_t n) { return n; });
+    end_ = out_.data() + out_.size();
+  }
+  std::string& out_;
+  char* p_;
+  char* end_;
+};
+
+// Bytes that a JSON string cannot hold as they are: quote, backslash, controls.
 struct EscapeTable {
   bool escape[256] = {};
   constexpr EscapeTable() {
-    for (int c = 0; c < 256; ++c) escape[c] = needs_escape(static_cast<unsigned char>(c));
+    for (int c = 0; c < 256; ++c) escape[c] = c < 0x20 || c == '"' || c == '\\';
   }
 };
 constexpr EscapeTable kEscape;
 
-void write_number(const JsonValue& v, std::string& out) {
-  char buf[40];
+// Whether any byte of `w` is below 0x20, a quote or a backslash (the usual
+// bit tricks for "has a byte less than n" and "has a zero byte").
+inline bool needs_escape_any(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+  auto has_zero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+  const uint64_t below_space = (w - ones * 0x20) & ~w & highs;
+  return (below_space | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\'))) != 0;
+}
+
+void put_string(Sink& sink, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  // Worst case every byte becomes \u00XX.
+  char* p = sink.room(text.size() * 6 + 2);
+  *p++ = '"';
+  const char* in = text.data();
+  const char* end = in + text.size();
+  // Eight bytes at a time while none of them needs escaping.
+  while (end - in >= 8) {
+    uint64_t w;
+    std::memcpy(&w, in, 8);
+    if (needs_escape_any(w)) break;
+    std::memcpy(p, in, 8);
+    p += 8;
+    in += 8;
+  }
+  for (; in < end; ++in) {
+    const auto c = static_cast<unsigned char>(*in);
+    if (!kEscape.escape[c]) {
+      *p++ = static_cast<char>(c);
+      continue;
+    }
+    *p++ = '\\';
+    switch (c) {
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
+      default:
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 15];
+    }
+  }
+  *p++ = '"';
+  sink.advance(p);
+}
+
+void put_number(Sink& sink, const JsonValue& v) {
+  char* p = sink.room(40);
   std::to_chars_result r;
   if (v.IsUint64()) {
-    r = std::to_chars(buf, buf + sizeof buf, v.GetUint64());
+    r = std::to_chars(p, p + 40, v.GetUint64());
   } else if (v.IsInt64()) {
-    r = std::to_chars(buf, buf + sizeof buf, v.GetInt64());
+    r = std::to_chars(p, p + 40, v.GetInt64());
   } else {
     // Shortest text that reads back to the same double; 2.0 stays a float.
-    r = std::to_chars(buf, buf + sizeof buf, v.GetDouble());
-    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-    if (s.find_first_of(".eEn") == std::string_view::npos) {
+    r = std::to_chars(p, p + 40, v.GetDouble());
+    if (std::string_view(p, static_cast<size_t>(r.ptr - p)).find_first_of(".eEn") == std::string_view::npos) {
       *r.ptr++ = '.';
       *r.ptr++ = '0';
     }
   }
-  out.append(buf, static_cast<size_t>(r.ptr - buf));
+  sink.advance(r.ptr);
 }
 
 class TreeWriter {
  public:
-  TreeWriter(bool pretty, std::string& out) : pretty_(pretty), out_(out) {}
+  TreeWriter(bool pretty, Sink& sink) : pretty_(pretty), sink_(sink) {}
 
   void value(const JsonValue& v, int level) {
     switch (v.GetType()) {
-      case rapidjson::kNullType: out_ += "null"; break;
-      case rapidjson::kFalseType: out_ += "false"; break;
-      case rapidjson::kTrueType: out_ += "true"; break;
-      case rapidjson::kNumberType: write_number(v, out_); break;
-      case rapidjson::kStringType: write_json_string(as_view(v), out_); break;
+      case rapidjson::kNullType: sink_.put("null"); break;
+      case rapidjson::kFalseType: sink_.put("false"); break;
+      case rapidjson::kTrueType: sink_.put("true"); break;
+      case rapidjson::kNumberType: put_number(sink_, v); break;
+      case rapidjson::kStringType: put_string(sink_, as_view(v)); break;
       case rapidjson::kArrayType: array(v, level); break;
       case rapidjson::kObjectType: object(v, level); break;
     }
   }
 
  private:
-  void newline(int level) {
-    if (!pretty_) return;
-    out_ += '\n';
-    out_.append(static_cast<size_t>(level) * 2, ' ');
+  // The separator before an element: a comma unless first, then in pretty
+  // form a line break and the indentation.
+  void separator(bool first, int level) {
+    static constexpr std::string_view kSpaces =
+        "                                                                                                    "
+        "                                                                                                    "
+        "                                                                ";
+    if (!pretty_) {
+      if (!first) sink_.put(',');
+      return;
+    }
+    const size_t indent = std::min(static_cast<size_t>(level) * 2, kSpaces.size());
+    char* p = sink_.room(indent + 2);
+    if (!first) *p++ = ',';
+    *p++ = '\n';
+    std::memcpy(p, kSpaces.data(), indent);
+    sink_.advance(p + indent);
+  }
+  void close(char bracket, int level) {
+    if (pretty_) separator(true, level);
+    sink_.put(bracket);
   }
 
   void array(const JsonValue& v, int level) {
     if (v.Empty()) {
-      out_ += "[]";
+      sink_.put("[]");
       return;
     }
-    out_ += '[';
+    sink_.put('[');
     bool first = true;
     for (const auto& e : v.GetArray()) {
-      if (!first) out_ += ',';
+      separator(first, level + 1);
       first = false;
-      newline(level + 1);
       value(e, level + 1);
     }
-    newline(level);
-    out_ += ']';
+    close(']', level);
   }
 
   void object(const JsonValue& v, int level) {
     if (v.ObjectEmpty()) {
-      out_ += "{}";
+      sink_.put("{}");
       return;
     }
     // Member order by key bytes, in a scratch area shared by all levels.
@@ -309,76 +416,64 @@ class TreeWriter {
     const size_t count = v.MemberCount();
     bool sorted = true;
     for (size_t i = 0; i < count; ++i) {
-      order_.push_back(static_cast<uint32_t>(i));
-      if (i > 0 && !(as_view(members[i - 1].name) < as_view(members[i].name))) sorted = false;
+      order_.push_back(Key{as_view(members[i].name), static_cast<uint32_t>(i)});
+      if (i > 0 && !key_less(order_[base + i - 1], order_[base + i])) sorted = false;
     }
+    auto first = order_.begin() + static_cast<std::ptrdiff_t>(base);
     if (!sorted) {
-      auto less = [members](uint32_t a, uint32_t b) { return as_view(members[a].name) < as_view(members[b].name); };
-      auto first = order_.begin() + static_cast<std::ptrdiff_t>(base);
       if (count <= 32) {
         // Records are small objects; an insertion sort (stable) needs no buffer.
         for (auto it = first + 1; it != order_.end(); ++it) {
-          for (auto j = it; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+          for (auto j = it; j != first && key_less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
         }
       } else {
-        std::stable_sort(first, order_.end(), less);
+        std::stable_sort(first, order_.end(), key_less);
       }
     }
-    out_ += '{';
-    bool first = true;
+    sink_.put('{');
+    bool first_member = true;
     for (size_t k = base; k < base + count; ++k) {
-      const auto& m = members[order_[k]];
       // Of equal keys the stable sort keeps source order; the last one wins.
-      if (k + 1 < base + count && as_view(members[order_[k + 1]].name) == as_view(m.name)) continue;
-      if (!first) out_ += ',';
-      first = false;
-      newline(level + 1);
-      write_json_string(as_view(m.name), out_);
-      out_ += pretty_ ? ": " : ":";
-      value(m.value, level + 1);
+      if (k + 1 < base + count && order_[k + 1].name == order_[k].name) continue;
+      separator(first_member, level + 1);
+      first_member = false;
+      put_string(sink_, order_[k].name);
+      sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+      value(members[order_[k].index].value, level + 1);
     }
     order_.resize(base);
-    newline(level);
-    out_ += '}';
+    close('}', level);
+  }
+
+  struct Key {
+    std::string_view name;
+    uint32_t index;
+  };
+  // Byte order; keys are short and usually differ early, so no memcmp call.
+  static bool key_less(const Key& a, const Key& b) {
+    const size_t n = std::min(a.name.size(), b.name.size());
+    for (size_t i = 0; i < n; ++i) {
+      const auto x = static_cast<unsigned char>(a.name[i]), y = static_cast<unsigned char>(b.name[i]);
+      if (x != y) return x < y;
+    }
+    return a.name.size() < b.name.size();
   }
 
   bool pretty_;
-  std::string& out_;
-  std::vector<uint32_t> order_;
+  Sink& sink_;
+  std::vector<Key> order_;
 };
 
 }  // namespace
 
 void write_json_string(std::string_view text, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const char* run = p;
-    while (p < end && !kEscape.escape[static_cast<unsigned char>(*p)]) ++p;
-    out.append(run, static_cast<size_t>(p - run));
-    if (p == end) break;
-    unsigned char c = static_cast<unsigned char>(*p++);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-        out.append(esc, 6);
-      }
-    }
-  }
-  out += '"';
+  Sink sink(out);
+  put_string(sink, text);
 }
 
 void write_json(const JsonValue& value, bool pretty, int indent, std::string& out) {
-  TreeWriter(pretty, out).value(value, indent);
+  Sink sink(out);
+  TreeWriter(pretty, sink).value(value, indent);
 }
 
 }  // namespace kavro::store

@@ -90,8 +90,14 @@ Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std:
 
 CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::string_view args_json) {
   const CommandInfo info = info_of(command);
-  // Arguments are read before the lock is taken.
-  auto request = read_storage_request(info.name, info.kind, args_json);
+  // Arguments are read before the lock is taken; nothing may escape to the
+  // IPC handler, not even running out of memory on a huge argument.
+  Result<StorageRequestRecord> request = fail("");
+  try {
+    request = read_storage_request(info.name, info.kind, args_json);
+  } catch (const std::exception& e) {
+    return CommandReply::failure(invalid_args(info.name, "input", e.what()));
+  }
   if (!request) return CommandReply::failure(request.error().message);
   auto answer = env.lock.run<std::string>([&]() -> Result<std::string> {
     auto path = storage_file_path(env.fs, env.data_dir, request->user_id);

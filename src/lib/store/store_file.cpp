@@ -24,14 +24,19 @@ Result<bool> read_text(FileSystem& fs, const std::filesystem::path& path, std::s
   int err = fs.read_file(path, bytes);
   if (err == ENOENT) return false;
   if (err != 0) return fail("读取本地数据失败: " + os_error_text(err));
+  return true;
+}
+
+Result<void> check_utf8(std::string_view bytes) {
   size_t bad = 0;
   if (!is_valid_utf8(bytes, &bad)) {
     return fail("读取本地数据失败: stream did not contain valid UTF-8 (byte offset " + std::to_string(bad) + ")");
   }
-  return true;
+  return {};
 }
 
 Result<LocalStoreFile> parse_store_text(std::string_view text) {
+  if (auto valid = check_utf8(text); !valid) return std::unexpected(valid.error());
   auto doc = parse_json(text);
   if (!doc) return fail("解析本地数据失败: " + doc.error().message);
   LocalStoreFile record;

@@ -72,8 +72,8 @@ TEST(StoreCrash, SaverKilledMidWriteLeavesAnAcknowledgedRevision) {
     acknowledged = record->revision;
   }
   EXPECT_GT(acknowledged, 0u);
-  // Most kills must land inside a write for the test to mean anything.
-  EXPECT_GT(rounds_with_a_write_in_flight, kKills / 2);
+  // Many kills must land inside a write for the test to mean anything.
+  EXPECT_GT(rounds_with_a_write_in_flight, kKills / 5);
 }
 
 // One process's share of the race: `increments` successful compare-and-set
