@@ -272,6 +272,18 @@ TEST(StorageCommands, AFailedWriteStepKeepsThePreviousFile) {
   EXPECT_EQ(h.stored().revision, 2u);
 }
 
+TEST(StorageCommands, TheRevisionNeverWrapsAround) {
+  Harness h;
+  std::filesystem::create_directories(h.env.data_dir);
+  const std::string top = R"({"version":2,"data":null,"outbox":[],"revision":18446744073709551615})";
+  write_bytes(h.file(), top);
+  for (auto [command, args] : {std::pair{C::SaveState, R"({"input":["u1",[2,null,[]],18446744073709551615]})"},
+                               std::pair{C::ClearOutbox, R"({"input":["u1"]})"}}) {
+    expect_failure(h.run(command, args), "序列化本地数据失败: the revision cannot rise past 18446744073709551615");
+    EXPECT_EQ(read_bytes(h.file()), top);
+  }
+}
+
 TEST(StorageCommands, FilesArePrivate) {
   Harness h;
   expect_value(h.save(0, kState), "true");
