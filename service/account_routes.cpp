@@ -1,0 +1,65 @@
+// Per-account side data: synced settings, quotes, push reminders, the effort
+// account, the update check and the craft catalogue.
+#include "clock.h"
+#include "routes.h"
+
+namespace kavro::service {
+
+using nlohmann::json;
+
+namespace {
+
+int64_t read_time(const json& v, const std::string& message) {
+  std::optional<int64_t> ms;
+  if (v.is_number()) ms = millis_from_number(v.get<double>());
+  else if (v.is_string()) ms = millis_from_text(v.get<std::string>());
+  if (!ms || *ms < 0) throw ApiFailure{400, message};
+  return *ms;
+}
+
+}  // namespace
+
+void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
+  router.get("/api/settings", Access::kToken, [&ctx](ApiCall& call) { return ctx.settings.list(call.user().id); });
+
+  router.post("/api/settings/sync", Access::kToken, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const std::string key = require_text(body, "key", "设置缺少 key");
+    const auto value = body.find("value");
+    if (value == body.end() || !value->is_string()) throw ApiFailure{400, "设置值必须是文本"};
+    const auto updated = body.find("updatedAt");
+    if (updated == body.end()) throw ApiFailure{400, "设置缺少 updatedAt"};
+    return ctx.settings.apply(call.user().id, key, value->get<std::string>(),
+                              read_time(*updated, "设置 updatedAt 格式错误"));
+  });
+
+  // No quotes are kept here; the client treats an empty list as "none".
+  router.get("/api/quotes", Access::kToken, [](ApiCall&) { return json::array(); });
+
+  router.get("/api/push/reminders", Access::kToken, [&ctx](ApiCall& call) {
+    return json{{"items", ctx.settings.reminders(call.user().id, call.param("target_type").value_or(""))}};
+  });
+
+  router.post("/api/push/reminder", Access::kToken, [&ctx](ApiCall& call) {
+    if (call.param("action").value_or("") != "rebuild") throw ApiFailure{400, "提醒操作无效"};
+    const std::string target_type = call.param("target_type").value_or("");
+    const std::string target_id = call.param("target_id").value_or("");
+    if (target_type.empty() || target_id.empty()) throw ApiFailure{400, "提醒缺少目标"};
+    const json config = json::parse(call.param("reminder_config").value_or(""), nullptr, false);
+    if (!config.is_object()) throw ApiFailure{400, "提醒配置格式错误"};
+    const int64_t updated_at = read_time(json(call.param("updated_at").value_or("")), "提醒 updated_at 格式错误");
+    return ctx.settings.rebuild_reminder(call.user().id, target_type, target_id, call.param("title").value_or(""),
+                                         config, updated_at);
+  });
+
+  router.get("/api/effort-assets/summary", Access::kToken,
+             [&ctx](ApiCall& call) { return ctx.sync.effort_account(call.user().id, now_ms()); });
+
+  // The reference service never offers an update.
+  router.get("/api/app-update/check", Access::kPublic, [](ApiCall&) { return json{{"has_update", false}}; });
+
+  // An empty catalogue: no recipe drops until recipes are defined.
+  router.get("/api/craft-catalog", Access::kPublic, [](ApiCall&) { return json{{"recipes", json::array()}}; });
+}
+
+}  // namespace kavro::service

@@ -1,0 +1,75 @@
+// Registers API routes on the HTTP listener with what every route shares: the
+// {success, message, data} envelope, bearer-token resolution (401), body
+// parsing (400), injected faults, CORS for configured origins, and turning any
+// internal failure into a JSON 500. Set up on the main thread before listening;
+// handlers then run on the listener's worker threads.
+#pragma once
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "auth_store.h"
+#include "database.h"
+#include "fault_injector.h"
+
+namespace kavro::service {
+
+// Thrown inside a handler to answer status + message.
+struct ApiFailure {
+  int status;
+  std::string message;
+};
+
+// What a handler sees of one request.
+class ApiCall {
+ public:
+  ApiCall(const httplib::Request& req, std::optional<User> user) : req_(req), user_(std::move(user)) {}
+  const httplib::Request& request() const { return req_; }
+  // The signed-in user; only valid on routes that require a token.
+  const User& user() const { return *user_; }
+  // The JSON body; throws ApiFailure 400 when it is not JSON.
+  const nlohmann::json& body();
+  // A form or query field, nullopt when absent.
+  std::optional<std::string> param(const std::string& key) const;
+
+ private:
+  const httplib::Request& req_;
+  std::optional<User> user_;
+  std::optional<nlohmann::json> body_;
+};
+
+enum class Access { kPublic, kToken };
+using ApiHandler = std::function<nlohmann::json(ApiCall&)>;
+
+class ApiRouter {
+ public:
+  ApiRouter(httplib::Server& server, Database& db, FaultInjector* faults, std::vector<std::string> cors_origins);
+
+  void get(const std::string& pattern, Access access, ApiHandler handler);
+  void post(const std::string& pattern, Access access, ApiHandler handler);
+  // Answers the preflights and the JSON 404 of unknown API paths.
+  void finish();
+
+  static nlohmann::json envelope(bool success, const std::string& message, const nlohmann::json& data);
+
+ private:
+  httplib::Server::Handler wrap(Access access, ApiHandler handler);
+  void add_cors(const httplib::Request& req, httplib::Response& res) const;
+  bool origin_allowed(const std::string& origin) const;
+
+  httplib::Server& server_;
+  Database& db_;
+  FaultInjector* faults_;
+  std::vector<std::string> cors_origins_;
+};
+
+// Writes the envelope with the status.
+void send_json(httplib::Response& res, int status, const nlohmann::json& body);
+
+}  // namespace kavro::service

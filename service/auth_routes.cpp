@@ -1,0 +1,132 @@
+// Sign-in: e-mail codes (written to the console in place of a mail server),
+// e-mail login with bearer tokens, and QR sessions.
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include "clock.h"
+#include "crypto.h"
+#include "routes.h"
+
+namespace kavro::service {
+
+using nlohmann::json;
+
+namespace {
+
+// Trimmed, lower-cased address, or a 400.
+std::string read_email(const json& body) {
+  std::string email = require_text(body, "email", "请填写邮箱地址");
+  const auto first = email.find_first_not_of(" \t\r\n");
+  const auto last = email.find_last_not_of(" \t\r\n");
+  email = first == std::string::npos ? "" : email.substr(first, last - first + 1);
+  std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto at = email.find('@');
+  const bool printable = std::all_of(email.begin(), email.end(),
+                                     [](unsigned char c) { return c > 0x20 && c != 0x7f; });
+  if (email.empty() || email.size() > 254 || !printable || at == 0 || at == std::string::npos ||
+      email.find('@', at + 1) != std::string::npos || email.find('.', at) == std::string::npos ||
+      email.back() == '.')
+    throw ApiFailure{400, "邮箱地址格式不正确"};
+  return email;
+}
+
+json user_json(const User& u) { return json{{"id", u.id}, {"email", u.email}}; }
+
+// A small picture for the QR dialog; no phone app can scan it here.
+std::string qr_placeholder(const std::string& session_id) {
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='0 0 200 200'>"
+      "<rect width='200' height='200' fill='#fff' stroke='#333' stroke-width='8'/>"
+      "<text x='100' y='96' font-size='16' text-anchor='middle' font-family='monospace'>QR</text>"
+      "<text x='100' y='120' font-size='11' text-anchor='middle' font-family='monospace'>" +
+      session_id.substr(0, 8) + "</text></svg>";
+  return "data:image/svg+xml;base64," + base64(svg);
+}
+
+}  // namespace
+
+void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
+  router.post("/api/auth/send-email-code", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const std::string email = read_email(body);
+    const bool force = body.is_object() && body.value("force_send", json(false)).is_boolean() &&
+                       body["force_send"].get<bool>();
+    const int64_t now = now_ms();
+    auto lock = ctx.db.lock();
+    const bool is_new = !ctx.auth.find_user_by_email(email).has_value();
+    if (is_new && !force) return json{{"is_new_email", true}};  // ask the user before sending
+    const std::string code = random_digits(6);
+    ctx.auth.save_code(email, code, now);
+    lock.unlock();
+    if (ctx.options.test_hooks) {
+      std::lock_guard codes(ctx.codes_mutex);
+      ctx.last_codes[email] = code;
+    }
+    // No mail server: the console is the mailbox.
+    std::cerr << "kavro_service: e-mail code for " << email << ": " << code << " (valid 10 minutes)" << std::endl;
+    return json{{"is_new_email", is_new}};
+  });
+
+  router.post("/api/auth/email-login", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const std::string email = read_email(body);
+    const std::string code = require_text(body, "code", "请填写验证码");
+    const int64_t now = now_ms();
+    auto lock = ctx.db.lock();
+    switch (ctx.auth.check_code(email, code, now)) {
+      case CodeCheck::kNoCode: throw ApiFailure{400, "请先获取验证码"};
+      case CodeCheck::kExpired: throw ApiFailure{400, "验证码已过期，请重新获取"};
+      case CodeCheck::kTooManyTries: throw ApiFailure{429, "验证码错误次数过多，请重新获取"};
+      case CodeCheck::kWrong: throw ApiFailure{400, "验证码错误"};
+      case CodeCheck::kOk: break;
+    }
+    const User user = ctx.auth.ensure_user(email, now);
+    return json{{"token", ctx.auth.issue_token(user.id, now)}, {"user", user_json(user)}};
+  });
+
+  router.post("/api/auth/wechat-qr/sessions", Access::kPublic, [&ctx](ApiCall&) {
+    const int64_t now = now_ms();
+    const std::string id = ctx.qr.create(now);
+    return json{{"session_id", id},
+                {"qr_image_url", qr_placeholder(id)},
+                {"expires_in", QrSessions::kLifetimeMs / 1000}};
+  });
+
+  router.post("/api/auth/wechat-qr/status", Access::kPublic, [&ctx](ApiCall& call) {
+    const std::string id = require_text(call.body(), "session_id", "缺少 session_id");
+    const int64_t now = now_ms();
+    const auto session = ctx.qr.get(id, now);
+    if (!session) throw ApiFailure{404, "二维码已失效，请刷新"};
+    const int64_t expires_in = std::max<int64_t>(0, (session->expires_at - now) / 1000);
+    json reply{{"status", session->status}, {"expires_in", expires_in}, {"message", ""}};
+    if (session->status == "failed") reply["message"] = "微信扫码登录失败";
+    if (session->status == "confirmed") {
+      auto lock = ctx.db.lock();
+      const User user = ctx.auth.ensure_user(session->email, now);
+      reply["token"] = ctx.auth.issue_token(user.id, now);
+      reply["user"] = user_json(user);
+      ctx.qr.mark_consumed(id);
+    }
+    return reply;
+  });
+}
+
+std::string require_text(const json& body, const char* key, const std::string& message) {
+  if (!body.is_object()) throw ApiFailure{400, "请求数据格式错误"};
+  const auto it = body.find(key);
+  if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    throw ApiFailure{400, message};
+  return it->get<std::string>();
+}
+
+std::optional<int64_t> read_cursor(const ApiCall& call) {
+  const auto raw = call.param("last_sync_time");
+  if (!raw || raw->empty()) return std::nullopt;
+  const auto ms = millis_from_text(*raw);
+  if (!ms) throw ApiFailure{400, "last_sync_time 格式错误"};
+  if (*ms <= 0) return std::nullopt;
+  return ms;
+}
+
+}  // namespace kavro::service

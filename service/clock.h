@@ -1,0 +1,28 @@
+// Time helpers of the service: wall clock in ms, the client's ms/seconds rule
+// for wire times, and calendar days in Asia/Shanghai (the effort day).
+// Pure functions; any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kavro::service {
+
+// Whole milliseconds since the Unix epoch; 0 before the epoch.
+int64_t now_ms();
+
+// The client's rule for times on the wire: a number with 0 < v < 10^12 is
+// seconds, anything else numeric is milliseconds (truncated). Date texts
+// ("2026-01-02T03:04:05Z", a blank in place of "T", no zone = Shanghai time)
+// are parsed; anything unreadable gives nullopt.
+std::optional<int64_t> millis_from_number(double v);
+std::optional<int64_t> millis_from_text(const std::string& text);
+
+// "YYYY-MM-DD" of a time in Asia/Shanghai (UTC+8, no daylight saving).
+std::string shanghai_day(int64_t ms);
+
+// True when the text is a real calendar day "YYYY-MM-DD".
+bool is_day_key(const std::string& text);
+
+}  // namespace kavro::service

@@ -1,0 +1,117 @@
+#include "effort_ledger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "clock.h"
+
+namespace kavro::service {
+namespace {
+
+using nlohmann::json;
+
+const json& fruit_prices() {
+  static const json kPrices = {{"default", 0},     {"pearl", 660},     {"galaxy", 2660},   {"lava", 2660},
+                               {"frost", 660},     {"emerald", 660},   {"sunset", 1660},   {"clockwork", 2660},
+                               {"celadon", 1660},  {"hologram", 1660}, {"moonstone", 1660}};
+  return kPrices;
+}
+
+const json& jar_prices() {
+  static const json kPrices = {{"GRAY", 0},
+                               {"DEFAULT", 0},
+                               {"GREEN", 0},
+                               {"CHERRY_PEARL_PINK", 2660},
+                               {"IRIDESCENT_AURORA_PURPLE", 1660},
+                               {"FOREST_AMBER_GREEN", 660},
+                               {"STARLIGHT_BLUE", 2660}};
+  return kPrices;
+}
+
+int64_t earned_on(Database& db, const std::string& user_id, const std::string& day) {
+  auto st = db.prepare("SELECT earned FROM effort_days WHERE user_id = ? AND day = ?");
+  st.bind(1, user_id).bind(2, day);
+  return st.step() ? st.int_at(0) : 0;
+}
+
+double number_or(const json& v, double fallback) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    char* end = nullptr;
+    const auto& s = v.get_ref<const std::string&>();
+    const double d = std::strtod(s.c_str(), &end);
+    if (!s.empty() && *end == '\0' && std::isfinite(d)) return d;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+int64_t earned_effort(double duration_seconds, bool strict) {
+  if (!std::isfinite(duration_seconds) || duration_seconds < 0) duration_seconds = 0;
+  return static_cast<int64_t>(std::floor(duration_seconds / 300)) * (strict ? 2 : 1);
+}
+
+void EffortLedger::ensure_account(const std::string& user_id) {
+  auto st = db_.prepare("INSERT OR IGNORE INTO effort_accounts (user_id) VALUES (?)");
+  st.bind(1, user_id);
+  st.step();
+}
+
+json EffortLedger::account(const std::string& user_id, int64_t now) {
+  ensure_account(user_id);
+  auto st = db_.prepare(
+      "SELECT balance, lifetime_earned, fruit_unlocks, jar_unlocks, selected_fruit_skin, selected_jar_skin "
+      "FROM effort_accounts WHERE user_id = ?");
+  st.bind(1, user_id);
+  st.step();
+  const std::string today = shanghai_day(now);
+  return json{{"balance", st.int_at(0)},
+              {"lifetime_earned", st.int_at(1)},
+              {"today_earned", earned_on(db_, user_id, today)},
+              {"today_date", today},
+              {"daily_limit", kDailyLimit},
+              {"balance_limit", kBalanceLimit},
+              {"fruit_unlocks", json::parse(st.text_at(2))},
+              {"jar_unlocks", json::parse(st.text_at(3))},
+              {"fruit_prices", fruit_prices()},
+              {"jar_prices", jar_prices()},
+              {"selected_fruit_skin", st.text_at(4)},
+              {"selected_jar_skin", st.text_at(5)}};
+}
+
+int64_t EffortLedger::settle(const std::string& user_id, const json& record, int64_t now) {
+  ensure_account(user_id);
+  const bool strict = record.contains("strict_mode") && record["strict_mode"].is_boolean() &&
+                      record["strict_mode"].get<bool>();
+  const int64_t earned = earned_effort(number_or(record.value("duration_seconds", json()), 0), strict);
+  // A record that claims nothing readable claims what it earned; the caps decide.
+  const double claimed = number_or(record.value("delta", json()), static_cast<double>(earned));
+  std::string day = record.value("earned_date", json()).is_string() ? record["earned_date"].get<std::string>() : "";
+  if (!is_day_key(day)) day = shanghai_day(now);
+
+  auto st = db_.prepare("SELECT balance FROM effort_accounts WHERE user_id = ?");
+  st.bind(1, user_id);
+  st.step();
+  const int64_t balance = st.int_at(0);
+  const int64_t day_earned = earned_on(db_, user_id, day);
+  const double cap = std::min({std::floor(claimed), static_cast<double>(earned),
+                               static_cast<double>(kDailyLimit - day_earned),
+                               static_cast<double>(kBalanceLimit - balance)});
+  const int64_t settled = cap > 0 ? static_cast<int64_t>(cap) : 0;
+  if (settled > 0) {
+    auto up = db_.prepare(
+        "UPDATE effort_accounts SET balance = balance + ?, lifetime_earned = lifetime_earned + ? WHERE user_id = ?");
+    up.bind(1, settled).bind(2, settled).bind(3, user_id);
+    up.step();
+    auto days = db_.prepare(
+        "INSERT INTO effort_days (user_id, day, earned) VALUES (?, ?, ?) "
+        "ON CONFLICT(user_id, day) DO UPDATE SET earned = earned + excluded.earned");
+    days.bind(1, user_id).bind(2, day).bind(3, settled);
+    days.step();
+  }
+  return settled;
+}
+
+}  // namespace kavro::service

@@ -1,0 +1,36 @@
+// QR sign-in sessions, kept in memory (they live five minutes). Only the test
+// hooks move a session on, since no phone app scans them here. Thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kavro::service {
+
+struct QrSession {
+  std::string status = "pending";  // pending, scanned, confirmed, expired, failed
+  std::string email;               // the account a confirmation signs in
+  int64_t expires_at = 0;
+  bool consumed = false;           // the token of a confirmation is handed out once
+};
+
+class QrSessions {
+ public:
+  static constexpr int64_t kLifetimeMs = 5 * 60 * 1000;
+
+  std::string create(int64_t now);
+  // The session as seen at `now` (expired once its time ran out).
+  std::optional<QrSession> get(const std::string& id, int64_t now);
+  void mark_consumed(const std::string& id);
+  // false when there is no such session or the status is unknown.
+  bool advance(const std::string& id, const std::string& status, const std::string& email, int64_t now);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, QrSession> sessions_;
+};
+
+}  // namespace kavro::service

@@ -1,0 +1,23 @@
+// Route groups of the service, one function per area. Called once while the
+// service is set up, before the listeners start.
+#pragma once
+
+#include "api_router.h"
+#include "service_context.h"
+
+namespace kavro::service {
+
+void add_auth_routes(ApiRouter& router, ServiceContext& ctx);
+void add_sync_routes(ApiRouter& router, ServiceContext& ctx);
+void add_account_routes(ApiRouter& router, ServiceContext& ctx);
+void add_attachment_routes(ApiRouter& router, ServiceContext& ctx);
+// Object storage on the HTTPS listener: signed PUT and GET of stored objects.
+void add_object_routes(httplib::Server& https, ServiceContext& ctx);
+void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx);
+
+// Shared readers of request fields; each throws ApiFailure 400 with `message`.
+std::string require_text(const nlohmann::json& body, const char* key, const std::string& message);
+// The `last_sync_time` cursor of a download: nullopt for absent, 0 or below.
+std::optional<int64_t> read_cursor(const ApiCall& call);
+
+}  // namespace kavro::service

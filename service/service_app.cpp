@@ -1,0 +1,129 @@
+#include "service_app.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "api_router.h"
+#include "crypto.h"
+#include "routes.h"
+
+namespace kavro::service {
+namespace {
+
+// The key that signs object URLs; made once and kept so that URLs survive a restart.
+Result<std::string> load_signing_key(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string key;
+  if (in && std::getline(in, key) && key.size() == 64) return key;
+  key = random_hex(32);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return fail("cannot write " + path.string());
+  std::string line = key;
+  line.push_back('\n');
+  const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) return fail("cannot write " + path.string());
+  return key;
+}
+
+Result<int> bind_listener(httplib::Server& server, const std::string& host, int port, const char* what) {
+  if (port == 0) {
+    const int bound = server.bind_to_any_port(host);
+    if (bound <= 0) return fail(std::string("cannot listen for ") + what + " on " + host);
+    return bound;
+  }
+  if (!server.bind_to_port(host, port))
+    return fail(std::string("cannot listen for ") + what + " on " + host + ":" + std::to_string(port) +
+                " (port in use?)");
+  return port;
+}
+
+}  // namespace
+
+bool is_loopback_host(const std::string& host) {
+  if (host == "localhost" || host == "::1") return true;
+  in_addr addr{};
+  return inet_pton(AF_INET, host.c_str(), &addr) == 1 && (ntohl(addr.s_addr) >> 24) == 127;
+}
+
+Result<std::unique_ptr<ServiceApp>> ServiceApp::create(ServiceOptions options) {
+  if (!is_loopback_host(options.host)) return fail("refusing to listen on " + options.host + ": loopback only");
+  std::error_code ec;
+  std::filesystem::create_directories(options.data_dir, ec);
+  if (ec) return fail("cannot create data folder " + options.data_dir.string() + ": " + ec.message());
+  ::chmod(options.data_dir.c_str(), 0700);
+
+  std::unique_ptr<ServiceApp> app(new ServiceApp());
+  app->options_ = std::move(options);
+  const auto& dir = app->options_.data_dir;
+  auto db = Database::open(dir / "service.sqlite3");
+  if (!db) return std::unexpected(db.error());
+  app->db_ = std::move(*db);
+  auto key = load_signing_key(dir / "signing.key");
+  if (!key) return std::unexpected(key.error());
+  if (auto r = ensure_self_signed_certificate(dir / "cert.pem", dir / "key.pem"); !r)
+    return std::unexpected(r.error());
+  app->objects_ = std::make_unique<ObjectStore>(dir / "objects", *key);
+  app->ctx_ = std::make_unique<ServiceContext>(app->options_, *app->db_, *app->objects_);
+
+  app->http_ = std::make_unique<httplib::Server>();
+  app->https_ = std::make_unique<httplib::SSLServer>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+  if (!app->https_->is_valid()) return fail("cannot load the certificate in " + dir.string());
+  app->add_routes();
+  return app;
+}
+
+void ServiceApp::add_routes() {
+  http_->set_payload_max_length(64 * 1024 * 1024);
+  https_->set_payload_max_length(ObjectStore::kMaxObjectBytes + 1024);
+  router_ = std::make_unique<ApiRouter>(*http_, *db_, options_.test_hooks ? &ctx_->faults : nullptr,
+                                        options_.cors_origins);
+  ApiRouter& router = *router_;
+  add_auth_routes(router, *ctx_);
+  add_sync_routes(router, *ctx_);
+  add_account_routes(router, *ctx_);
+  add_attachment_routes(router, *ctx_);
+  if (options_.test_hooks) add_test_hook_routes(router, *ctx_);
+  router.finish();
+  add_object_routes(*https_, *ctx_);
+  std::error_code ec;
+  if (!options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec))
+    http_->set_mount_point("/", options_.web_dir.string());
+}
+
+Result<void> ServiceApp::start() {
+  auto port = bind_listener(*http_, options_.host, options_.port, "the API");
+  if (!port) return std::unexpected(port.error());
+  auto https_port = bind_listener(*https_, options_.host, options_.https_port, "object storage");
+  if (!https_port) {
+    http_->stop();
+    return std::unexpected(https_port.error());
+  }
+  port_ = *port;
+  https_port_ = *https_port;
+  const std::string host = options_.host == "::1" ? "[::1]" : options_.host;
+  objects_->set_base_url("https://" + host + ":" + std::to_string(https_port_));
+  http_thread_ = std::thread([this] { http_->listen_after_bind(); });
+  https_thread_ = std::thread([this] { https_->listen_after_bind(); });
+  return {};
+}
+
+void ServiceApp::stop() {
+  if (http_) http_->stop();
+  if (https_) https_->stop();
+  wait();
+}
+
+void ServiceApp::wait() {
+  if (http_thread_.joinable()) http_thread_.join();
+  if (https_thread_.joinable()) https_thread_.join();
+}
+
+ServiceApp::~ServiceApp() { stop(); }
+
+}  // namespace kavro::service

@@ -1,0 +1,59 @@
+// Synced rows of every user: last-writer-wins upserts stamped with per-user
+// change stamps (ms), downloads by cursor, effort settlement for the focus
+// domain, and the fruit collections that use the same pattern. Each call runs
+// under the database lock and, when it writes, in one transaction.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database.h"
+#include "effort_ledger.h"
+#include "error.h"
+#include "sync_domains.h"
+
+namespace kavro::service {
+
+class SyncStore {
+ public:
+  explicit SyncStore(Database& db) : db_(db), effort_(db) {}
+
+  // Reply data of a domain upload; an error (answered 400) leaves nothing written.
+  Result<nlohmann::json> upload(const std::string& user_id, const SyncDomain& domain,
+                                const nlohmann::json& body, int64_t now);
+  // Reply data of a domain download: rows stamped after `cursor` (all without one).
+  nlohmann::json download(const std::string& user_id, const SyncDomain& domain,
+                          std::optional<int64_t> cursor, int64_t now);
+
+  // Fruit records and cards: broken rows are listed in `errors`, the rest stored.
+  Result<nlohmann::json> upload_fruit(const std::string& user_id, const nlohmann::json& body, int64_t now);
+  nlohmann::json download_fruit(const std::string& user_id, std::optional<int64_t> cursor, int64_t now);
+
+  nlohmann::json effort_account(const std::string& user_id, int64_t now);
+
+ private:
+  int64_t next_stamp(const std::string& user_id, int64_t now);
+  int64_t high_water(const std::string& user_id, int64_t now);
+  // Upserts one normalised row; false when the stored row stays.
+  bool store_row(const std::string& user_id, std::string_view collection, const std::string& id,
+                 nlohmann::json row, int64_t stamp, bool merge_fields);
+  nlohmann::json rows_since(const std::string& user_id, std::string_view collection, std::optional<int64_t> cursor);
+  nlohmann::json settle_efforts(const std::string& user_id, const nlohmann::json& records, int64_t stamp,
+                                int64_t now);
+
+  Database& db_;
+  EffortLedger effort_;
+};
+
+// The text key of a row's `id` (a non-empty text or a number), or nullopt.
+std::optional<std::string> row_id(const nlohmann::json& row);
+// Drops local-only fields and rewrites `updated_at`/`created_at` as ms
+// (seconds and date texts converted; unreadable or negative values become 0).
+void normalise_row(nlohmann::json& row);
+
+}  // namespace kavro::service

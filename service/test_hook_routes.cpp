@@ -1,0 +1,64 @@
+// Routes that only exist with --test-hooks: read the last e-mail code, move a
+// QR session on, inject failures, reset a user's data.
+#include "clock.h"
+#include "routes.h"
+
+namespace kavro::service {
+
+using nlohmann::json;
+
+void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
+  router.get("/__test/email-code", Access::kPublic, [&ctx](ApiCall& call) {
+    const std::string email = call.param("email").value_or("");
+    std::lock_guard lock(ctx.codes_mutex);
+    const auto it = ctx.last_codes.find(email);
+    if (it == ctx.last_codes.end()) throw ApiFailure{404, "没有发给该邮箱的验证码"};
+    return json{{"email", email}, {"code", it->second}};
+  });
+
+  router.post("/__test/qr/advance", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const std::string id = require_text(body, "session_id", "缺少 session_id");
+    const std::string status = require_text(body, "status", "缺少 status");
+    std::string email = body.value("email", json("qr-user@kavro.test")).is_string()
+                            ? body.value("email", std::string("qr-user@kavro.test"))
+                            : std::string("qr-user@kavro.test");
+    if (!ctx.qr.advance(id, status, email, now_ms())) throw ApiFailure{404, "没有该二维码会话或状态无效"};
+    return json{{"session_id", id}, {"status", status}};
+  });
+
+  router.post("/__test/faults", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    std::string path = require_text(body, "path", "缺少 path");
+    if (path.front() == '/') path.erase(0, 1);
+    Fault fault;
+    fault.remaining = body.value("count", json(1)).is_number_integer() ? body.value("count", 1) : 1;
+    fault.status = body.value("status", json(0)).is_number_integer() ? body.value("status", 0) : 0;
+    fault.delay_ms = body.value("delay_ms", json(0)).is_number_integer() ? body.value("delay_ms", 0) : 0;
+    if (body.contains("errors")) fault.errors = body["errors"];
+    if (body.value("message", json()).is_string()) fault.message = body["message"];
+    if (fault.remaining < 1 || (fault.status != 0 && (fault.status < 400 || fault.status > 599)) ||
+        fault.delay_ms < 0 || fault.delay_ms > 60'000)
+      throw ApiFailure{400, "故障参数无效"};
+    if (fault.status == 0 && fault.delay_ms == 0 && fault.errors.is_null())
+      throw ApiFailure{400, "故障参数无效"};
+    ctx.faults.add(path, fault);
+    return json{{"path", path}, {"remaining", fault.remaining}};
+  });
+
+  router.post("/__test/faults/clear", Access::kPublic, [&ctx](ApiCall&) {
+    ctx.faults.clear();
+    return json::object();
+  });
+
+  router.post("/__test/reset-user", Access::kPublic, [&ctx](ApiCall& call) {
+    const std::string email = require_text(call.body(), "email", "缺少 email");
+    auto lock = ctx.db.lock();
+    const auto user = ctx.auth.find_user_by_email(email);
+    if (!user) throw ApiFailure{404, "没有该用户"};
+    ctx.auth.reset_user_data(user->id);
+    return json{{"user_id", user->id}};
+  });
+}
+
+}  // namespace kavro::service
