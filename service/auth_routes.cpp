@@ -50,8 +50,8 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
   router.post("/api/auth/send-email-code", Access::kPublic, [&ctx](ApiCall& call) {
     const json& body = call.body();
     const std::string email = read_email(body);
-    const bool force = body.is_object() && body.value("force_send", json(false)).is_boolean() &&
-                       body["force_send"].get<bool>();
+    const json force_send = body.value("force_send", json(false));
+    const bool force = force_send.is_boolean() && force_send.get<bool>();
     const int64_t now = now_ms();
     auto lock = ctx.db.lock();
     const bool is_new = !ctx.auth.find_user_by_email(email).has_value();

@@ -17,18 +17,19 @@ namespace {
 
 // The key that signs object URLs; made once and kept so that URLs survive a restart.
 Result<std::string> load_signing_key(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::string key;
-  if (in && std::getline(in, key) && key.size() == 64) return key;
-  key = random_hex(32);
+  {
+    std::ifstream in(path);
+    std::string stored(64, '0');
+    if (in.read(stored.data(), 64) && stored.find_first_not_of("0123456789abcdef") == std::string::npos)
+      return stored;
+  }
+  const std::string fresh = random_hex(32) + "\n";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return fail("cannot write " + path.string());
-  std::string line = key;
-  line.push_back('\n');
-  const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+  const bool ok = ::write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok) return fail("cannot write " + path.string());
-  return key;
+  return fresh.substr(0, 64);
 }
 
 Result<int> bind_listener(httplib::Server& server, const std::string& host, int port, const char* what) {
@@ -79,6 +80,14 @@ Result<std::unique_ptr<ServiceApp>> ServiceApp::create(ServiceOptions options) {
 }
 
 void ServiceApp::add_routes() {
+  // The library's default SO_REUSEPORT would let a second service share a
+  // taken port silently; plain SO_REUSEADDR makes that a bind error.
+  const auto reuse_addr_only = [](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  };
+  http_->set_socket_options(reuse_addr_only);
+  https_->set_socket_options(reuse_addr_only);
   http_->set_payload_max_length(64 * 1024 * 1024);
   https_->set_payload_max_length(ObjectStore::kMaxObjectBytes + 1024);
   router_ = std::make_unique<ApiRouter>(*http_, *db_, options_.test_hooks ? &ctx_->faults : nullptr,

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "service_flags.h"
+#include "test_service.h"
+
+namespace kavro::service::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(ServiceFlagsTest, ReadsFlagsAndDefaultsTheDataFolder) {
+  auto parsed = parse_flags({"--port", "9001", "--https-port=9002", "--test-hooks", "--cors-origin",
+                             "http://127.0.0.1:5173", "--data-dir", "/tmp/x"},
+                            "/xdg", "/home/u", "/web");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->options.port, 9001);
+  EXPECT_EQ(parsed->options.https_port, 9002);
+  EXPECT_TRUE(parsed->options.test_hooks);
+  EXPECT_EQ(parsed->options.cors_origins, std::vector<std::string>{"http://127.0.0.1:5173"});
+  EXPECT_EQ(parsed->options.data_dir, "/tmp/x");
+  EXPECT_EQ(parsed->options.web_dir, "/web");
+
+  EXPECT_EQ(parse_flags({}, "/xdg", "/home/u", "")->options.data_dir, "/xdg/kavro_service");
+  EXPECT_EQ(parse_flags({}, "", "/home/u", "")->options.data_dir, "/home/u/.local/share/kavro_service");
+  EXPECT_EQ(parse_flags({}, "/xdg", "", "")->options.port, 8787);
+
+  const std::vector<std::string> bad[] = {
+      {"--port", "70000"}, {"--port", "80a"}, {"--port"}, {"--cors-origin", "*"}, {"--bogus", "1"}};
+  for (const auto& args : bad) EXPECT_FALSE(parse_flags(args, "/xdg", "", "")) << args[0];
+  EXPECT_FALSE(parse_flags({}, "", "", ""));
+}
+
+TEST(ServiceAppTest, ListensOnLoopbackOnly) {
+  EXPECT_TRUE(is_loopback_host("127.0.0.1"));
+  EXPECT_TRUE(is_loopback_host("127.1.2.3"));
+  EXPECT_TRUE(is_loopback_host("::1"));
+  EXPECT_FALSE(is_loopback_host("0.0.0.0"));
+  EXPECT_FALSE(is_loopback_host("192.168.1.2"));
+  ServiceOptions options;
+  options.host = "0.0.0.0";
+  options.data_dir = "/nonexistent";
+  const auto app = ServiceApp::create(options);
+  ASSERT_FALSE(app);
+  EXPECT_EQ(app.error().message, "refusing to listen on 0.0.0.0: loopback only");
+}
+
+TEST(ServiceAppTest, CorsOnlyForConfiguredOrigins) {
+  TestService::Config config;
+  config.cors_origins = {"http://127.0.0.1:5173"};
+  TestService svc(config);
+  const Reply ok = svc.options("/api/settings", {{"Origin", "http://127.0.0.1:5173"},
+                                                 {"Access-Control-Request-Method", "POST"}});
+  EXPECT_EQ(ok.status, 204);
+  const auto header = [](const Reply& r, const char* key) {
+    const auto it = r.headers.find(key);
+    return it == r.headers.end() ? std::string() : it->second;
+  };
+  EXPECT_EQ(header(ok, "Access-Control-Allow-Origin"), "http://127.0.0.1:5173");
+  EXPECT_EQ(header(ok, "Access-Control-Allow-Methods"), "GET, POST");
+  EXPECT_NE(header(ok, "Access-Control-Allow-Headers").find("X-App-Capabilities"), std::string::npos);
+
+  const Reply refused = svc.options("/api/settings", {{"Origin", "http://evil.test"}});
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_EQ(header(refused, "Access-Control-Allow-Origin"), "");
+
+  // Real requests carry the header too, failures included.
+  const Reply unauthorised = svc.get("/api/settings", "", {{"Origin", "http://127.0.0.1:5173"}});
+  EXPECT_EQ(unauthorised.status, 401);
+  EXPECT_EQ(header(unauthorised, "Access-Control-Allow-Origin"), "http://127.0.0.1:5173");
+  EXPECT_EQ(header(svc.get("/api/craft-catalog", "", {{"Origin", "http://evil.test"}}), "Access-Control-Allow-Origin"),
+            "");
+}
+
+TEST(ServiceAppTest, ServesTheBuiltWebAppAtTheRoot) {
+  const auto web = std::filesystem::temp_directory_path() / ("kavro_web_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(web);
+  std::ofstream(web / "index.html") << "<!doctype html><title>kavro</title>";
+  TestService::Config config;
+  config.web_dir = web;
+  {
+    TestService svc(config);
+    const Reply page = svc.get("/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.raw, "<!doctype html><title>kavro</title>");
+    EXPECT_EQ(svc.get("/api/craft-catalog").body, success({{"recipes", json::array()}}));
+  }
+  std::filesystem::remove_all(web);
+}
+
+// The binary as scripts and e2e tests run it.
+std::string run_capture(const std::string& command, int& exit_code) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buf[512];
+  while (pipe && std::fgets(buf, sizeof buf, pipe)) out += buf;
+  exit_code = pipe ? WEXITSTATUS(::pclose(pipe)) : -1;
+  return out;
+}
+
+TEST(ServiceBinaryTest, ExplainsATakenPortOrAnUnusableDatabaseInOneLine) {
+  TestService svc;
+  const auto dir = svc.data_dir() / "second";
+  int code = 0;
+  const std::string taken = run_capture(std::string(KAVRO_SERVICE_BINARY) + " --port " +
+                                            std::to_string(svc.app().port()) + " --data-dir " + dir.string() + " 2>&1",
+                                        code);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(taken, "kavro_service: cannot listen for the API on 127.0.0.1:" + std::to_string(svc.app().port()) +
+                       " (port in use?)\n");
+
+  const auto unusable = svc.data_dir() / "third";
+  std::filesystem::create_directories(unusable / "service.sqlite3");  // a folder where the database file belongs
+  const std::string broken =
+      run_capture(std::string(KAVRO_SERVICE_BINARY) + " --port 0 --data-dir " + unusable.string() + " 2>&1", code);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(broken.starts_with("kavro_service: cannot open database " + (unusable / "service.sqlite3").string()))
+      << broken;
+  EXPECT_EQ(std::count(broken.begin(), broken.end(), '\n'), 1);
+}
+
+TEST(ServiceBinaryTest, PrintsTheReadyLineAndStopsOnSigterm) {
+  TestService svc;  // only for its temporary folder
+  const auto dir = svc.data_dir() / "bin";
+  int code = 0;
+  // The shell starts it, reads the first line, then stops it.
+  const std::string fifo = (svc.data_dir() / "ready").string();
+  const std::string out = run_capture("mkfifo " + fifo + "; " + KAVRO_SERVICE_BINARY + " --port 0 --data-dir " +
+                                          dir.string() + " > " + fifo + " 2>/dev/null & pid=$!; head -n1 " + fifo +
+                                          "; kill $pid; wait $pid",
+                                      code);
+  EXPECT_EQ(code, 0) << out;
+  ASSERT_TRUE(out.starts_with("KAVRO_SERVICE_READY ")) << out;
+  const json ready = json::parse(out.substr(std::string("KAVRO_SERVICE_READY ").size()));
+  EXPECT_GT(ready["port"].get<int>(), 0);
+  EXPECT_GT(ready["https_port"].get<int>(), 0);
+  EXPECT_EQ(ready["cert"], (dir / "cert.pem").string());
+  EXPECT_TRUE(std::filesystem::exists(ready["cert"].get<std::string>()));
+}
+
+}  // namespace
+}  // namespace kavro::service::testing

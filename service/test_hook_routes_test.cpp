@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "test_service.h"
+
+namespace kavro::service::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST(TestHookRoutesTest, HooksDoNotExistWithoutTheFlag) {
+  TestService::Config config;
+  config.test_hooks = false;
+  TestService svc(config);
+  svc.post("/api/auth/send-email-code", {{"email", "a@kavro.test"}, {"force_send", true}});
+  EXPECT_EQ(svc.get("/__test/email-code?email=a@kavro.test").status, 404);
+  EXPECT_EQ(svc.post("/__test/faults", {{"path", "api/settings"}, {"status", 500}}).status, 404);
+  EXPECT_EQ(svc.post("/__test/reset-user", {{"email", "a@kavro.test"}}).status, 404);
+}
+
+TEST(TestHookRoutesTest, InjectedFaultsHitTheNextRequestsOfThePathOnly) {
+  TestService svc;
+  const std::string token = svc.sign_in("a@kavro.test");
+  ASSERT_EQ(svc.post("/__test/faults", {{"path", "/api/task/sync-upload"}, {"status", 503}, {"count", 2},
+                                        {"message", "服务维护中"}})
+                .status,
+            200);
+  ASSERT_EQ(svc.post("/__test/faults", {{"path", "api/tag/sync-upload"}, {"errors", {"tags: bad"}}}).status, 200);
+
+  for (int i = 0; i < 2; ++i) {
+    const Reply r = svc.post("/api/task/sync-upload", json::object(), token);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(r.body, failure("服务维护中"));
+  }
+  EXPECT_EQ(svc.post("/api/task/sync-upload", json::object(), token).status, 200);
+  EXPECT_EQ(svc.post("/api/tag/sync-upload", {{"tags", {{{"id", "x"}}}}}, token).body,
+            success({{"errors", {"tags: bad"}}}));
+  // The injected reply did no work.
+  EXPECT_TRUE(svc.get("/api/tag/sync-download", token).body["data"]["tags"].empty());
+
+  EXPECT_EQ(svc.post("/__test/faults", {{"path", "api/x"}}).status, 400);
+  EXPECT_EQ(svc.post("/__test/faults", {{"path", "api/x"}, {"status", 200}}).status, 400);
+  svc.post("/__test/faults", {{"path", "api/settings"}, {"status", 500}});
+  svc.post_raw("/__test/faults/clear", "", "application/json");
+  EXPECT_EQ(svc.get("/api/settings", token).status, 200);
+}
+
+TEST(TestHookRoutesTest, ResetUserRemovesTheDataButKeepsTheSignIn) {
+  TestService svc;
+  const std::string token = svc.sign_in("a@kavro.test");
+  svc.post("/api/tag/sync-upload", {{"tags", {{{"id", "x"}, {"updated_at", 1}}}}}, token);
+  svc.post("/api/settings/sync", {{"key", "k"}, {"value", "v"}, {"updatedAt", 1}}, token);
+  ASSERT_EQ(svc.post("/__test/reset-user", {{"email", "a@kavro.test"}}).status, 200);
+  EXPECT_TRUE(svc.get("/api/tag/sync-download", token).body["data"]["tags"].empty());
+  EXPECT_EQ(svc.get("/api/settings", token).body, success(json::array()));
+  EXPECT_EQ(svc.post("/__test/reset-user", {{"email", "nobody@kavro.test"}}).status, 404);
+}
+
+}  // namespace
+}  // namespace kavro::service::testing
