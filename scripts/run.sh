@@ -13,6 +13,8 @@ BUILD_DIR=${KAVRO_BUILD_DIR:-build}
 
 service_pid=""
 if [[ -x $BUILD_DIR/service/kavro_service ]]; then
+  # The host trusts the service's self-signed object-store certificate.
+  export KAVRO_EXTRA_CA_FILE=${KAVRO_EXTRA_CA_FILE:-${XDG_DATA_HOME:-$HOME/.local/share}/kavro_service/cert.pem}
   "$BUILD_DIR/service/kavro_service" --port "${KAVRO_SERVICE_PORT:-8787}" &
   service_pid=$!
   trap '[[ -n $service_pid ]] && kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null || true' EXIT

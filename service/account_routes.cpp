@@ -55,6 +55,22 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
   router.get("/api/effort-assets/summary", Access::kToken,
              [&ctx](ApiCall& call) { return ctx.sync.effort_account(call.user().id, now_ms()); });
 
+  router.post("/api/effort-assets/redeem", Access::kToken, [&ctx](ApiCall& call) {
+    const std::string event_uuid = call.param("event_uuid").value_or("");
+    if (event_uuid.empty() || event_uuid.size() > 100) throw ApiFailure{400, "兑换缺少 event_uuid"};
+    auto reply = ctx.sync.redeem_skin(call.user().id, event_uuid, call.param("skin_type").value_or(""),
+                                      call.param("skin_id").value_or(""), now_ms());
+    if (!reply) throw ApiFailure{400, reply.error().message};
+    return *reply;
+  });
+
+  router.post("/api/effort-assets/equip", Access::kToken, [&ctx](ApiCall& call) {
+    auto reply = ctx.sync.equip_skin(call.user().id, call.param("skin_type").value_or(""),
+                                     call.param("skin_id").value_or(""), now_ms());
+    if (!reply) throw ApiFailure{400, reply.error().message};
+    return *reply;
+  });
+
   // The reference service never offers an update.
   router.get("/api/app-update/check", Access::kPublic, [](ApiCall&) { return json{{"has_update", false}}; });
 

@@ -85,6 +85,49 @@ TEST_F(AccountRoutesTest, QuotesRemindersAndTheEffortAccount) {
   EXPECT_FALSE(account.contains("focus_settlements"));
 }
 
+TEST_F(AccountRoutesTest, SkinsAreBoughtOncePerEventUuidAndEquippedWhenOwned) {
+  json records = json::array();
+  for (int day = 1; day <= 7; ++day)
+    records.push_back({{"id", "e" + std::to_string(day)}, {"duration_seconds", 30000}, {"strict_mode", false},
+                       {"delta", 100}, {"earned_date", "2026-03-0" + std::to_string(day)}});
+  ASSERT_EQ(svc.post("/api/focus/sync-upload", {{"effort_records", records}}, token).status, 200);
+
+  const auto form = [&](const std::string& path, const std::string& body) {
+    return svc.post_raw(path, body, "application/x-www-form-urlencoded", token);
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {  // a retry with the same uuid buys nothing more
+    const Reply r = form("/api/effort-assets/redeem", "event_uuid=u-1&skin_type=fruit&skin_id=pearl");
+    ASSERT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["data"]["account"]["balance"], 40);
+    EXPECT_EQ(r.body["data"]["account"]["fruit_unlocks"], json::array({"pearl"}));
+  }
+  // Owned already: a new uuid costs nothing.
+  EXPECT_EQ(form("/api/effort-assets/redeem", "event_uuid=u-2&skin_type=fruit&skin_id=pearl").body["data"]["account"]["balance"], 40);
+
+  const struct {
+    const char* path;
+    const char* body;
+    const char* message;
+  } refused[] = {
+      {"/api/effort-assets/redeem", "event_uuid=u-3&skin_type=fruit&skin_id=galaxy", "努力值不足，无法兑换"},
+      {"/api/effort-assets/redeem", "event_uuid=u-4&skin_type=fruit&skin_id=gold", "皮肤不存在"},
+      {"/api/effort-assets/redeem", "skin_type=jar&skin_id=GREEN", "兑换缺少 event_uuid"},
+      {"/api/effort-assets/equip", "skin_type=fruit&skin_id=galaxy", "请先兑换该皮肤"},
+      {"/api/effort-assets/equip", "skin_type=hat&skin_id=GREEN", "皮肤不存在"},
+  };
+  for (const auto& c : refused) {
+    const Reply r = form(c.path, c.body);
+    EXPECT_EQ(r.status, 400) << c.body;
+    EXPECT_EQ(r.body, failure(c.message)) << c.body;
+  }
+
+  const Reply fruit = form("/api/effort-assets/equip", "skin_type=fruit&skin_id=pearl");
+  EXPECT_EQ(fruit.body["data"]["selected_fruit_skin"], "pearl");
+  const Reply jar = form("/api/effort-assets/equip", "skin_type=jar&skin_id=GREEN");  // free skins are owned
+  EXPECT_EQ(jar.body["data"]["selected_jar_skin"], "GREEN");
+  EXPECT_EQ(jar.body["data"]["balance"], 40);
+}
+
 TEST_F(AccountRoutesTest, PublicRoutesNeedNoToken) {
   EXPECT_EQ(svc.get("/api/app-update/check?client=desktop&current_version_name=1.20.2&platform=linux&arch=x86_64"
                     "&channel=official")

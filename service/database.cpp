@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -83,6 +83,16 @@ CREATE TABLE attachments (
   remote_key TEXT,
   created_at INTEGER NOT NULL,
   PRIMARY KEY (user_id, id)
+);
+)sql",
+    R"sql(
+CREATE TABLE effort_redemptions (
+  user_id TEXT NOT NULL,
+  event_uuid TEXT NOT NULL,
+  skin_type TEXT NOT NULL,
+  skin_id TEXT NOT NULL,
+  price INTEGER NOT NULL,
+  PRIMARY KEY (user_id, event_uuid)
 );
 )sql",
 };

@@ -114,4 +114,63 @@ int64_t EffortLedger::settle(const std::string& user_id, const json& record, int
   return settled;
 }
 
+std::optional<int64_t> EffortLedger::price_of(const std::string& skin_type, const std::string& skin_id) {
+  const json& prices = skin_type == "jar" ? jar_prices() : fruit_prices();
+  const auto it = prices.find(skin_id);
+  if ((skin_type != "jar" && skin_type != "fruit") || it == prices.end()) return std::nullopt;
+  return it->get<int64_t>();
+}
+
+bool EffortLedger::owns(const std::string& user_id, const std::string& skin_type, const std::string& skin_id) {
+  const auto price = price_of(skin_type, skin_id);
+  if (!price) return false;
+  if (*price == 0) return true;
+  auto st = db_.prepare(std::string("SELECT ") + (skin_type == "jar" ? "jar_unlocks" : "fruit_unlocks") +
+                        " FROM effort_accounts WHERE user_id = ?");
+  st.bind(1, user_id);
+  if (!st.step()) return false;
+  const json unlocks = json::parse(st.text_at(0));
+  return std::find(unlocks.begin(), unlocks.end(), json(skin_id)) != unlocks.end();
+}
+
+Result<void> EffortLedger::redeem(const std::string& user_id, const std::string& event_uuid,
+                                  const std::string& skin_type, const std::string& skin_id) {
+  ensure_account(user_id);
+  const auto price = price_of(skin_type, skin_id);
+  if (!price) return fail("皮肤不存在");
+  Transaction tx(db_);
+  auto seen = db_.prepare("SELECT 1 FROM effort_redemptions WHERE user_id = ? AND event_uuid = ?");
+  seen.bind(1, user_id).bind(2, event_uuid);
+  if (seen.step()) return {};  // a retried redeem: already done
+  if (!owns(user_id, skin_type, skin_id)) {
+    auto st = db_.prepare("SELECT balance FROM effort_accounts WHERE user_id = ?");
+    st.bind(1, user_id);
+    st.step();
+    if (st.int_at(0) < *price) return fail("努力值不足，无法兑换");
+    const char* column = skin_type == "jar" ? "jar_unlocks" : "fruit_unlocks";
+    auto up = db_.prepare(std::string("UPDATE effort_accounts SET balance = balance - ?, ") + column +
+                          " = json_insert(" + column + ", '$[#]', ?) WHERE user_id = ?");
+    up.bind(1, *price).bind(2, skin_id).bind(3, user_id);
+    up.step();
+  }
+  auto log = db_.prepare(
+      "INSERT INTO effort_redemptions (user_id, event_uuid, skin_type, skin_id, price) VALUES (?, ?, ?, ?, ?)");
+  log.bind(1, user_id).bind(2, event_uuid).bind(3, skin_type).bind(4, skin_id).bind(5, *price);
+  log.step();
+  tx.commit();
+  return {};
+}
+
+Result<void> EffortLedger::equip(const std::string& user_id, const std::string& skin_type,
+                                 const std::string& skin_id) {
+  ensure_account(user_id);
+  if (!price_of(skin_type, skin_id)) return fail("皮肤不存在");
+  if (!owns(user_id, skin_type, skin_id)) return fail("请先兑换该皮肤");
+  auto up = db_.prepare(std::string("UPDATE effort_accounts SET ") +
+                        (skin_type == "jar" ? "selected_jar_skin" : "selected_fruit_skin") + " = ? WHERE user_id = ?");
+  up.bind(1, skin_id).bind(2, user_id);
+  up.step();
+  return {};
+}
+
 }  // namespace kavro::service

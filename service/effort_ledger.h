@@ -7,9 +7,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "database.h"
+#include "error.h"
 
 namespace kavro::service {
 
@@ -25,9 +27,18 @@ class EffortLedger {
   // Points a record may still credit; credits them. `record` is the uploaded
   // effort row (fields duration_seconds, strict_mode, delta, earned_date).
   int64_t settle(const std::string& user_id, const nlohmann::json& record, int64_t now);
+  // Buys a skin once per `event_uuid`; an owned skin costs nothing. The
+  // error text is answered with 400 (unknown skin, balance too low).
+  Result<void> redeem(const std::string& user_id, const std::string& event_uuid, const std::string& skin_type,
+                      const std::string& skin_id);
+  // Equips an owned skin.
+  Result<void> equip(const std::string& user_id, const std::string& skin_type, const std::string& skin_id);
 
  private:
   void ensure_account(const std::string& user_id);
+  // Price of a known skin, or nullopt; whether the user owns it.
+  std::optional<int64_t> price_of(const std::string& skin_type, const std::string& skin_id);
+  bool owns(const std::string& user_id, const std::string& skin_type, const std::string& skin_id);
   Database& db_;
 };
 

@@ -188,6 +188,20 @@ json SyncStore::effort_account(const std::string& user_id, int64_t now) {
   return effort_.account(user_id, now);
 }
 
+Result<json> SyncStore::redeem_skin(const std::string& user_id, const std::string& event_uuid,
+                                    const std::string& skin_type, const std::string& skin_id, int64_t now) {
+  auto lock = db_.lock();
+  if (auto r = effort_.redeem(user_id, event_uuid, skin_type, skin_id); !r) return std::unexpected(r.error());
+  return json{{"account", effort_.account(user_id, now)}};
+}
+
+Result<json> SyncStore::equip_skin(const std::string& user_id, const std::string& skin_type,
+                                   const std::string& skin_id, int64_t now) {
+  auto lock = db_.lock();
+  if (auto r = effort_.equip(user_id, skin_type, skin_id); !r) return std::unexpected(r.error());
+  return effort_.account(user_id, now);
+}
+
 Result<json> SyncStore::upload_fruit(const std::string& user_id, const json& body, int64_t now) {
   if (!body.is_object()) return fail("水果数据格式错误：请求体必须是对象");
   static const std::pair<const char*, const char*> kParts[] = {

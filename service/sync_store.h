@@ -35,6 +35,10 @@ class SyncStore {
   nlohmann::json download_fruit(const std::string& user_id, std::optional<int64_t> cursor, int64_t now);
 
   nlohmann::json effort_account(const std::string& user_id, int64_t now);
+  Result<nlohmann::json> redeem_skin(const std::string& user_id, const std::string& event_uuid,
+                                     const std::string& skin_type, const std::string& skin_id, int64_t now);
+  Result<nlohmann::json> equip_skin(const std::string& user_id, const std::string& skin_type,
+                                    const std::string& skin_id, int64_t now);
 
  private:
   int64_t next_stamp(const std::string& user_id, int64_t now);
