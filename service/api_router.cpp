@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <thread>
 
@@ -99,7 +101,7 @@ void ApiRouter::post(const std::string& pattern, Access access, ApiHandler handl
   server_.Post(pattern, wrap(access, std::move(handler)));
 }
 
-void ApiRouter::finish() {
+void ApiRouter::finish(const std::filesystem::path& web_dir) {
   server_.Options(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (!origin_allowed(req.get_header_value("Origin"))) {
       send_json(res, 403, envelope(false, "不允许的跨域来源", nullptr));
@@ -115,8 +117,20 @@ void ApiRouter::finish() {
   });
   // Any status without a body (unknown path, wrong method, oversized body)
   // still answers the JSON envelope.
-  server_.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+  std::error_code ec;
+  const auto index = web_dir.empty() ? std::filesystem::path() : web_dir / "index.html";
+  const bool has_index = !index.empty() && std::filesystem::is_regular_file(index, ec);
+  server_.set_error_handler([this, index, has_index](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;
+    if (has_index && res.status == 404 && req.method == "GET" && !req.path.starts_with("/api/") &&
+        !req.path.starts_with("/__test/") && req.get_header_value("Accept").find("text/html") != std::string::npos) {
+      std::ifstream in(index, std::ios::binary);
+      std::ostringstream page;
+      page << in.rdbuf();
+      res.status = 200;
+      res.set_content(page.str(), "text/html");
+      return;
+    }
     add_cors(req, res);
     const int status = res.status;
     std::string message = "请求失败";

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,8 +54,9 @@ class ApiRouter {
 
   void get(const std::string& pattern, Access access, ApiHandler handler);
   void post(const std::string& pattern, Access access, ApiHandler handler);
-  // Answers the preflights and the JSON 404 of unknown API paths.
-  void finish();
+  // Answers the preflights and the JSON 404 of unknown API paths. With a web
+  // folder, page requests for unknown paths get its index.html (client-side routes).
+  void finish(const std::filesystem::path& web_dir);
 
   static nlohmann::json envelope(bool success, const std::string& message, const nlohmann::json& data);
 

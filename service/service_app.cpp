@@ -98,11 +98,11 @@ void ServiceApp::add_routes() {
   add_account_routes(router, *ctx_);
   add_attachment_routes(router, *ctx_);
   if (options_.test_hooks) add_test_hook_routes(router, *ctx_);
-  router.finish();
-  add_object_routes(*https_, *ctx_);
   std::error_code ec;
-  if (!options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec))
-    http_->set_mount_point("/", options_.web_dir.string());
+  const bool has_web = !options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec);
+  router.finish(has_web ? options_.web_dir : std::filesystem::path());
+  add_object_routes(*https_, *ctx_);
+  if (has_web) http_->set_mount_point("/", options_.web_dir.string());
 }
 
 Result<void> ServiceApp::start() {

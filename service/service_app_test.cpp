@@ -86,6 +86,9 @@ TEST(ServiceAppTest, ServesTheBuiltWebAppAtTheRoot) {
     EXPECT_EQ(page.status, 200);
     EXPECT_EQ(page.raw, "<!doctype html><title>kavro</title>");
     EXPECT_EQ(svc.get("/api/craft-catalog").body, success({{"recipes", json::array()}}));
+    // A page route of the app gets the page; API paths stay JSON 404s.
+    EXPECT_EQ(svc.get("/todos/today", "", {{"Accept", "text/html"}}).raw, page.raw);
+    EXPECT_EQ(svc.get("/api/nothing", "", {{"Accept", "text/html"}}).body, failure("接口不存在"));
   }
   std::filesystem::remove_all(web);
 }
