@@ -110,6 +110,17 @@ TEST(AuthRoutesTest, TokenRoutesAnswer401ForMissingWrongOrExpiredTokens) {
     }
     EXPECT_NE(svc.get(path, token).status, 401) << path;
   }
+  const std::string post_paths[] = {"/api/task/sync-upload", "/api/rewards/upload", "/api/settings/sync",
+                                    "/api/push/reminder", "/api/effort-assets/redeem", "/api/effort-assets/equip",
+                                    "/api/fruit/upload", "/api/attachment/apply"};
+  for (const auto& path : post_paths) {
+    for (const std::string& bad : {std::string(), std::string("nope"), expired}) {
+      const Reply r = svc.post(path, json::object(), bad);
+      EXPECT_EQ(r.status, 401) << path;
+      EXPECT_EQ(r.body, failure("登录已过期，请重新登录")) << path;
+    }
+    EXPECT_NE(svc.post(path, json::object(), token).status, 401) << path;
+  }
   httplib::Client client("127.0.0.1", svc.app().port());
   const auto basic = client.Get("/api/settings", {{"Authorization", "Basic " + token}});
   ASSERT_TRUE(basic);

@@ -127,6 +127,16 @@ std::string shanghai_day(int64_t ms) {
   return buf;
 }
 
+std::string iso_utc(int64_t ms) {
+  const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
+  return buf;
+}
+
 bool is_day_key(const std::string& s) {
   int y, m, d;
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;

@@ -43,6 +43,8 @@ TEST(ClockTest, ShanghaiDayTurnsAtSixteenUtc) {
   EXPECT_EQ(shanghai_day(1700000000000), "2023-11-15");  // 22:13 UTC is the next day in Shanghai
   EXPECT_EQ(shanghai_day(1699977599999), "2023-11-14");  // 15:59:59.999 UTC
   EXPECT_EQ(shanghai_day(1699977600000), "2023-11-15");  // 16:00 UTC
+  EXPECT_EQ(iso_utc(1700000000123), "2023-11-14T22:13:20.123Z");
+  EXPECT_EQ(millis_from_text(iso_utc(1700000000123)), 1700000000123);
   EXPECT_TRUE(is_day_key("2024-02-29"));
   EXPECT_FALSE(is_day_key("2023-02-29"));
   EXPECT_FALSE(is_day_key("2023-1-01"));

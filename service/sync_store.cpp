@@ -177,7 +177,7 @@ json SyncStore::download(const std::string& user_id, const SyncDomain& domain, s
   for (const auto& c : domain.collections) reply[std::string(c.wire_key)] = rows_since(user_id, c.collection, cursor);
   // Every later write gets a stamp above this, so the next download sees it.
   reply["last_sync_timestamp"] = high_water(user_id, now);
-  reply["sync_time"] = std::to_string(now);
+  reply["sync_time"] = iso_utc(now);
   if (domain.name == "focus") reply["effort_account"] = effort_.account(user_id, now);
   tx.commit();
   return reply;
