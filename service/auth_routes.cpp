@@ -14,23 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-// Trimmed, lower-cased address, or a 400.
-std::string read_email(const json& body) {
-  std::string email = require_text(body, "email", "请填写邮箱地址");
-  const auto first = email.find_first_not_of(" \t\r\n");
-  const auto last = email.find_last_not_of(" \t\r\n");
-  email = first == std::string::npos ? "" : email.substr(first, last - first + 1);
-  std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) { return std::tolower(c); });
-  const auto at = email.find('@');
-  const bool printable = std::all_of(email.begin(), email.end(),
-                                     [](unsigned char c) { return c > 0x20 && c != 0x7f; });
-  if (email.empty() || email.size() > 254 || !printable || at == 0 || at == std::string::npos ||
-      email.find('@', at + 1) != std::string::npos || email.find('.', at) == std::string::npos ||
-      email.back() == '.')
-    throw ApiFailure{400, "邮箱地址格式不正确"};
-  return email;
-}
-
 json user_json(const User& u) { return json{{"id", u.id}, {"email", u.email}}; }
 
 // A small picture for the QR dialog; no phone app can scan it here.
@@ -111,6 +94,23 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     return reply;
   });
 }
+
+std::string normalise_email(std::string email) {
+  const auto first = email.find_first_not_of(" \t\r\n");
+  const auto last = email.find_last_not_of(" \t\r\n");
+  email = first == std::string::npos ? "" : email.substr(first, last - first + 1);
+  std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto at = email.find('@');
+  const bool printable = std::all_of(email.begin(), email.end(),
+                                     [](unsigned char c) { return c > 0x20 && c != 0x7f; });
+  if (email.empty() || email.size() > 254 || !printable || at == 0 || at == std::string::npos ||
+      email.find('@', at + 1) != std::string::npos || email.find('.', at) == std::string::npos ||
+      email.back() == '.')
+    throw ApiFailure{400, "邮箱地址格式不正确"};
+  return email;
+}
+
+std::string read_email(const json& body) { return normalise_email(require_text(body, "email", "请填写邮箱地址")); }
 
 std::string require_text(const json& body, const char* key, const std::string& message) {
   if (!body.is_object()) throw ApiFailure{400, "请求数据格式错误"};

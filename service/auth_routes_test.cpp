@@ -16,7 +16,7 @@ TEST(AuthRoutesTest, UnknownAddressIsAskedBeforeACodeIsSent) {
 
   EXPECT_EQ(svc.post("/api/auth/send-email-code", {{"email", " New@Kavro.TEST "}, {"force_send", true}}).body,
             success({{"is_new_email", true}}));
-  const Reply code = svc.get("/__test/email-code?email=new@kavro.test");
+  const Reply code = svc.get("/__test/email-code?email=NEW@kavro.test");
   ASSERT_EQ(code.status, 200);
   const std::string digits = code.body["data"]["code"];
   EXPECT_EQ(digits.size(), 6u);

@@ -17,6 +17,10 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx);
 
 // Shared readers of request fields; each throws ApiFailure 400 with `message`.
 std::string require_text(const nlohmann::json& body, const char* key, const std::string& message);
+// A trimmed, lower-cased e-mail address; 400 "邮箱地址格式不正确" when it is not one.
+std::string normalise_email(std::string email);
+// The body's `email`, normalised; 400 when absent or malformed.
+std::string read_email(const nlohmann::json& body);
 // The `last_sync_time` cursor of a download: nullopt for absent, 0 or below.
 std::optional<int64_t> read_cursor(const ApiCall& call);
 

@@ -9,7 +9,7 @@ using nlohmann::json;
 
 void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
   router.get("/__test/email-code", Access::kPublic, [&ctx](ApiCall& call) {
-    const std::string email = call.param("email").value_or("");
+    const std::string email = normalise_email(call.param("email").value_or(""));
     std::lock_guard lock(ctx.codes_mutex);
     const auto it = ctx.last_codes.find(email);
     if (it == ctx.last_codes.end()) throw ApiFailure{404, "没有发给该邮箱的验证码"};
@@ -20,9 +20,7 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
     const json& body = call.body();
     const std::string id = require_text(body, "session_id", "缺少 session_id");
     const std::string status = require_text(body, "status", "缺少 status");
-    std::string email = body.value("email", json("qr-user@kavro.test")).is_string()
-                            ? body.value("email", std::string("qr-user@kavro.test"))
-                            : std::string("qr-user@kavro.test");
+    const std::string email = body.contains("email") ? read_email(body) : "qr-user@kavro.test";
     if (!ctx.qr.advance(id, status, email, now_ms())) throw ApiFailure{404, "没有该二维码会话或状态无效"};
     return json{{"session_id", id}, {"status", status}};
   });
@@ -52,7 +50,7 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
   });
 
   router.post("/__test/reset-user", Access::kPublic, [&ctx](ApiCall& call) {
-    const std::string email = require_text(call.body(), "email", "缺少 email");
+    const std::string email = read_email(call.body());
     auto lock = ctx.db.lock();
     const auto user = ctx.auth.find_user_by_email(email);
     if (!user) throw ApiFailure{404, "没有该用户"};
