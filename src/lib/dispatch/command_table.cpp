@@ -1,0 +1,69 @@
+#include "command_table.h"
+
+#include <array>
+
+#include "app_config.h"
+
+namespace kavro::dispatch {
+namespace {
+
+constexpr ArgSpec kStorageRequest[] = {{"input", ArgKind::Record, "StorageRequest"}};
+constexpr ArgSpec kStorageStateRequest[] = {{"input", ArgKind::Record, "StorageStateRequest"}};
+constexpr ArgSpec kStorageSaveRequest[] = {{"input", ArgKind::Record, "StorageSaveRequest"}};
+constexpr ArgSpec kStorageOutboxRequest[] = {{"input", ArgKind::Record, "StorageOutboxRequest"}};
+constexpr ArgSpec kApiRequest[] = {{"input", ArgKind::Record, "ApiRequest"}};
+constexpr ArgSpec kAttachmentPutRequest[] = {{"input", ArgKind::Record, "AttachmentPutRequest"}};
+constexpr ArgSpec kLogEntries[] = {{"entries", ArgKind::Array}};
+constexpr ArgSpec kTitle[] = {{"title", ArgKind::OptionalString}};
+constexpr ArgSpec kPage[] = {{"page", ArgKind::OptionalString}};
+constexpr ArgSpec kSourceKey[] = {{"source", ArgKind::String}, {"key", ArgKind::String}};
+constexpr std::span<const ArgSpec> kNone;
+
+// Bodies still null answer "命令尚未实现: <name>" until their module lands.
+constexpr std::array<CommandSpec, 22> kTable = {{
+    {"storage_load_state", Mode::Sync, kStorageRequest, nullptr},
+    {"storage_save_state", Mode::Sync, kStorageStateRequest, nullptr},
+    {"storage_load_snapshot", Mode::Sync, kStorageRequest, nullptr},
+    {"storage_save_snapshot", Mode::Sync, kStorageSaveRequest, nullptr},
+    {"storage_queue_mutation", Mode::Sync, kStorageOutboxRequest, nullptr},
+    {"storage_load_outbox", Mode::Sync, kStorageRequest, nullptr},
+    {"storage_clear_outbox", Mode::Sync, kStorageRequest, nullptr},
+    {"api_request", Mode::Async, kApiRequest, nullptr},
+    {"attachment_put", Mode::Async, kAttachmentPutRequest, nullptr},
+    {"logs_append", Mode::Sync, kLogEntries, nullptr},
+    {"logs_recent_bytes", Mode::Sync, kNone, nullptr},
+    {"logs_export", Mode::Sync, kNone, nullptr},
+    {"tray_set_title", Mode::Sync, kTitle, nullptr},
+    {"tray_open_main", Mode::Sync, kPage, nullptr},
+    {"tray_hide_panel", Mode::Sync, kNone, nullptr},
+    {"tray_quit", Mode::Sync, kNone, nullptr},
+    {"focus_float_toggle", Mode::Async, kNone, nullptr},
+    {"focus_clock_read", Mode::Sync, kNone, nullptr},
+    {"debug_storage_open", Mode::Async, kNone, nullptr},
+    {"debug_storage_list", Mode::Sync, kNone, nullptr},
+    {"debug_storage_read", Mode::Sync, kSourceKey, nullptr},
+    {"desktop_app_info", Mode::Sync, kNone, &desktop_app_info},
+}};
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() { return kTable; }
+
+const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name) {
+  for (const auto& spec : table)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+CommandReply desktop_app_info(std::string_view) {
+  std::string out = "{\"version\":";
+  out += json_quote(context::kVersion);
+  out += ",\"platform\":";
+  out += json_quote(context::kPlatform);
+  out += ",\"arch\":";
+  out += json_quote(context::kArch);
+  out += '}';
+  return CommandReply::value(std::move(out));
+}
+
+}  // namespace kavro::dispatch

@@ -1,0 +1,75 @@
+#include "dispatcher.h"
+
+#include <exception>
+#include <thread>
+
+#include "arg_reader.h"
+
+namespace kavro::dispatch {
+namespace {
+
+// Checks every argument in table order; the first failure is the answer.
+std::optional<std::string> check_args(const CommandSpec& spec, std::string_view args_json) {
+  std::string_view first_key = spec.args.empty() ? std::string_view("args") : spec.args.front().key;
+  auto view = args::ArgsView::scan(spec.name, first_key, args_json);
+  if (!view) return view.error().message;
+  for (const auto& arg : spec.args) {
+    switch (arg.kind) {
+      case ArgKind::String:
+        if (auto r = view->required_string(arg.key); !r) return r.error().message;
+        break;
+      case ArgKind::OptionalString:
+        if (auto r = view->optional_string(arg.key); !r) return r.error().message;
+        break;
+      case ArgKind::Array:
+        if (auto r = view->required_array(arg.key); !r) return r.error().message;
+        break;
+      case ArgKind::Record:
+        if (auto r = view->required_record(arg.key, arg.record); !r) return r.error().message;
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string command_not_found(std::string_view name) {
+  std::string out = "Command ";
+  out.append(name).append(" not found");
+  return out;
+}
+
+CommandReply run_command(const CommandSpec& spec, std::string_view args_json) {
+  try {
+    if (auto bad = check_args(spec, args_json)) return CommandReply::failure(*bad);
+    if (!spec.body) return CommandReply::failure("命令尚未实现: " + std::string(spec.name));
+    return spec.body(args_json);
+  } catch (const std::exception& e) {
+    return CommandReply::failure("命令执行失败: " + std::string(e.what()));
+  } catch (...) {
+    return CommandReply::failure("命令执行失败: unknown error");
+  }
+}
+
+Dispatcher::Dispatcher(Poster post, std::span<const CommandSpec> table) : post_(std::move(post)), table_(table) {}
+
+bool Dispatcher::handle(std::string_view name, std::string args_json, Resolver resolve) {
+  const CommandSpec* spec = find_command(table_, name);
+  if (!spec) return false;
+  if (spec->mode == Mode::Sync) {
+    resolve(run_command(*spec, args_json));
+    return true;
+  }
+  try {
+    std::thread([spec, args = std::move(args_json), resolve, post = post_]() mutable {
+      CommandReply reply = run_command(*spec, args);
+      post([resolve = std::move(resolve), reply = std::move(reply)]() mutable { resolve(std::move(reply)); });
+    }).detach();
+  } catch (const std::exception& e) {
+    resolve(CommandReply::failure("命令执行失败: " + std::string(e.what())));
+  }
+  return true;
+}
+
+}  // namespace kavro::dispatch

@@ -1,0 +1,42 @@
+// The dispatcher of the program's own IPC commands: looks a name up, reads
+// the arguments, runs sync bodies in place and async ones on a worker
+// thread, and answers every invocation exactly once. handle() runs on the
+// main thread; async replies come back to it through the one posting
+// function given at construction.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "command.h"
+#include "command_table.h"
+
+namespace kavro::dispatch {
+
+using Resolver = std::function<void(CommandReply)>;
+// Runs a task on the main thread; callable from any thread.
+using Poster = std::function<void(std::function<void()>)>;
+
+class Dispatcher {
+ public:
+  explicit Dispatcher(Poster post, std::span<const CommandSpec> table = command_table());
+
+  // False when `name` is not a command (nothing is answered then: the caller
+  // rejects with command_not_found). Otherwise `resolve` is called once: in
+  // place for sync commands, later on the main thread for async ones.
+  bool handle(std::string_view name, std::string args_json, Resolver resolve);
+
+ private:
+  Poster post_;
+  std::span<const CommandSpec> table_;
+};
+
+// "Command {name} not found"
+std::string command_not_found(std::string_view name);
+
+// Reads the arguments of `spec`, then runs its body; never throws.
+CommandReply run_command(const CommandSpec& spec, std::string_view args_json);
+
+}  // namespace kavro::dispatch

@@ -1,0 +1,146 @@
+// Our webview shell: the windows, views, events, monitors and app loop the
+// host needs, as interfaces with a GTK/WebKitGTK backend (gtk/) and a fake
+// one for tests (fake/). Every method runs on the main thread, except
+// App::post, the one way to get work onto it from any other thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error.h"
+
+namespace kavro::shell {
+
+struct Position {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Position&) const = default;
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+// A screen and the part of it not taken by panels, in logical pixels.
+struct Monitor {
+  std::string name;
+  Position position;
+  Size size;
+  Position work_position;
+  Size work_size;
+  double scale_factor = 1.0;
+};
+
+// Everything needed to create a window with its view. The URL is relative to
+// kavro://localhost/ ("index.html?window=tray").
+struct WindowSpec {
+  std::string label;
+  std::string url;
+  std::string title;
+  Size size;
+  std::optional<Size> min_size;
+  bool center = false;
+  bool resizable = true;
+  bool focused = true;
+  bool visible = true;
+  bool transparent = false;
+  bool decorations = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+};
+
+enum class WindowEventKind {
+  CloseRequested,  // the handler decides; see WindowEventReply
+  FocusGained,
+  FocusLost,
+  Resized,
+  Moved,
+  Destroyed,
+};
+
+struct WindowEvent {
+  WindowEventKind kind;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual const std::string& label() const = 0;
+
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  // Raises, unminimises and focuses.
+  virtual void set_focus() = 0;
+  // Destroys the window (the close request is not asked).
+  virtual void close() = 0;
+  virtual void center() = 0;
+  virtual void set_size(Size logical) = 0;
+  virtual void set_min_size(std::optional<Size> logical) = 0;
+  virtual void set_position(Position logical) = 0;
+  virtual void set_fullscreen(bool on) = 0;
+  virtual void start_dragging() = 0;
+  virtual void set_zoom(double factor) = 0;
+
+  virtual Position outer_position() const = 0;
+  virtual Size outer_size() const = 0;
+  virtual Size inner_size() const = 0;
+  virtual double scale_factor() const = 0;
+  virtual std::optional<Monitor> current_monitor() const = 0;
+  virtual bool is_visible() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_focused() const = 0;
+
+  // Delivers an app-wide event to this window's page when it listens for it.
+  // `payload_json` is JSON text written by the JSON writer.
+  virtual void deliver_event(std::string_view event, std::string_view payload_json) = 0;
+};
+
+// Answer of the window-event handler to a close request.
+enum class CloseDecision { Allow, Prevent };
+
+using WindowEventHandler = std::function<CloseDecision(Window&, const WindowEvent&)>;
+
+class App {
+ public:
+  virtual ~App() = default;
+
+  // Creates a window and its view from a definition. Fails when the label is
+  // taken or the definition is unusable.
+  virtual Result<Window*> create_window(const WindowSpec& spec) = 0;
+  virtual Window* find_window(std::string_view label) = 0;
+  virtual std::vector<Window*> windows() = 0;
+
+  // An app-wide event to every window, the sender included.
+  virtual void emit(std::string_view event, std::string_view payload_json) = 0;
+
+  virtual std::optional<Monitor> primary_monitor() const = 0;
+
+  // Ends the loop; run() then returns `code`. restart() starts the program
+  // again once the loop has ended.
+  virtual void exit(int code) = 0;
+  virtual void restart() = 0;
+
+  // The only function any thread may call: runs `task` on the main thread.
+  virtual void post(std::function<void()> task) = 0;
+
+  // The one window-event handler (start-up installs it).
+  virtual void set_window_event_handler(WindowEventHandler handler) = 0;
+};
+
+// The app of this process, for modules whose commands reach windows
+// (debug_storage_open, focus_float_toggle, tray_*): set once by start-up
+// before the first command can arrive; null in unit tests unless they set it.
+App* current_app();
+void set_current_app(App* app);
+
+// Runs `task` on the main thread and waits for it; for worker threads only
+// (on the main thread it would wait forever, so there it runs `task` at once).
+void run_on_main(App& app, const std::function<void()>& task);
+
+}  // namespace kavro::shell
