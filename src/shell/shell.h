@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "error.h"
+#include "page_listeners.h"
 
 namespace kavro::shell {
 
@@ -96,8 +97,10 @@ class Window {
   virtual bool is_minimized() const = 0;
   virtual bool is_focused() const = 0;
 
-  // Delivers an app-wide event to this window's page when it listens for it.
-  // `payload_json` is JSON text written by the JSON writer.
+  // The events the page in this window listens for (cleared on every load).
+  virtual PageListeners& listeners() = 0;
+  // Hands an event to the page when it listens for it. `payload_json` is JSON
+  // text written by the JSON writer.
   virtual void deliver_event(std::string_view event, std::string_view payload_json) = 0;
 };
 
