@@ -1,0 +1,142 @@
+// Measures the ways a 10 MiB argument can travel from a page to the host and
+// a 10 MiB result back, on a bare WebKitGTK view: the text as one string
+// message, as a typed array, and as a POST to the app's scheme. Prints the
+// median of several round trips per transport. Run under a display (Xvfb).
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
+const SIZE = 10 * 1024 * 1024;
+function makeText() {
+  // JSON-like text with some non-ASCII, as a store record carries.
+  const unit = '{"id":"0f8fad5b-d9cb-469f-a165-70867728950e","title":"kavro note","updated_at":1700000000000},';
+  return '[' + unit.repeat(Math.ceil(SIZE / unit.length)).slice(0, SIZE - 2) + ']';
+}
+const text = makeText();
+const ipc = window.webkit.messageHandlers.ipc;
+const transports = {
+  async string() { const r = await ipc.postMessage('S' + text); return r; },
+  async typed() {
+    const bytes = new TextEncoder().encode(text);
+    const r = await ipc.postMessage(bytes);
+    return new TextDecoder().decode(r);
+  },
+  async post() {
+    const resp = await fetch('kavro://localhost/echo', {method: 'POST', body: text});
+    return await resp.text();
+  },
+};
+async function main() {
+  const out = {};
+  const only = new URLSearchParams(location.search).get('only');
+  for (const [name, fn] of Object.entries(transports)) {
+    if (only && only !== name) continue;
+    const times = [];
+    let ok = true;
+    for (let i = 0; i < 7; i++) {
+      const t0 = performance.now();
+      const back = await fn();
+      times.push(performance.now() - t0); console.log(name, i, times[times.length-1]);
+      if (back !== text) ok = false;
+    }
+    times.sort((a, b) => a - b);
+    out[name] = {median_ms: +times[3].toFixed(1), min_ms: +times[0].toFixed(1), correct: ok};
+  }
+  await ipc.postMessage('R' + JSON.stringify(out));
+}
+main().catch(e => ipc.postMessage('R' + JSON.stringify({error: String(e)})));
+</script>)HTML";
+
+void finish_memory(WebKitURISchemeRequest* request, GBytes* bytes, const char* mime) {
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(bytes));
+  webkit_uri_scheme_response_set_content_type(response, mime);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void on_scheme(WebKitURISchemeRequest* request, gpointer) {
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path == "/echo") {
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    std::string data;
+    if (body) {
+      char buf[1 << 16];
+      gssize n;
+      while ((n = g_input_stream_read(body, buf, sizeof buf, nullptr, nullptr)) > 0) data.append(buf, n);
+      g_object_unref(body);
+    }
+    auto* copy = new std::string(std::move(data));
+    GBytes* bytes = g_bytes_new_with_free_func(copy->data(), copy->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, copy);
+    finish_memory(request, bytes, "text/plain");
+    return;
+  }
+  finish_memory(request, g_bytes_new_static(kPage, strlen(kPage)), "text/html");
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  JSCContext* ctx = jsc_value_get_context(value);
+  if (jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    if (text[0] == 'R') {
+      std::printf("%s\n", text + 1);
+      g_free(text);
+      JSCValue* r = jsc_value_new_null(ctx);
+      webkit_script_message_reply_return_value(reply, r);
+      g_object_unref(r);
+      gtk_main_quit();
+      return TRUE;
+    }
+    JSCValue* r = jsc_value_new_string(ctx, text + 1);
+    g_free(text);
+    webkit_script_message_reply_return_value(reply, r);
+    g_object_unref(r);
+    return TRUE;
+  }
+  if (jsc_value_is_typed_array(value)) {
+    gsize length = 0;
+    auto* data = static_cast<const char*>(jsc_value_typed_array_get_data(value, &length));
+    auto* copy = new std::string(data, length);
+    JSCValue* buffer = jsc_value_new_array_buffer(ctx, copy->data(), copy->size(),
+                                                  [](gpointer p) { delete static_cast<std::string*>(p); }, copy);
+    JSCValue* r = jsc_value_new_typed_array_with_buffer(buffer, JSC_TYPED_ARRAY_UINT8, 0, -1);
+    webkit_script_message_reply_return_value(reply, r);
+    g_object_unref(r);
+    g_object_unref(buffer);
+    return TRUE;
+  }
+  webkit_script_message_reply_return_error_message(reply, "unexpected message");
+  return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  WebKitWebContext* context = webkit_web_context_new();
+  webkit_web_context_register_uri_scheme(context, "kavro", on_scheme, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "kavro");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "kavro");
+  WebKitUserContentManager* ucm = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(ucm, "ipc", nullptr);
+  g_signal_connect(ucm, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), nullptr);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", ucm, nullptr));
+  webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)), TRUE);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  gtk_widget_show_all(window);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason r, gpointer) { std::fprintf(stderr, "web process terminated %d\n", (int)r); gtk_main_quit(); }), nullptr);
+  std::string uri = std::string("kavro://localhost/index.html") + (argc > 1 ? std::string("?only=") + argv[1] : "");
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
+  gtk_main();
+  return 0;
+}

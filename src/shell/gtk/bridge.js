@@ -1,0 +1,78 @@
+// The bridge between a page and the host, injected at document start into
+// the top frame of kavro:// pages. The host replaces the two placeholders
+// with JSON literals: the window's label and a per-view secret that proves a
+// message comes from this script (frames of other origins cannot read it).
+(() => {
+  'use strict';
+  if (window.__KAVRO_IPC__) return;
+  const label = __KAVRO_LABEL__;
+  const secret = __KAVRO_SECRET__;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
+  if (!handler) return;
+  // Captured before any page script can replace them.
+  const post = handler.postMessage.bind(handler);
+  const parse = JSON.parse;
+  const stringify = JSON.stringify;
+  const listeners = new Map(); // event -> Map(id -> handler)
+
+  function invoke(command, args = {}) {
+    if (typeof command !== 'string') return Promise.reject('command must be a string');
+    let text;
+    try {
+      text = stringify(args === undefined || args === null ? {} : args);
+    } catch (e) {
+      return Promise.reject(String(e && e.message ? e.message : e));
+    }
+    if (text === undefined) text = '{}';
+    return post(secret + '\n' + command + '\n' + text).then(
+      (reply) => {
+        const envelope = parse(reply);
+        if (Object.prototype.hasOwnProperty.call(envelope, 'ok')) return envelope.ok;
+        throw envelope.err;
+      },
+      (error) => {
+        throw String(error && error.message ? error.message : error);
+      },
+    );
+  }
+
+  function listen(event, callback) {
+    if (typeof callback !== 'function') return Promise.reject('handler must be a function');
+    return invoke('plugin:event|listen', { event }).then((id) => {
+      if (!listeners.has(event)) listeners.set(event, new Map());
+      listeners.get(event).set(id, callback);
+      return () => {
+        const byId = listeners.get(event);
+        if (!byId || !byId.delete(id)) return Promise.resolve();
+        return invoke('plugin:event|unlisten', { event, eventId: id });
+      };
+    });
+  }
+
+  function emit(event, payload = null) {
+    return invoke('plugin:event|emit', { event, payload: payload === undefined ? null : payload });
+  }
+
+  // Called by the host with a JSON-written event name and payload.
+  function deliver(event, payload) {
+    const byId = listeners.get(event);
+    if (!byId) return;
+    for (const [id, callback] of [...byId]) {
+      try {
+        callback(payload, { event, id, payload });
+      } catch (e) {
+        setTimeout(() => {
+          throw e;
+        });
+      }
+    }
+  }
+
+  Object.defineProperty(window, '__KAVRO_IPC_DELIVER__', { value: deliver, writable: false, configurable: false });
+  Object.defineProperty(window, '__KAVRO_IPC__', {
+    value: Object.freeze({ label, invoke, listen, emit }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();

@@ -1,0 +1,253 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "gtk_shell.h"
+#include "gtk_window.h"
+
+namespace kavro::shell::gtk {
+
+struct GtkShellApp::Impl final : WindowHost {
+  GtkShellApp& self;
+  Options options;
+  GtkApplication* application = nullptr;
+  WebKitWebContext* context = nullptr;
+  std::vector<std::unique_ptr<GtkShellWindow>> windows;
+  WindowEventHandler handler;
+  bool started = false;
+  bool held = false;
+  bool restart = false;
+  int exit_code = 0;
+
+  Impl(GtkShellApp& app, Options opts) : self(app), options(std::move(opts)) {}
+
+  ~Impl() override {
+    windows.clear();
+    if (context) g_object_unref(context);
+    if (application) g_object_unref(application);
+  }
+
+  CloseDecision window_event(GtkShellWindow& window, WindowEventKind kind) override {
+    if (!handler) return CloseDecision::Allow;
+    try {
+      return handler(window, WindowEvent{kind});
+    } catch (...) {  // nothing may unwind through GTK
+      return CloseDecision::Allow;
+    }
+  }
+
+  void window_destroyed(GtkShellWindow& window) override {
+    auto it = std::ranges::find_if(windows, [&](const auto& w) { return w.get() == &window; });
+    if (it == windows.end()) return;
+    // Deleted from an idle: callers up the stack may still hold the window.
+    auto* doomed = it->release();
+    windows.erase(it);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT, [](gpointer p) -> gboolean {
+          delete static_cast<GtkShellWindow*>(p);
+          return G_SOURCE_REMOVE;
+        },
+        doomed, nullptr);
+    // Under automation the driver ends a session by closing its views.
+    if (options.automation && windows.empty()) self.exit(0);
+  }
+
+  void invoke(GtkShellWindow& caller, std::string_view name, std::string args_json,
+              std::function<void(CommandReply)> resolve) override {
+    if (!options.invoke) {
+      resolve(CommandReply::failure("no command handler"));
+      return;
+    }
+    try {
+      options.invoke(caller, true, name, std::move(args_json), resolve);
+    } catch (const std::exception& e) {
+      resolve(CommandReply::failure(std::string("命令执行失败: ") + e.what()));
+    } catch (...) {
+      resolve(CommandReply::failure("命令执行失败"));
+    }
+  }
+
+  void create_context() {
+    std::string data = options.web_data_dir.string();
+    std::string cache = (options.web_data_dir / "cache").string();
+    g_mkdir_with_parents(data.c_str(), 0700);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    webkit_web_context_register_uri_scheme(context, "kavro", on_scheme, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "kavro");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "kavro");
+    if (options.automation) {
+      webkit_web_context_set_automation_allowed(context, TRUE);
+      g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), this);
+    }
+  }
+
+  static void on_scheme(WebKitURISchemeRequest* request, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+    constexpr std::string_view origin = "kavro://localhost";
+    std::optional<AssetResponse> asset;
+    if (uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/' ||
+                                    uri[origin.size()] == '?' || uri[origin.size()] == '#')) {
+      std::string_view rest = uri.substr(origin.size());
+      std::string path = rest.starts_with('/') ? std::string(rest) : std::string("/").append(rest);
+      try {
+        if (impl->options.assets) asset = impl->options.assets(path);
+      } catch (...) {
+        asset.reset();
+      }
+    }
+    if (!asset) {
+      GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %.*s", static_cast<int>(uri.size()),
+                                  uri.data());
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    auto* body = new std::string(std::move(asset->body));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_content_type(response, asset->mime.c_str());
+    webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, impl->options.program_name.c_str());
+    guint64 parts[3] = {0, 0, 0};
+    std::sscanf(impl->options.version.c_str(), "%lu.%lu.%lu", &parts[0], &parts[1], &parts[2]);
+    webkit_application_info_set_version(info, parts[0], parts[1], parts[2]);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), impl);
+  }
+
+  // The driver asks for a browsing context: hand over "main", else any window.
+  static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    GtkShellWindow* pick = nullptr;
+    for (auto& w : impl->windows)
+      if (w->label() == "main") pick = w.get();
+    if (!pick && !impl->windows.empty()) pick = impl->windows.front().get();
+    return pick ? pick->view() : nullptr;
+  }
+
+  static void on_activate(GApplication*, gpointer data) {
+    auto* impl = static_cast<Impl*>(data);
+    if (impl->started) {
+      try {
+        if (impl->options.on_second_instance) impl->options.on_second_instance(impl->self);
+      } catch (...) {
+      }
+      return;
+    }
+    impl->started = true;
+    g_application_hold(G_APPLICATION(impl->application));
+    impl->held = true;
+    impl->create_context();
+    Result<void> ready;
+    try {
+      ready = impl->options.on_ready ? impl->options.on_ready(impl->self) : Result<void>{};
+    } catch (const std::exception& e) {
+      ready = fail(e.what());
+    }
+    if (!ready) {
+      std::fprintf(stderr, "error while running kavro_time: %s\n", ready.error().message.c_str());
+      impl->self.exit(1);
+    }
+  }
+};
+
+GtkShellApp::GtkShellApp(Options options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {}
+
+GtkShellApp::~GtkShellApp() = default;
+
+int GtkShellApp::run(int argc, char** argv) {
+  impl_->application = gtk_application_new(impl_->options.app_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  g_signal_connect(impl_->application, "activate", G_CALLBACK(Impl::on_activate), impl_.get());
+  int status = g_application_run(G_APPLICATION(impl_->application), argc, argv);
+  impl_->windows.clear();
+  return impl_->started ? impl_->exit_code : status;
+}
+
+bool GtkShellApp::restart_requested() const { return impl_->restart; }
+
+Result<Window*> GtkShellApp::create_window(const WindowSpec& spec) {
+  if (spec.label.empty()) return fail("window label is empty");
+  if (find_window(spec.label)) return fail("a window labelled " + spec.label + " already exists");
+  if (spec.size.width <= 0 || spec.size.height <= 0) return fail("window size must be above 0");
+  if (!impl_->context) return fail("the application is not running");
+  impl_->windows.push_back(std::make_unique<GtkShellWindow>(*impl_, spec, impl_->context, impl_->options.automation));
+  return impl_->windows.back().get();
+}
+
+Window* GtkShellApp::find_window(std::string_view label) {
+  for (auto& w : impl_->windows)
+    if (w->label() == label) return w.get();
+  return nullptr;
+}
+
+std::vector<Window*> GtkShellApp::windows() {
+  std::vector<Window*> out;
+  for (auto& w : impl_->windows) out.push_back(w.get());
+  return out;
+}
+
+void GtkShellApp::emit(std::string_view event, std::string_view payload_json) {
+  for (auto* w : windows()) w->deliver_event(event, payload_json);
+}
+
+std::optional<Monitor> GtkShellApp::primary_monitor() const {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return std::nullopt;
+  return describe_monitor(monitor);
+}
+
+void GtkShellApp::exit(int code) {
+  impl_->exit_code = code;
+  if (!impl_->application) return;
+  if (impl_->held) {
+    impl_->held = false;
+    g_application_release(G_APPLICATION(impl_->application));
+  }
+  g_application_quit(G_APPLICATION(impl_->application));
+}
+
+void GtkShellApp::restart() {
+  impl_->restart = true;
+  exit(0);
+}
+
+void GtkShellApp::post(std::function<void()> task) {
+  auto* owned = new std::function<void()>(std::move(task));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer p) -> gboolean {
+        try {
+          (*static_cast<std::function<void()>*>(p))();
+        } catch (...) {  // nothing may unwind through the main loop
+        }
+        return G_SOURCE_REMOVE;
+      },
+      owned, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+void GtkShellApp::set_window_event_handler(WindowEventHandler handler) { impl_->handler = std::move(handler); }
+
+}  // namespace kavro::shell::gtk

@@ -1,0 +1,388 @@
+#include "gtk_window.h"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "bridge_script.h"
+#include "command.h"
+#include "shell_commands.h"
+
+namespace kavro::shell::gtk {
+namespace {
+
+constexpr std::string_view kOrigin = "kavro://localhost/";
+
+std::string random_secret() {
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out.push_back(hex[b >> 4]);
+    out.push_back(hex[b & 15]);
+  }
+  return out;
+}
+
+std::string replace_once(std::string text, std::string_view what, std::string_view with) {
+  auto at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
+bool constant_time_equal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+bool is_local_uri(const char* uri) { return uri && std::string_view(uri).starts_with(kOrigin); }
+
+void open_in_system_browser(const char* uri) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+    if (error) g_error_free(error);
+  }
+}
+
+}  // namespace
+
+Monitor describe_monitor(GdkMonitor* monitor) {
+  GdkRectangle geometry{}, work{};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &work);
+  const char* model = gdk_monitor_get_model(monitor);
+  return Monitor{model ? model : "",
+                 {geometry.x, geometry.y},
+                 {geometry.width, geometry.height},
+                 {work.x, work.y},
+                 {work.width, work.height},
+                 static_cast<double>(gdk_monitor_get_scale_factor(monitor))};
+}
+
+GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitWebContext* context, bool automation)
+    : host_(host), label_(spec.label), secret_(random_secret()) {
+  content_ = webkit_user_content_manager_new();
+  std::string script = replace_once(std::string(kBridgeScript), "__KAVRO_LABEL__", json_quote(label_));
+  script = replace_once(std::move(script), "__KAVRO_SECRET__", json_quote(secret_));
+  const char* allow[] = {"kavro://*/*", nullptr};
+  WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content_, user_script);
+  webkit_user_script_unref(user_script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, "ipc", nullptr);
+  g_signal_connect(content_, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), this);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
+                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  if (g_getenv("KAVRO_CONSOLE_TO_STDOUT")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window_, spec.title.c_str());
+  gtk_window_set_default_size(window_, spec.size.width, spec.size.height);
+  gtk_window_set_resizable(window_, spec.resizable);
+  gtk_window_set_decorated(window_, spec.decorations);
+  gtk_window_set_keep_above(window_, spec.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window_, spec.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window_, spec.skip_taskbar);
+  gtk_window_set_focus_on_map(window_, spec.focused);
+  if (spec.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  set_min_size(spec.min_size);
+  if (spec.transparent) {
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), visual);
+    gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+
+  std::string uri = std::string(kOrigin) + spec.url;
+  webkit_web_view_load_uri(view_, uri.c_str());
+  if (spec.visible) gtk_widget_show(GTK_WIDGET(window_));
+}
+
+GtkShellWindow::~GtkShellWindow() {
+  if (!destroyed_ && window_) {
+    destroyed_ = true;
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
+  if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+  if (content_) {
+    g_signal_handlers_disconnect_by_data(content_, this);
+    g_object_unref(content_);
+  }
+}
+
+void GtkShellWindow::show() {
+  if (!destroyed_) gtk_widget_show(GTK_WIDGET(window_));
+}
+void GtkShellWindow::hide() {
+  if (!destroyed_) gtk_widget_hide(GTK_WIDGET(window_));
+}
+void GtkShellWindow::set_focus() {
+  if (destroyed_) return;
+  gtk_window_deiconify(window_);
+  gtk_widget_show(GTK_WIDGET(window_));
+  gtk_window_present(window_);
+}
+void GtkShellWindow::close() {
+  if (destroyed_) return;
+  gtk_widget_destroy(GTK_WIDGET(window_));  // on_destroy tells the host
+}
+
+void GtkShellWindow::center() {
+  if (destroyed_) return;
+  auto monitor = current_monitor();
+  if (!monitor) return;
+  int w = 0, h = 0;
+  gtk_window_get_size(window_, &w, &h);
+  gtk_window_move(window_, monitor->work_position.x + (monitor->work_size.width - w) / 2,
+                  monitor->work_position.y + (monitor->work_size.height - h) / 2);
+}
+
+void GtkShellWindow::set_size(Size s) {
+  if (!destroyed_) gtk_window_resize(window_, s.width, s.height);
+}
+
+void GtkShellWindow::set_min_size(std::optional<Size> s) {
+  if (destroyed_) return;
+  GdkGeometry hints{};
+  if (s) {
+    hints.min_width = s->width;
+    hints.min_height = s->height;
+  }
+  gtk_window_set_geometry_hints(window_, nullptr, &hints, s ? GDK_HINT_MIN_SIZE : GdkWindowHints(0));
+}
+
+void GtkShellWindow::set_position(Position p) {
+  if (!destroyed_) gtk_window_move(window_, p.x, p.y);
+}
+
+void GtkShellWindow::set_fullscreen(bool on) {
+  if (destroyed_) return;
+  if (on) gtk_window_fullscreen(window_);
+  else gtk_window_unfullscreen(window_);
+}
+
+void GtkShellWindow::start_dragging() {
+  if (destroyed_) return;
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  guint32 time = gtk_get_current_event_time();
+  gtk_window_begin_move_drag(window_, 1, x, y, time);
+}
+
+void GtkShellWindow::set_zoom(double factor) {
+  if (!destroyed_) webkit_web_view_set_zoom_level(view_, factor);
+}
+
+Position GtkShellWindow::outer_position() const {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!gdk) return last_position_;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk, &frame);
+  return {frame.x, frame.y};
+}
+
+Size GtkShellWindow::outer_size() const {
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!gdk) return inner_size();
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk, &frame);
+  return {frame.width, frame.height};
+}
+
+Size GtkShellWindow::inner_size() const {
+  int w = 0, h = 0;
+  if (!destroyed_) gtk_window_get_size(window_, &w, &h);
+  return {w, h};
+}
+
+double GtkShellWindow::scale_factor() const {
+  return destroyed_ ? 1.0 : gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+}
+
+std::optional<Monitor> GtkShellWindow::current_monitor() const {
+  if (destroyed_) return std::nullopt;
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return std::nullopt;
+  return describe_monitor(monitor);
+}
+
+bool GtkShellWindow::is_visible() const { return !destroyed_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool GtkShellWindow::is_focused() const { return !destroyed_ && gtk_window_is_active(window_); }
+
+void GtkShellWindow::deliver_event(std::string_view event, std::string_view payload_json) {
+  if (destroyed_ || !listeners_.listens(event)) return;
+  std::string script = "window.__KAVRO_IPC_DELIVER__&&window.__KAVRO_IPC_DELIVER__(";
+  script += json_quote(event);
+  script += ',';
+  script += payload_json;
+  script += ')';
+  webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  return w->host_.window_event(*w, WindowEventKind::CloseRequested) == CloseDecision::Prevent;
+}
+
+gboolean GtkShellWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  w->host_.window_event(*w, WindowEventKind::FocusGained);
+  w->deliver_event(kFocusChangedEvent, "true");
+  return FALSE;
+}
+
+gboolean GtkShellWindow::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  w->host_.window_event(*w, WindowEventKind::FocusLost);
+  w->deliver_event(kFocusChangedEvent, "false");
+  return FALSE;
+}
+
+gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  Position position{event->x, event->y};
+  Size size{event->width, event->height};
+  if (position != w->last_position_) {
+    w->last_position_ = position;
+    w->host_.window_event(*w, WindowEventKind::Moved);
+    std::string payload = "{\"x\":" + std::to_string(position.x) + ",\"y\":" + std::to_string(position.y) + "}";
+    w->deliver_event(kMovedEvent, payload);
+  }
+  if (size != w->last_size_) {
+    w->last_size_ = size;
+    w->host_.window_event(*w, WindowEventKind::Resized);
+  }
+  return FALSE;
+}
+
+gboolean GtkShellWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+    w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    // Minimising reaches the policy as a resize seen while minimised.
+    w->host_.window_event(*w, WindowEventKind::Resized);
+  }
+  return FALSE;
+}
+
+void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  if (w->destroyed_) return;
+  w->destroyed_ = true;
+  w->host_.window_event(*w, WindowEventKind::Destroyed);
+  w->host_.window_destroyed(*w);  // deletes w later, from an idle
+}
+
+void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self) { static_cast<GtkShellWindow*>(self)->close(); }
+
+void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkShellWindow*>(self)->listeners_.clear();
+}
+
+gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string_view target = uri ? uri : "";
+  if (target.starts_with("http://") || target.starts_with("https://")) {
+    // Links to the web open in the user's browser, only when the user clicked them.
+    if (webkit_navigation_action_is_user_gesture(action)) open_in_system_browser(uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  bool same_app = target.starts_with(kOrigin) || target == "kavro://localhost";
+  bool inert = target == "about:blank" || target == "about:srcdoc";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (same_app || inert)) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                    gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  // Only the bridge of a kavro:// page may talk to the host: the view must
+  // show our origin and the message must carry this view's secret.
+  bool refused = w->destroyed_ || !is_local_uri(webkit_web_view_get_uri(w->view_)) || !jsc_value_is_string(value);
+  std::string text;
+  if (!refused) {
+    char* raw = jsc_value_to_string(value);
+    text = raw ? raw : "";
+    g_free(raw);
+  }
+  std::size_t first = text.find('\n');
+  std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+  if (refused || second == std::string::npos ||
+      !constant_time_equal(std::string_view(text).substr(0, first), w->secret_)) {
+    webkit_script_message_reply_return_error_message(reply, "IPC refused");
+    return TRUE;
+  }
+  std::string name = text.substr(first + 1, second - first - 1);
+  std::string args = text.substr(second + 1);
+  text.clear();
+  text.shrink_to_fit();
+
+  webkit_script_message_reply_ref(reply);
+  g_object_ref(value);
+  auto answered = std::make_shared<bool>(false);
+  auto resolve = [reply, value, answered](CommandReply answer) {
+    if (*answered) return;
+    *answered = true;
+    std::string envelope;
+    envelope.reserve(answer.json.size() + 8);
+    envelope += answer.ok ? "{\"ok\":" : "{\"err\":";
+    envelope += answer.json;
+    envelope += '}';
+    auto* owned = new std::string(std::move(envelope));
+    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+    // Built in the received value's context: the host never makes its own.
+    JSCValue* result = jsc_value_new_string_from_bytes(jsc_value_get_context(value), bytes);
+    g_bytes_unref(bytes);
+    webkit_script_message_reply_return_value(reply, result);
+    g_object_unref(result);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(value);
+  };
+  w->host_.invoke(*w, name, std::move(args), std::move(resolve));
+  return TRUE;
+}
+
+}  // namespace kavro::shell::gtk

@@ -1,0 +1,88 @@
+// One window of the GTK backend: a GtkWindow holding one WebKitWebView with
+// its own user-content manager, the injected bridge and the "ipc" message
+// handler. Internal to the backend; main thread only.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "command.h"
+#include "shell.h"
+
+namespace kavro::shell::gtk {
+
+class WindowHost;  // what a window needs from the app
+
+class GtkShellWindow final : public Window {
+ public:
+  GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitWebContext* context, bool automation);
+  ~GtkShellWindow() override;
+
+  const std::string& label() const override { return label_; }
+  void show() override;
+  void hide() override;
+  void set_focus() override;
+  void close() override;
+  void center() override;
+  void set_size(Size logical) override;
+  void set_min_size(std::optional<Size> logical) override;
+  void set_position(Position logical) override;
+  void set_fullscreen(bool on) override;
+  void start_dragging() override;
+  void set_zoom(double factor) override;
+  Position outer_position() const override;
+  Size outer_size() const override;
+  Size inner_size() const override;
+  double scale_factor() const override;
+  std::optional<Monitor> current_monitor() const override;
+  bool is_visible() const override;
+  bool is_minimized() const override { return minimized_; }
+  bool is_focused() const override;
+  PageListeners& listeners() override { return listeners_; }
+  void deliver_event(std::string_view event, std::string_view payload_json) override;
+
+  WebKitWebView* view() const { return view_; }
+  GtkWindow* gtk_window() const { return window_; }
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static void on_view_close(WebKitWebView*, gpointer self);
+
+  WindowHost& host_;
+  std::string label_;
+  std::string secret_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  PageListeners listeners_;
+  Position last_position_;
+  Size last_size_;
+  bool minimized_ = false;
+  bool destroyed_ = false;
+};
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual CloseDecision window_event(GtkShellWindow& window, WindowEventKind kind) = 0;
+  virtual void window_destroyed(GtkShellWindow& window) = 0;
+  virtual void invoke(GtkShellWindow& caller, std::string_view name, std::string args_json,
+                      std::function<void(CommandReply)> resolve) = 0;
+};
+
+// Monitor description of a GDK monitor, in logical pixels.
+Monitor describe_monitor(GdkMonitor* monitor);
+
+}  // namespace kavro::shell::gtk
