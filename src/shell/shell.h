@@ -78,7 +78,8 @@ class Window {
   virtual void hide() = 0;
   // Raises, unminimises and focuses.
   virtual void set_focus() = 0;
-  // Destroys the window (the close request is not asked).
+  // Asks the window to close, as its close button does: the window-event
+  // handler may prevent it ("main" hides instead).
   virtual void close() = 0;
   virtual void center() = 0;
   virtual void set_size(Size logical) = 0;

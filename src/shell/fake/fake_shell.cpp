@@ -20,7 +20,7 @@ void FakeWindow::set_focus() {
   focused_ = true;
 }
 
-void FakeWindow::close() { app_.destroy(this); }
+void FakeWindow::close() { app_.send(spec_.label, WindowEventKind::CloseRequested); }
 
 std::optional<Monitor> FakeWindow::current_monitor() const { return fake_monitor(); }
 

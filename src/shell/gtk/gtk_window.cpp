@@ -149,8 +149,7 @@ void GtkShellWindow::set_focus() {
   gtk_window_present(window_);
 }
 void GtkShellWindow::close() {
-  if (destroyed_) return;
-  gtk_widget_destroy(GTK_WIDGET(window_));  // on_destroy tells the host
+  if (!destroyed_) gtk_window_close(window_);  // the same path as the close button
 }
 
 void GtkShellWindow::center() {
@@ -305,7 +304,10 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
   w->host_.window_destroyed(*w);  // deletes w later, from an idle
 }
 
-void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self) { static_cast<GtkShellWindow*>(self)->close(); }
+void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self) {
+  auto* w = static_cast<GtkShellWindow*>(self);
+  if (!w->destroyed_) gtk_widget_destroy(GTK_WIDGET(w->window_));  // on_destroy tells the host
+}
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkShellWindow*>(self)->listeners_.clear();

@@ -1,0 +1,83 @@
+#include "startup.h"
+
+#include <gtk/gtk.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app_config.h"
+#include "app_context.h"
+#include "asset_catalog.h"
+#include "dispatcher.h"
+#include "gtk_shell.h"
+#include "invoke_router.h"
+#include "setup_steps.h"
+#include "window_policy.h"
+
+namespace kavro::startup {
+
+int run(int argc, char** argv) {
+  bool automation = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("%s %s\n", std::string(context::kBinaryName).c_str(), std::string(context::kVersion).c_str());
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--automation") == 0) automation = true;
+  }
+
+  // Named before anything else exists.
+  std::string name(context::kProductName);
+  prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
+  g_set_application_name(name.c_str());
+  gdk_set_allowed_backends("x11");
+
+  AppContext ctx = build_app_context_on_big_stack();
+
+  shell::gtk::GtkShellApp* app_ptr = nullptr;
+  dispatch::Dispatcher dispatcher([&app_ptr](std::function<void()> task) { app_ptr->post(std::move(task)); });
+
+  shell::gtk::Options options;
+  options.app_id = std::string(context::kIdentifier);
+  options.program_name = std::string(context::kBinaryName);
+  options.version = std::string(context::kVersion);
+  options.automation = automation;
+  options.web_data_dir = ctx.paths.data_dir / "webview";
+  options.assets = [](std::string_view path) -> std::optional<shell::gtk::AssetResponse> {
+    auto asset = context::serve_asset(path);
+    if (!asset) return std::nullopt;
+    return shell::gtk::AssetResponse{std::move(asset->body), std::move(asset->mime)};
+  };
+  options.invoke = [&](shell::Window& caller, bool local, std::string_view cmd, std::string args,
+                       std::function<void(CommandReply)> resolve) {
+    route_invoke(*app_ptr, dispatcher, caller, local, cmd, std::move(args), std::move(resolve));
+  };
+  options.on_ready = [&ctx](shell::App& app) -> Result<void> {
+    shell::set_current_app(&app);
+    app.set_window_event_handler(
+        [&app](shell::Window& w, const shell::WindowEvent& e) { return handle_window_event(app, w, e); });
+    for (const auto& spec : ctx.windows) {
+      if (auto made = app.create_window(spec); !made) return fail(made.error().message);
+    }
+    return setup_app(app);
+  };
+  options.on_second_instance = [](shell::App& app) { show_main_window(app); };
+
+  shell::gtk::GtkShellApp app(std::move(options));
+  app_ptr = &app;
+  // Our own flags are not GApplication's: it only sees the program name.
+  char* gtk_argv[] = {argv[0], nullptr};
+  int code = app.run(1, gtk_argv);
+  bool restart = app.restart_requested();
+  shell::set_current_app(nullptr);
+  if (restart) {
+    execv("/proc/self/exe", argv);
+    std::perror("restart failed");
+  }
+  return code;
+}
+
+}  // namespace kavro::startup

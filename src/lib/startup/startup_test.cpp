@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_shell.h"
+#include "invoke_router.h"
+#include "setup_steps.h"
+#include "window_policy.h"
+
+namespace kavro::startup {
+namespace {
+
+using shell::CloseDecision;
+using shell::WindowEventKind;
+using shell::fake::FakeApp;
+
+class Policy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto label : {"main", "tray-panel", "focus-float"}) {
+      shell::WindowSpec spec;
+      spec.label = label;
+      spec.size = {100, 100};
+      ASSERT_TRUE(app.create_window(spec).has_value());
+      // Every page listens for the lock request.
+      app.fake(label)->listeners().listen(kPasswordLockRequest);
+    }
+    app.set_window_event_handler(
+        [this](shell::Window& w, const shell::WindowEvent& e) { return handle_window_event(app, w, e); });
+  }
+  std::size_t lock_requests(std::string_view label) {
+    std::size_t n = 0;
+    for (const auto& d : app.fake(label)->delivered())
+      if (d.event == kPasswordLockRequest && d.payload_json == "null") ++n;
+    return n;
+  }
+  FakeApp app;
+};
+
+TEST_F(Policy, ClosingMainHidesItAndAsksEveryWindowToLockOnce) {
+  app.send("main", WindowEventKind::CloseRequested);
+  ASSERT_NE(app.fake("main"), nullptr) << "main was destroyed";
+  EXPECT_FALSE(app.fake("main")->is_visible());
+  for (auto label : {"main", "tray-panel", "focus-float"}) EXPECT_EQ(lock_requests(label), 1u) << label;
+}
+
+TEST_F(Policy, OtherWindowsCloseNormally) {
+  app.send("focus-float", WindowEventKind::CloseRequested);
+  EXPECT_EQ(app.fake("focus-float"), nullptr);
+  EXPECT_EQ(lock_requests("main"), 0u);
+}
+
+TEST_F(Policy, MinimisingMainEmitsAndPlainResizeDoesNot) {
+  app.send("main", WindowEventKind::Resized);
+  EXPECT_EQ(lock_requests("main"), 0u);
+  app.fake("main")->set_minimized(true);
+  app.send("main", WindowEventKind::Resized);
+  app.send("main", WindowEventKind::Resized);
+  EXPECT_EQ(lock_requests("tray-panel"), 2u);  // once per notification
+  app.fake("tray-panel")->set_minimized(true);
+  app.send("tray-panel", WindowEventKind::Resized);
+  EXPECT_EQ(lock_requests("tray-panel"), 2u);
+}
+
+TEST_F(Policy, TrayPanelHidesOnFocusLossAndRecordsTheTime) {
+  auto before = now_ms();
+  app.send("main", WindowEventKind::FocusLost);
+  EXPECT_TRUE(app.fake("main")->is_visible());
+  EXPECT_LT(last_auto_hide_ms(), before);
+  app.send("tray-panel", WindowEventKind::FocusLost);
+  EXPECT_FALSE(app.fake("tray-panel")->is_visible());
+  EXPECT_GE(last_auto_hide_ms(), before);
+  EXPECT_LE(last_auto_hide_ms(), now_ms());
+}
+
+TEST_F(Policy, ShowMainWindowBringsMainBackAndHidesThePanel) {
+  app.send("main", WindowEventKind::CloseRequested);
+  app.fake("main")->set_minimized(true);
+  app.fake("tray-panel")->show();
+  EXPECT_TRUE(show_main_window(app));
+  EXPECT_TRUE(app.fake("main")->is_visible());
+  EXPECT_FALSE(app.fake("main")->is_minimized());
+  EXPECT_TRUE(app.fake("main")->is_focused());
+  EXPECT_FALSE(app.fake("tray-panel")->is_visible());
+}
+
+std::vector<std::string> g_ran;
+Result<void> step_ok(shell::App&) {
+  g_ran.push_back("ok");
+  return {};
+}
+Result<void> step_fails(shell::App&) {
+  g_ran.push_back("fails");
+  return fail("no tray host");
+}
+
+TEST(Setup, RunsStepsInOrderAndStopsAtTheFirstFailure) {
+  FakeApp app;
+  g_ran.clear();
+  const SetupStep good[] = {{"a", &step_ok}, {"b", &step_ok}};
+  EXPECT_TRUE(setup_app(app, good).has_value());
+  EXPECT_EQ(g_ran, (std::vector<std::string>{"ok", "ok"}));
+  g_ran.clear();
+  const SetupStep bad[] = {{"a", &step_ok}, {"b", &step_fails}, {"c", &step_ok}};
+  auto result = setup_app(app, bad);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().message, "no tray host");
+  EXPECT_EQ(g_ran, (std::vector<std::string>{"ok", "fails"}));
+  auto defaults = default_setup_steps();
+  ASSERT_EQ(defaults.size(), 2u);
+  EXPECT_EQ(defaults[0].name, "panic hook");
+  EXPECT_EQ(defaults[1].name, "status item");
+}
+
+TEST(Router, SendsEachNameToItsHandler) {
+  FakeApp app;
+  shell::WindowSpec spec;
+  spec.label = "main";
+  spec.size = {10, 10};
+  auto* main = *app.create_window(spec);
+  dispatch::Dispatcher dispatcher([&](std::function<void()> t) { app.post(std::move(t)); });
+  struct Row {
+    std::string name;
+    std::string args;
+    bool ok;
+    std::string json;
+  } rows[] = {
+      {"desktop_app_info", "{}", true, R"({"version":"1.20.2","platform":"linux","arch":"x86_64"})"},
+      {"storage_load_stat", "{}", false, "\"Command storage_load_stat not found\""},
+      {"debug_storage_read", R"({"source":"x"})", false,
+       "\"invalid args `key` for command `debug_storage_read`: command debug_storage_read missing required key "
+       "key\""},
+      {"plugin:window|is_visible", "{}", true, "true"},
+      {"plugin:window|set_always_on_top", "{}", false, "\"plugin:window|set_always_on_top not allowed for window main\""},
+  };
+  for (const auto& r : rows) {
+    std::optional<CommandReply> reply;
+    route_invoke(app, dispatcher, *main, true, r.name, r.args, [&](CommandReply c) { reply = std::move(c); });
+    ASSERT_TRUE(reply.has_value()) << r.name;
+    EXPECT_EQ(reply->ok, r.ok) << r.name;
+    EXPECT_EQ(reply->json, r.json) << r.name;
+  }
+}
+
+}  // namespace
+}  // namespace kavro::startup

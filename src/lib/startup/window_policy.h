@@ -1,0 +1,33 @@
+// The window policy of the host: "main" is only ever hidden and asks every
+// window to lock; "tray-panel" hides itself when it loses focus and records
+// when. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "shell.h"
+
+namespace kavro::startup {
+
+inline constexpr std::string_view kMainLabel = "main";
+inline constexpr std::string_view kTrayPanelLabel = "tray-panel";
+inline constexpr std::string_view kPasswordLockRequest = "kavro-password-lock-request";
+
+// Milliseconds since the Unix epoch; 0 when the clock reads earlier.
+std::uint64_t now_ms();
+
+// When "tray-panel" was last hidden for losing focus (0: never). The status
+// item reads it to ignore a click right after such a hide.
+std::uint64_t last_auto_hide_ms();
+
+// The one window-event handler.
+shell::CloseDecision handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event);
+
+// "kavro-password-lock-request" with a null payload to every window.
+void emit_password_lock_request(shell::App& app);
+
+// Shows, unminimises and focuses "main" and hides "tray-panel"; false when
+// there is no main window.
+bool show_main_window(shell::App& app);
+
+}  // namespace kavro::startup
