@@ -83,6 +83,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitW
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  g_object_ref_sink(view_);  // ours until the destructor, whatever GTK does with the window
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   if (g_getenv("KAVRO_CONSOLE_TO_STDOUT")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
@@ -129,7 +130,10 @@ GtkShellWindow::~GtkShellWindow() {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
   }
-  if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+  if (view_) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_unref(view_);
+  }
   if (content_) {
     g_signal_handlers_disconnect_by_data(content_, this);
     g_object_unref(content_);

@@ -1,0 +1,203 @@
+// Desktop end-to-end tests: the real host, its windows and the bridge,
+// driven through WebKitWebDriver.
+import assert from 'node:assert/strict';
+import { runTests, startSession } from './harness.mjs';
+
+const binary = process.env.KAVRO_HOST_BINARY;
+const report = process.env.KAVRO_E2E_REPORT;
+if (!binary || !report) throw new Error('KAVRO_HOST_BINARY and KAVRO_E2E_REPORT must be set');
+
+const { browser, driver } = await startSession(binary);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Switches the driver to the window whose bridge carries `label`.
+async function use(label) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    for (const handle of await browser.getWindowHandles()) {
+      await browser.switchToWindow(handle);
+      const found = await browser.execute(() => (window.__KAVRO_IPC__ ? window.__KAVRO_IPC__.label : null));
+      if (found === label) return;
+    }
+    await sleep(200);
+  }
+  throw new Error(`no window labelled ${label}`);
+}
+
+// invoke() in the current window: {ok: value} or {err: failure value}.
+function invoke(command, args) {
+  return browser.executeAsync(
+    (command, args, done) => {
+      window.__KAVRO_IPC__.invoke(command, args).then(
+        (value) => done({ ok: value === undefined ? null : value }),
+        (err) => done({ err }),
+      );
+    },
+    command,
+    args ?? {},
+  );
+}
+
+// Starts recording an event in the current window under window.__seen[event].
+function record(event) {
+  return browser.executeAsync((event, done) => {
+    window.__seen = window.__seen || {};
+    window.__seen[event] = [];
+    window.__KAVRO_IPC__.listen(event, (payload) => window.__seen[event].push(payload)).then(() => done(true));
+  }, event);
+}
+const seen = (event) => browser.execute((event) => (window.__seen && window.__seen[event]) || [], event);
+
+async function eventually(read, check, ms = 5000) {
+  const deadline = Date.now() + ms;
+  let last;
+  while (Date.now() < deadline) {
+    last = await read();
+    if (check(last)) return last;
+    await sleep(100);
+  }
+  return last;
+}
+
+const tests = [
+  {
+    name: "invoke('desktop_app_info') from main",
+    fn: async () => {
+      await use('main');
+      assert.deepEqual(await invoke('desktop_app_info'), {
+        ok: { version: '1.20.2', platform: 'linux', arch: 'x86_64' },
+      });
+    },
+  },
+  {
+    name: 'an unknown command and a missing required key give the exact texts',
+    fn: async () => {
+      await use('main');
+      assert.deepEqual(await invoke('storage_load_stat'), { err: 'Command storage_load_stat not found' });
+      assert.deepEqual(await invoke('debug_storage_read', { source: 'app' }), {
+        err: 'invalid args `key` for command `debug_storage_read`: command debug_storage_read missing required key key',
+      });
+    },
+  },
+  {
+    name: 'a shell command outside the allowlist is refused',
+    fn: async () => {
+      await use('main');
+      assert.deepEqual(await invoke('plugin:window|set_always_on_top', { value: true }), {
+        err: 'plugin:window|set_always_on_top not allowed for window main',
+      });
+      assert.deepEqual(await invoke('plugin:window|is_visible'), { ok: true });
+    },
+  },
+  {
+    name: 'an app-wide event sent from tray-panel reaches main and the sender',
+    fn: async () => {
+      await use('main');
+      await record('e2e-ping');
+      await use('tray-panel');
+      await record('e2e-ping');
+      const sent = await browser.executeAsync((done) => {
+        window.__KAVRO_IPC__.emit('e2e-ping', { from: 'tray-panel', n: [1, 2] }).then(() => done('sent'), done);
+      });
+      assert.equal(sent, 'sent');
+      const own = await eventually(() => seen('e2e-ping'), (s) => s.length > 0);
+      assert.deepEqual(own, [{ from: 'tray-panel', n: [1, 2] }]);
+      await use('main');
+      const got = await eventually(() => seen('e2e-ping'), (s) => s.length > 0);
+      assert.deepEqual(got, [{ from: 'tray-panel', n: [1, 2] }]);
+    },
+  },
+  {
+    name: 'a localStorage write in one window fires a storage event in the other',
+    fn: async () => {
+      await use('main');
+      await browser.execute(() => {
+        window.__storage = [];
+        window.addEventListener('storage', (e) => window.__storage.push({ key: e.key, value: e.newValue }));
+      });
+      const value = `v-${Date.now()}`;
+      await use('tray-panel');
+      await browser.execute((value) => localStorage.setItem('e2e-storage-key', value), value);
+      await use('main');
+      const events = await eventually(
+        () => browser.execute(() => window.__storage),
+        (s) => s.some((e) => e.key === 'e2e-storage-key'),
+      );
+      assert.deepEqual(
+        events.filter((e) => e.key === 'e2e-storage-key'),
+        [{ key: 'e2e-storage-key', value }],
+      );
+      assert.equal(await browser.execute(() => localStorage.getItem('e2e-storage-key')), value);
+    },
+  },
+  {
+    name: 'a page loaded from another origin cannot call the bridge',
+    fn: async () => {
+      await use('main');
+      const result = await browser.executeAsync((done) => {
+        const frame = document.createElement('iframe');
+        frame.sandbox = 'allow-scripts';
+        frame.srcdoc = `<script>
+          const out = { bridge: typeof window.__KAVRO_IPC__ };
+          try { out.parent = typeof parent.__KAVRO_IPC__.invoke; } catch (e) { out.parent = 'blocked'; }
+          const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ipc;
+          const forged = handler ? handler.postMessage('guess\\ndesktop_app_info\\n{}') : Promise.reject('no handler');
+          forged.then((r) => { out.forged = 'answered:' + r; }, (e) => { out.forged = 'refused:' + (e && e.message || e); })
+            .finally(() => parent.postMessage(out, '*'));
+        <\/script>`;
+        window.addEventListener('message', function onMessage(e) {
+          if (e.source !== frame.contentWindow) return;
+          window.removeEventListener('message', onMessage);
+          frame.remove();
+          done(e.data);
+        });
+        document.body.appendChild(frame);
+      });
+      assert.equal(result.bridge, 'undefined');
+      assert.equal(result.parent, 'blocked');
+      assert.match(result.forged, /^refused:/);
+    },
+  },
+  {
+    name: 'navigation away from kavro:// is refused',
+    fn: async () => {
+      await use('main');
+      await browser.execute(() => {
+        window.__marker = 'still-here';
+        window.location.href = 'http://127.0.0.1:9/elsewhere';
+      });
+      await sleep(500);
+      assert.equal(await browser.execute(() => window.__marker), 'still-here');
+      assert.match(await browser.execute(() => location.href), /^kavro:\/\/localhost\//);
+    },
+  },
+  {
+    name: 'closing main hides it and the lock-request event arrives once',
+    fn: async () => {
+      await use('tray-panel');
+      await record('kavro-password-lock-request');
+      await use('main');
+      await record('kavro-password-lock-request');
+      assert.deepEqual(await invoke('plugin:window|close'), { ok: null });
+      const inMain = await eventually(() => seen('kavro-password-lock-request'), (s) => s.length > 0);
+      await sleep(300);
+      assert.deepEqual(await seen('kavro-password-lock-request'), [null]);
+      assert.deepEqual(inMain, [null]);
+      assert.deepEqual(await invoke('plugin:window|is_visible'), { ok: false });
+      await use('tray-panel');
+      assert.deepEqual(await seen('kavro-password-lock-request'), [null]);
+      // The process is still there and main comes back.
+      assert.deepEqual(await invoke('plugin:window|show', { label: 'main' }), { ok: null });
+      assert.deepEqual(await invoke('plugin:window|is_visible', { label: 'main' }), { ok: true });
+    },
+  },
+];
+
+let failures = 1;
+try {
+  failures = await runTests('desktop', tests, report);
+} finally {
+  await browser.deleteSession().catch(() => {});
+  driver.kill('SIGTERM');
+}
+process.exit(failures ? 1 : 0);
