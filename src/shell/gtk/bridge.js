@@ -11,6 +11,7 @@
   if (!handler) return;
   // Captured before any page script can replace them.
   const post = handler.postMessage.bind(handler);
+  const fetchBulk = window.fetch.bind(window);
   const parse = JSON.parse;
   const stringify = JSON.stringify;
   const listeners = new Map(); // event -> Map(id -> handler)
@@ -24,7 +25,7 @@
       return Promise.reject(String(e && e.message ? e.message : e));
     }
     if (text === undefined) text = '{}';
-    return post(secret + '\n' + command + '\n' + text).then(
+    return send(command, text).then(
       (reply) => {
         const envelope = parse(reply);
         if (Object.prototype.hasOwnProperty.call(envelope, 'ok')) return envelope.ok;
@@ -34,6 +35,20 @@
         throw String(error && error.message ? error.message : error);
       },
     );
+  }
+
+  // Large arguments travel as the body of a POST to our scheme (WebKit moves
+  // those much faster than a message); the message then names the upload.
+  const BULK_BYTES = 256 * 1024;
+  function send(command, text) {
+    if (text.length < BULK_BYTES) return post(secret + '\n' + command + '\n' + text);
+    return fetchBulk('kavro://localhost/__kavro_ipc__/upload', {
+      method: 'POST',
+      headers: { 'X-Kavro-Secret': secret },
+      body: text,
+    })
+      .then((response) => response.text())
+      .then((id) => post(secret + '\n' + command + '\n@' + id));
   }
 
   function listen(event, callback) {

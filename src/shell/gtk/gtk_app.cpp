@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -88,9 +89,58 @@ struct GtkShellApp::Impl final : WindowHost {
     }
   }
 
+  static void finish_bytes(WebKitURISchemeRequest* request, std::string body, const char* mime) {
+    auto* owned = new std::string(std::move(body));
+    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_content_type(response, mime);
+    webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  static void finish_refused(WebKitURISchemeRequest* request, const char* why) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, why);
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+  }
+
+  // POST kavro://localhost/__kavro_ipc__/upload from a view's bridge: keeps
+  // the body for the message that follows and answers its id.
+  void upload(WebKitURISchemeRequest* request) {
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    GtkShellWindow* window = nullptr;
+    for (auto& w : windows)
+      if (w->view() == view) window = w.get();
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* secret = headers ? soup_message_headers_get_one(headers, "X-Kavro-Secret") : nullptr;
+    if (!window || !method || std::strcmp(method, "POST") != 0 || !secret || !window->trusts(secret))
+      return finish_refused(request, "IPC refused");
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    std::string data;
+    if (body) {
+      std::vector<char> chunk(1 << 20);
+      for (;;) {
+        gsize got = 0;
+        if (!g_input_stream_read_all(body, chunk.data(), chunk.size(), &got, nullptr, nullptr)) break;
+        data.append(chunk.data(), got);
+        if (got < chunk.size()) break;
+      }
+      g_object_unref(body);
+    }
+    finish_bytes(request, window->add_upload(std::move(data)), "text/plain");
+  }
+
   static void on_scheme(WebKitURISchemeRequest* request, gpointer data) {
     auto* impl = static_cast<Impl*>(data);
     std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+    if (uri == "kavro://localhost/__kavro_ipc__/upload") return impl->upload(request);
     constexpr std::string_view origin = "kavro://localhost";
     std::optional<AssetResponse> asset;
     if (uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/' ||
@@ -110,17 +160,7 @@ struct GtkShellApp::Impl final : WindowHost {
       g_error_free(error);
       return;
     }
-    auto* body = new std::string(std::move(asset->body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-    webkit_uri_scheme_response_set_content_type(response, asset->mime.c_str());
-    webkit_uri_scheme_response_set_status(response, 200, nullptr);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
+    finish_bytes(request, std::move(asset->body), asset->mime.c_str());
   }
 
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {

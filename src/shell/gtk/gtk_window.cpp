@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "bridge_script.h"
@@ -53,7 +54,90 @@ void open_in_system_browser(const char* uri) {
   }
 }
 
+using ReadyNote = std::pair<std::string, std::string>;  // label, file
+
+void note_bench_ready(WebKitUserContentManager*, JSCValue*, gpointer data) {
+  auto* note = static_cast<ReadyNote*>(data);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (FILE* f = std::fopen(note->second.c_str(), "a")) {
+    std::fprintf(f, "%s %lld\n", note->first.c_str(), static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fclose(f);
+  }
+}
+
+// For bench/startup only: notes when the first script of each page runs.
+void add_bench_ready_probe(WebKitUserContentManager* content, const std::string& label, const char* file) {
+  WebKitUserScript* probe = webkit_user_script_new("window.webkit.messageHandlers.benchReady.postMessage(0)",
+                                                   WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, probe);
+  webkit_user_script_unref(probe);
+  webkit_user_content_manager_register_script_message_handler(content, "benchReady");
+  g_signal_connect_data(content, "script-message-received::benchReady", G_CALLBACK(note_bench_ready),
+                        new ReadyNote(label, file),
+                        [](gpointer data, GClosure*) { delete static_cast<ReadyNote*>(data); }, GConnectFlags(0));
+}
+
 }  // namespace
+
+std::string ascii_json(std::string_view json) {
+  std::string out;
+  out.reserve(json.size() + json.size() / 8);
+  static const char* hex = "0123456789abcdef";
+  auto unit = [&](unsigned u) {
+    out += "\\u";
+    out.push_back(hex[(u >> 12) & 15]);
+    out.push_back(hex[(u >> 8) & 15]);
+    out.push_back(hex[(u >> 4) & 15]);
+    out.push_back(hex[u & 15]);
+  };
+  const char* p = json.data();
+  const char* end = p + json.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    out.append(run, p);
+    if (p >= end) break;
+    gunichar cp = g_utf8_get_char_validated(p, end - p);
+    if (cp == static_cast<gunichar>(-1) || cp == static_cast<gunichar>(-2)) {
+      unit(0xFFFD);
+      ++p;
+      continue;
+    }
+    p = g_utf8_next_char(p);
+    if (cp >= 0x10000) {
+      unit(0xD800 + ((cp - 0x10000) >> 10));
+      unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      unit(cp);
+    }
+  }
+  return out;
+}
+
+bool GtkShellWindow::trusts(std::string_view secret) const {
+  return !destroyed_ && is_local_uri(webkit_web_view_get_uri(view_)) && constant_time_equal(secret, secret_);
+}
+
+std::string GtkShellWindow::add_upload(std::string body) {
+  constexpr std::size_t kMaxPending = 16;  // a page that never sends the call cannot pile them up
+  if (uploads_.size() >= kMaxPending) uploads_.pop_front();
+  std::string id = std::to_string(next_upload_++);
+  uploads_.emplace_back(id, std::move(body));
+  return id;
+}
+
+std::optional<std::string> GtkShellWindow::take_upload(std::string_view id) {
+  for (auto it = uploads_.begin(); it != uploads_.end(); ++it) {
+    if (it->first == id) {
+      std::string body = std::move(it->second);
+      uploads_.erase(it);
+      return body;
+    }
+  }
+  return std::nullopt;
+}
 
 Monitor describe_monitor(GdkMonitor* monitor) {
   GdkRectangle geometry{}, work{};
@@ -80,6 +164,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitW
   webkit_user_script_unref(user_script);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, "ipc", nullptr);
   g_signal_connect(content_, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), this);
+  if (const char* ready_file = g_getenv("KAVRO_BENCH_READY_FILE")) add_bench_ready_probe(content_, label_, ready_file);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
@@ -361,7 +446,17 @@ gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* value, 
     return TRUE;
   }
   std::string name = text.substr(first + 1, second - first - 1);
-  std::string args = text.substr(second + 1);
+  std::string args;
+  if (second + 1 < text.size() && text[second + 1] == '@') {
+    auto upload = w->take_upload(std::string_view(text).substr(second + 2));
+    if (!upload) {
+      webkit_script_message_reply_return_error_message(reply, "IPC upload missing");
+      return TRUE;
+    }
+    args = std::move(*upload);
+  } else {
+    args = text.substr(second + 1);
+  }
   text.clear();
   text.shrink_to_fit();
 
@@ -374,7 +469,7 @@ gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* value, 
     std::string envelope;
     envelope.reserve(answer.json.size() + 8);
     envelope += answer.ok ? "{\"ok\":" : "{\"err\":";
-    envelope += answer.json;
+    envelope += ascii_json(answer.json);
     envelope += '}';
     auto* owned = new std::string(std::move(envelope));
     GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),

@@ -6,7 +6,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "command.h"
@@ -45,6 +48,12 @@ class GtkShellWindow final : public Window {
   void deliver_event(std::string_view event, std::string_view payload_json) override;
 
   WebKitWebView* view() const { return view_; }
+
+  // Bulk uploads of large arguments (see bridge.js): accepted only from this
+  // view's bridge; each is taken once by the message that names it.
+  bool trusts(std::string_view secret) const;
+  std::string add_upload(std::string body);
+  std::optional<std::string> take_upload(std::string_view id);
   GtkWindow* gtk_window() const { return window_; }
 
  private:
@@ -67,6 +76,8 @@ class GtkShellWindow final : public Window {
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   PageListeners listeners_;
+  std::deque<std::pair<std::string, std::string>> uploads_;
+  std::uint64_t next_upload_ = 1;
   Position last_position_;
   Size last_size_;
   bool minimized_ = false;
@@ -81,6 +92,10 @@ class WindowHost {
   virtual void invoke(GtkShellWindow& caller, std::string_view name, std::string args_json,
                       std::function<void(CommandReply)> resolve) = 0;
 };
+
+// JSON text with every non-ASCII character written as \uXXXX: WebKit moves
+// and JSON.parse reads such one-byte strings much faster than UTF-16 ones.
+std::string ascii_json(std::string_view json);
 
 // Monitor description of a GDK monitor, in logical pixels.
 Monitor describe_monitor(GdkMonitor* monitor);

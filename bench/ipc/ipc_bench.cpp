@@ -1,0 +1,116 @@
+// The bridge as the app uses it: window.__KAVRO_IPC__.invoke with a 10 MiB
+// record from the page to the host and back, through our GTK shell, the
+// argument reader and the reply envelope. Prints medians as JSON lines.
+// Run under a display: xvfb-run -a ./build/bench/ipc/kavro_ipc_bench
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "arg_reader.h"
+#include "gtk_shell.h"
+
+namespace {
+
+const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
+const MIB = +new URLSearchParams(location.search).get('mib') || 10;
+function makeRecord() {
+  // A store-like record: rows with ids, Chinese titles and stamps.
+  const rows = [];
+  let size = 0;
+  for (let i = 0; size < MIB * 1024 * 1024; i++) {
+    const row = {id: '0f8fad5b-d9cb-469f-a165-' + String(i).padStart(12, '0'), title: '卡沃 待办 ' + i,
+                 status: 'active', updated_at: 1700000000000 + i};
+    size += JSON.stringify(row).length + 1;
+    rows.push(row);
+  }
+  return {version: 4, revision: 7, data: {todos: rows}};
+}
+const ipc = window.__KAVRO_IPC__;
+async function time(fn, runs) {
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const t0 = performance.now();
+    await fn();
+    times.push(performance.now() - t0);
+  }
+  times.sort((a, b) => a - b);
+  return {median_ms: +times[times.length >> 1].toFixed(1), min_ms: +times[0].toFixed(1)};
+}
+async function main() {
+  const record = makeRecord();
+  const bytes = new TextEncoder().encode(JSON.stringify(record)).length;
+  const back = await ipc.invoke('bench_echo', {input: record});
+  const correct = JSON.stringify(back) === JSON.stringify(record);
+  const out = {
+    record_bytes: bytes,
+    correct,
+    there_and_back: await time(() => ipc.invoke('bench_echo', {input: record}), 7),
+    there: await time(() => ipc.invoke('bench_sink', {input: record}), 7),
+    back: await time(() => ipc.invoke('bench_source', {}), 7),
+    // The page's own share: writing the record and reading it back.
+    page_stringify: await time(() => JSON.stringify({input: record}), 7),
+    page_parse: await time(() => JSON.parse(JSON.stringify(record)), 7),
+    small_invoke: await time(() => ipc.invoke('bench_small', {}), 200),
+  };
+  await ipc.invoke('bench_report', {text: JSON.stringify(out)});
+}
+main().catch((e) => ipc.invoke('bench_report', {text: JSON.stringify({error: String(e)})}));
+</script>)HTML";
+
+std::string g_stored;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace gtk = kavro::shell::gtk;
+  const char* mib = argc > 1 ? argv[1] : "10";
+  auto dir = std::filesystem::temp_directory_path() / ("kavro-ipc-bench-" + std::to_string(getpid()));
+  gtk::Options options;
+  options.app_id = "com.qorvantil.virodozid.ipcbench";
+  options.program_name = "kavro_ipc_bench";
+  options.version = "1.0.0";
+  options.web_data_dir = dir;
+  options.assets = [](std::string_view) -> std::optional<gtk::AssetResponse> {
+    return gtk::AssetResponse{kPage, "text/html; charset=utf-8"};
+  };
+  gtk::GtkShellApp* app_ptr = nullptr;
+  options.invoke = [&](kavro::shell::Window&, bool, std::string_view name, std::string args,
+                       std::function<void(kavro::CommandReply)> resolve) {
+    // Every call goes through the argument reader, as the real commands do.
+    auto view = kavro::args::ArgsView::scan(name, "input", args);
+    if (!view) return resolve(kavro::CommandReply::failure(view.error().message));
+    if (name == "bench_echo" || name == "bench_sink") {
+      auto input = view->required_record("input", "Record");
+      if (!input) return resolve(kavro::CommandReply::failure(input.error().message));
+      g_stored.assign(*input);
+      return resolve(name == "bench_echo" ? kavro::CommandReply::value(g_stored) : kavro::CommandReply::null());
+    }
+    if (name == "bench_source") return resolve(kavro::CommandReply::value(g_stored));
+    if (name == "bench_small") return resolve(kavro::CommandReply::value(R"({"version":"1.20.2"})"));
+    if (name == "bench_report") {
+      auto text = view->required_string("text");
+      std::printf("%s\n", text ? text->c_str() : text.error().message.c_str());
+      std::fflush(stdout);
+      app_ptr->exit(0);
+      return resolve(kavro::CommandReply::null());
+    }
+    resolve(kavro::CommandReply::failure("unknown"));
+  };
+  options.on_ready = [mib](kavro::shell::App& app) -> kavro::Result<void> {
+    kavro::shell::WindowSpec spec;
+    spec.label = "main";
+    spec.url = std::string("index.html?mib=") + mib;
+    spec.title = "ipc bench";
+    spec.size = {400, 300};
+    auto made = app.create_window(spec);
+    if (!made) return kavro::fail(made.error().message);
+    return {};
+  };
+  gtk::GtkShellApp app(std::move(options));
+  app_ptr = &app;
+  char* gtk_argv[] = {argv[0], nullptr};
+  int code = app.run(1, gtk_argv);
+  std::filesystem::remove_all(dir);
+  return code;
+}
