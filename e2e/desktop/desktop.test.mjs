@@ -131,6 +131,26 @@ const tests = [
     },
   },
   {
+    name: 'a store record larger than the bulk threshold is saved and read back whole',
+    fn: async () => {
+      await use('main');
+      const userId = `e2e-${Date.now()}`;
+      const loaded = await invoke('storage_load_state', { input: { userId } });
+      assert.ok(loaded.ok, JSON.stringify(loaded));
+      const note = '卡沃 😀 "quoted" \\ '.repeat(40000); // about 1 MiB of text, beyond the 256 KiB bulk threshold
+      const state = { ...loaded.ok, data: { notes: [{ id: 'n1', body: note, updated_at: 1 }] } };
+      const saved = await invoke('storage_save_state', {
+        input: { userId, state, expectedRevision: loaded.ok.revision },
+      });
+      assert.deepEqual(saved, { ok: true });
+      const again = await invoke('storage_load_state', { input: { userId } });
+      assert.equal(again.ok.revision, loaded.ok.revision + 1);
+      assert.equal(again.ok.data.notes[0].body, note);
+      const stale = await invoke('storage_save_state', { input: { userId, state, expectedRevision: loaded.ok.revision } });
+      assert.deepEqual(stale, { ok: false });
+    },
+  },
+  {
     name: 'a page loaded from another origin cannot call the bridge',
     fn: async () => {
       await use('main');

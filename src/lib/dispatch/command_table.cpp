@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app_config.h"
+#include "storage_commands.h"
 
 namespace kavro::dispatch {
 namespace {
@@ -19,15 +20,18 @@ constexpr ArgSpec kPage[] = {{"page", ArgKind::OptionalString}};
 constexpr ArgSpec kSourceKey[] = {{"source", ArgKind::String}, {"key", ArgKind::String}};
 constexpr std::span<const ArgSpec> kNone;
 
+// Adapts a module function that takes the app folders and the arguments.
+#define KAVRO_WITH_PATHS(fn) [](const CommandEnv& env, std::string_view args) { return fn(env.paths, args); }
+
 // Bodies still null answer "命令尚未实现: <name>" until their module lands.
 constexpr std::array<CommandSpec, 22> kTable = {{
-    {"storage_load_state", Mode::Sync, kStorageRequest, nullptr},
-    {"storage_save_state", Mode::Sync, kStorageStateRequest, nullptr},
-    {"storage_load_snapshot", Mode::Sync, kStorageRequest, nullptr},
-    {"storage_save_snapshot", Mode::Sync, kStorageSaveRequest, nullptr},
-    {"storage_queue_mutation", Mode::Sync, kStorageOutboxRequest, nullptr},
-    {"storage_load_outbox", Mode::Sync, kStorageRequest, nullptr},
-    {"storage_clear_outbox", Mode::Sync, kStorageRequest, nullptr},
+    {"storage_load_state", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_load_state)},
+    {"storage_save_state", Mode::Sync, kStorageStateRequest, KAVRO_WITH_PATHS(kavro::storage_save_state)},
+    {"storage_load_snapshot", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_load_snapshot)},
+    {"storage_save_snapshot", Mode::Sync, kStorageSaveRequest, KAVRO_WITH_PATHS(kavro::storage_save_snapshot)},
+    {"storage_queue_mutation", Mode::Sync, kStorageOutboxRequest, KAVRO_WITH_PATHS(kavro::storage_queue_mutation)},
+    {"storage_load_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_load_outbox)},
+    {"storage_clear_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_clear_outbox)},
     {"api_request", Mode::Async, kApiRequest, nullptr},
     {"attachment_put", Mode::Async, kAttachmentPutRequest, nullptr},
     {"logs_append", Mode::Sync, kLogEntries, nullptr},
@@ -55,7 +59,7 @@ const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_
   return nullptr;
 }
 
-CommandReply desktop_app_info(std::string_view) {
+CommandReply desktop_app_info(const CommandEnv&, std::string_view) {
   std::string out = "{\"version\":";
   out += json_quote(context::kVersion);
   out += ",\"platform\":";

@@ -6,12 +6,19 @@
 #include <span>
 #include <string_view>
 
+#include "app_paths.h"
 #include "command.h"
 
 namespace kavro::dispatch {
 
+// What bodies may need besides their arguments; fixed once start-up has
+// resolved it and shared read-only by every thread.
+struct CommandEnv {
+  AppPaths paths;
+};
+
 // A module's command: raw JSON text of the arguments object in, reply out.
-using CommandBody = CommandReply (*)(std::string_view args_json);
+using CommandBody = CommandReply (*)(const CommandEnv& env, std::string_view args_json);
 
 enum class Mode { Sync, Async };
 
@@ -37,6 +44,6 @@ std::span<const CommandSpec> command_table();
 const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name);
 
 // The body of desktop_app_info: {"version","platform","arch"}.
-CommandReply desktop_app_info(std::string_view args_json);
+CommandReply desktop_app_info(const CommandEnv& env, std::string_view args_json);
 
 }  // namespace kavro::dispatch

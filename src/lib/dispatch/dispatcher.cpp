@@ -40,11 +40,11 @@ std::string command_not_found(std::string_view name) {
   return out;
 }
 
-CommandReply run_command(const CommandSpec& spec, std::string_view args_json) {
+CommandReply run_command(const CommandSpec& spec, const CommandEnv& env, std::string_view args_json) {
   try {
     if (auto bad = check_args(spec, args_json)) return CommandReply::failure(*bad);
     if (!spec.body) return CommandReply::failure("命令尚未实现: " + std::string(spec.name));
-    return spec.body(args_json);
+    return spec.body(env, args_json);
   } catch (const std::exception& e) {
     return CommandReply::failure("命令执行失败: " + std::string(e.what()));
   } catch (...) {
@@ -52,18 +52,19 @@ CommandReply run_command(const CommandSpec& spec, std::string_view args_json) {
   }
 }
 
-Dispatcher::Dispatcher(Poster post, std::span<const CommandSpec> table) : post_(std::move(post)), table_(table) {}
+Dispatcher::Dispatcher(Poster post, CommandEnv env, std::span<const CommandSpec> table)
+    : post_(std::move(post)), env_(std::move(env)), table_(table) {}
 
 bool Dispatcher::handle(std::string_view name, std::string args_json, Resolver resolve) {
   const CommandSpec* spec = find_command(table_, name);
   if (!spec) return false;
   if (spec->mode == Mode::Sync) {
-    resolve(run_command(*spec, args_json));
+    resolve(run_command(*spec, env_, args_json));
     return true;
   }
   try {
-    std::thread([spec, args = std::move(args_json), resolve, post = post_]() mutable {
-      CommandReply reply = run_command(*spec, args);
+    std::thread([spec, env = &env_, args = std::move(args_json), resolve, post = post_]() mutable {
+      CommandReply reply = run_command(*spec, *env, args);
       post([resolve = std::move(resolve), reply = std::move(reply)]() mutable { resolve(std::move(reply)); });
     }).detach();
   } catch (const std::exception& e) {

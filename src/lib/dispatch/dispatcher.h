@@ -21,7 +21,7 @@ using Poster = std::function<void(std::function<void()>)>;
 
 class Dispatcher {
  public:
-  explicit Dispatcher(Poster post, std::span<const CommandSpec> table = command_table());
+  Dispatcher(Poster post, CommandEnv env, std::span<const CommandSpec> table = command_table());
 
   // False when `name` is not a command (nothing is answered then: the caller
   // rejects with command_not_found). Otherwise `resolve` is called once: in
@@ -30,6 +30,7 @@ class Dispatcher {
 
  private:
   Poster post_;
+  CommandEnv env_;
   std::span<const CommandSpec> table_;
 };
 
@@ -37,6 +38,6 @@ class Dispatcher {
 std::string command_not_found(std::string_view name);
 
 // Reads the arguments of `spec`, then runs its body; never throws.
-CommandReply run_command(const CommandSpec& spec, std::string_view args_json);
+CommandReply run_command(const CommandSpec& spec, const CommandEnv& env, std::string_view args_json);
 
 }  // namespace kavro::dispatch

@@ -48,12 +48,12 @@ class MainQueue {
 std::atomic<int> g_calls{0};
 std::atomic<std::thread::id> g_body_thread;
 
-CommandReply echo(std::string_view args) {
+CommandReply echo(const CommandEnv&, std::string_view args) {
   ++g_calls;
   g_body_thread = std::this_thread::get_id();
   return CommandReply::value(std::string(args));
 }
-CommandReply throws(std::string_view) { throw std::runtime_error("boom"); }
+CommandReply throws(const CommandEnv&, std::string_view) { throw std::runtime_error("boom"); }
 
 constexpr ArgSpec kSourceKey[] = {{"source", ArgKind::String}, {"key", ArgKind::String}};
 constexpr ArgSpec kEntries[] = {{"entries", ArgKind::Array}};
@@ -75,7 +75,7 @@ struct Answer {
 
 TEST(Dispatcher, SyncAnswersTable) {
   MainQueue main;
-  Dispatcher d(main.poster(), kTestTable);
+  Dispatcher d(main.poster(), {}, kTestTable);
   struct Row {
     std::string name;
     std::string args;
@@ -117,7 +117,7 @@ TEST(Dispatcher, SyncAnswersTable) {
 
 TEST(Dispatcher, UnknownNamesAreDeclinedUnanswered) {
   MainQueue main;
-  Dispatcher d(main.poster(), kTestTable);
+  Dispatcher d(main.poster(), {}, kTestTable);
   for (std::string name : {"storage_load_stat", "Debug_storage_read", "debug_storage_read ", "", "plugin:window|show"}) {
     bool answered = false;
     EXPECT_FALSE(d.handle(name, "{}", [&](CommandReply) { answered = true; })) << name;
@@ -128,7 +128,7 @@ TEST(Dispatcher, UnknownNamesAreDeclinedUnanswered) {
 
 TEST(Dispatcher, AsyncRunsOnWorkerAndAnswersThroughThePoster) {
   MainQueue main;
-  Dispatcher d(main.poster(), kTestTable);
+  Dispatcher d(main.poster(), {}, kTestTable);
   std::vector<Answer> answers(3);
   std::vector<std::thread::id> resolved_on(3);
   const std::string args[] = {R"({"input":{"path":"a"}})", R"({"input":["a","GET"]})", R"({"input":"x"})"};
@@ -170,7 +170,7 @@ TEST(Dispatcher, TableHoldsTheTwentyTwoCommands) {
 
 TEST(Dispatcher, DesktopAppInfo) {
   MainQueue main;
-  Dispatcher d(main.poster());
+  Dispatcher d(main.poster(), {});
   std::optional<CommandReply> reply;
   ASSERT_TRUE(d.handle("desktop_app_info", "{}", [&](CommandReply r) { reply = std::move(r); }));
   ASSERT_TRUE(reply);

@@ -38,7 +38,8 @@ int run(int argc, char** argv) {
   AppContext ctx = build_app_context_on_big_stack();
 
   shell::gtk::GtkShellApp* app_ptr = nullptr;
-  dispatch::Dispatcher dispatcher([&app_ptr](std::function<void()> task) { app_ptr->post(std::move(task)); });
+  dispatch::Dispatcher dispatcher([&app_ptr](std::function<void()> task) { app_ptr->post(std::move(task)); },
+                                  dispatch::CommandEnv{ctx.paths});
 
   shell::gtk::Options options;
   options.app_id = std::string(context::kIdentifier);

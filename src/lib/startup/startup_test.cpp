@@ -119,7 +119,7 @@ TEST(Router, SendsEachNameToItsHandler) {
   spec.label = "main";
   spec.size = {10, 10};
   auto* main = *app.create_window(spec);
-  dispatch::Dispatcher dispatcher([&](std::function<void()> t) { app.post(std::move(t)); });
+  dispatch::Dispatcher dispatcher([&](std::function<void()> t) { app.post(std::move(t)); }, {});
   struct Row {
     std::string name;
     std::string args;
