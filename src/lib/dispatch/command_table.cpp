@@ -20,7 +20,8 @@ constexpr ArgSpec kPage[] = {{"page", ArgKind::OptionalString}};
 constexpr ArgSpec kSourceKey[] = {{"source", ArgKind::String}, {"key", ArgKind::String}};
 constexpr std::span<const ArgSpec> kNone;
 
-// Adapts a module function that takes the app folders and the arguments.
+// Adapt module functions to CommandBody: arguments only, or the app folders first.
+#define KAVRO_ARGS_ONLY(fn) [](const CommandEnv&, std::string_view args) { return fn(args); }
 #define KAVRO_WITH_PATHS(fn) [](const CommandEnv& env, std::string_view args) { return fn(env.paths, args); }
 
 // Bodies still null answer "命令尚未实现: <name>" until their module lands.
