@@ -1,6 +1,7 @@
 // Desktop end-to-end tests: the real host, its windows and the bridge,
 // driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { runTests, startSession } from './harness.mjs';
 
 const binary = process.env.KAVRO_HOST_BINARY;
@@ -206,9 +207,22 @@ const tests = [
       assert.deepEqual(await invoke('plugin:window|is_visible'), { ok: false });
       await use('tray-panel');
       assert.deepEqual(await seen('kavro-password-lock-request'), [null]);
-      // The process is still there and main comes back.
-      assert.deepEqual(await invoke('plugin:window|show', { label: 'main' }), { ok: null });
-      assert.deepEqual(await invoke('plugin:window|is_visible', { label: 'main' }), { ok: true });
+    },
+  },
+  {
+    name: 'a second launch brings main back, hides the panel and exits',
+    fn: async () => {
+      await use('tray-panel');
+      assert.deepEqual(await invoke('plugin:window|hide', { label: 'main' }), { ok: null });
+      assert.deepEqual(await invoke('plugin:window|show'), { ok: null });
+      const second = spawnSync(binary, [], { timeout: 20000, stdio: 'ignore' });
+      assert.equal(second.status, 0);
+      const visible = await eventually(
+        () => invoke('plugin:window|is_visible', { label: 'main' }),
+        (r) => r.ok === true,
+      );
+      assert.deepEqual(visible, { ok: true });
+      assert.deepEqual(await invoke('plugin:window|is_visible'), { ok: false });
     },
   },
 ];

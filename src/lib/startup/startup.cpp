@@ -34,6 +34,10 @@ int run(int argc, char** argv) {
   prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
   g_set_application_name(name.c_str());
   gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "error while building kavro_time: cannot open the X11 display\n");
+    return 1;
+  }
 
   AppContext ctx = build_app_context_on_big_stack();
 

@@ -64,14 +64,14 @@ TEST_F(Policy, MinimisingMainEmitsAndPlainResizeDoesNot) {
 }
 
 TEST_F(Policy, TrayPanelHidesOnFocusLossAndRecordsTheTime) {
-  auto before = now_ms();
+  auto before = monotonic_ms();
   app.send("main", WindowEventKind::FocusLost);
   EXPECT_TRUE(app.fake("main")->is_visible());
   EXPECT_LT(last_auto_hide_ms(), before);
   app.send("tray-panel", WindowEventKind::FocusLost);
   EXPECT_FALSE(app.fake("tray-panel")->is_visible());
   EXPECT_GE(last_auto_hide_ms(), before);
-  EXPECT_LE(last_auto_hide_ms(), now_ms());
+  EXPECT_LE(last_auto_hide_ms(), monotonic_ms());
 }
 
 TEST_F(Policy, ShowMainWindowBringsMainBackAndHidesThePanel) {

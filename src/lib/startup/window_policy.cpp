@@ -7,10 +7,10 @@ namespace {
 std::uint64_t g_last_auto_hide_ms = 0;
 }
 
-std::uint64_t now_ms() {
-  auto since = std::chrono::system_clock::now().time_since_epoch();
+std::uint64_t monotonic_ms() {
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-  return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+  return ms <= 0 ? 1 : static_cast<std::uint64_t>(ms);
 }
 
 std::uint64_t last_auto_hide_ms() { return g_last_auto_hide_ms; }
@@ -21,7 +21,7 @@ shell::CloseDecision handle_window_event(shell::App& app, shell::Window& window,
   using shell::WindowEventKind;
   const auto& label = window.label();
   if (label == kTrayPanelLabel && event.kind == WindowEventKind::FocusLost) {
-    g_last_auto_hide_ms = now_ms();
+    g_last_auto_hide_ms = monotonic_ms();
     window.hide();
   } else if (label == kMainLabel && event.kind == WindowEventKind::CloseRequested) {
     emit_password_lock_request(app);

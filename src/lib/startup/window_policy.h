@@ -13,11 +13,13 @@ inline constexpr std::string_view kMainLabel = "main";
 inline constexpr std::string_view kTrayPanelLabel = "tray-panel";
 inline constexpr std::string_view kPasswordLockRequest = "kavro-password-lock-request";
 
-// Milliseconds since the Unix epoch; 0 when the clock reads earlier.
-std::uint64_t now_ms();
+// Milliseconds on the monotonic clock (never 0 once the system is up): the
+// auto-hide time must not move when the wall clock is set.
+std::uint64_t monotonic_ms();
 
-// When "tray-panel" was last hidden for losing focus (0: never). The status
-// item reads it to ignore a click right after such a hide.
+// When "tray-panel" was last hidden for losing focus, in monotonic_ms (0:
+// never). The status item compares it with monotonic_ms() to ignore a click
+// that arrives within 250 ms of such a hide.
 std::uint64_t last_auto_hide_ms();
 
 // The one window-event handler.
