@@ -138,29 +138,33 @@ struct GtkShellApp::Impl final : WindowHost {
   }
 
   static void on_scheme(WebKitURISchemeRequest* request, gpointer data) {
-    auto* impl = static_cast<Impl*>(data);
-    std::string_view uri = webkit_uri_scheme_request_get_uri(request);
-    if (uri == "kavro://localhost/__kavro_ipc__/upload") return impl->upload(request);
-    constexpr std::string_view origin = "kavro://localhost";
-    std::optional<AssetResponse> asset;
-    if (uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/' ||
-                                    uri[origin.size()] == '?' || uri[origin.size()] == '#')) {
-      std::string_view rest = uri.substr(origin.size());
-      std::string path = rest.starts_with('/') ? std::string(rest) : std::string("/").append(rest);
-      try {
-        if (impl->options.assets) asset = impl->options.assets(path);
-      } catch (...) {
-        asset.reset();
+    try {
+      auto* impl = static_cast<Impl*>(data);
+      std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+      if (uri == "kavro://localhost/__kavro_ipc__/upload") return impl->upload(request);
+      constexpr std::string_view origin = "kavro://localhost";
+      std::optional<AssetResponse> asset;
+      if (uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/' ||
+                                      uri[origin.size()] == '?' || uri[origin.size()] == '#')) {
+        std::string_view rest = uri.substr(origin.size());
+        std::string path = rest.starts_with('/') ? std::string(rest) : std::string("/").append(rest);
+        try {
+          if (impl->options.assets) asset = impl->options.assets(path);
+        } catch (...) {
+          asset.reset();
+        }
       }
+      if (!asset) {
+        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %.*s", static_cast<int>(uri.size()),
+                                    uri.data());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+      }
+      finish_bytes(request, std::move(asset->body), asset->mime.c_str());
+    } catch (...) {  // nothing may unwind into GTK
+      finish_refused(request, "internal error");
     }
-    if (!asset) {
-      GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %.*s", static_cast<int>(uri.size()),
-                                  uri.data());
-      webkit_uri_scheme_request_finish_error(request, error);
-      g_error_free(error);
-      return;
-    }
-    finish_bytes(request, std::move(asset->body), asset->mime.c_str());
   }
 
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
@@ -186,27 +190,31 @@ struct GtkShellApp::Impl final : WindowHost {
   }
 
   static void on_activate(GApplication*, gpointer data) {
-    auto* impl = static_cast<Impl*>(data);
-    if (impl->started) {
-      try {
-        if (impl->options.on_second_instance) impl->options.on_second_instance(impl->self);
-      } catch (...) {
-      }
-      return;
-    }
-    impl->started = true;
-    g_application_hold(G_APPLICATION(impl->application));
-    impl->held = true;
-    impl->create_context();
-    Result<void> ready;
     try {
-      ready = impl->options.on_ready ? impl->options.on_ready(impl->self) : Result<void>{};
-    } catch (const std::exception& e) {
-      ready = fail(e.what());
-    }
-    if (!ready) {
-      std::fprintf(stderr, "error while running kavro_time: %s\n", ready.error().message.c_str());
-      impl->self.exit(1);
+      auto* impl = static_cast<Impl*>(data);
+      if (impl->started) {
+        try {
+          if (impl->options.on_second_instance) impl->options.on_second_instance(impl->self);
+        } catch (...) {
+        }
+        return;
+      }
+      impl->started = true;
+      g_application_hold(G_APPLICATION(impl->application));
+      impl->held = true;
+      impl->create_context();
+      Result<void> ready;
+      try {
+        ready = impl->options.on_ready ? impl->options.on_ready(impl->self) : Result<void>{};
+      } catch (const std::exception& e) {
+        ready = fail(e.what());
+      }
+      if (!ready) {
+        std::fprintf(stderr, "error while running kavro_time: %s\n", ready.error().message.c_str());
+        impl->self.exit(1);
+      }
+    } catch (...) {  // nothing may unwind into GTK
+      static_cast<Impl*>(data)->self.exit(1);
     }
   }
 };

@@ -340,49 +340,69 @@ void GtkShellWindow::deliver_event(std::string_view event, std::string_view payl
 }
 
 gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* w = static_cast<GtkShellWindow*>(self);
-  return w->host_.window_event(*w, WindowEventKind::CloseRequested) == CloseDecision::Prevent;
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    return w->host_.window_event(*w, WindowEventKind::CloseRequested) == CloseDecision::Prevent;
+  } catch (...) {  // nothing may unwind into GTK
+    return FALSE;
+  }
 }
 
 gboolean GtkShellWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* w = static_cast<GtkShellWindow*>(self);
-  w->host_.window_event(*w, WindowEventKind::FocusGained);
-  w->deliver_event(kFocusChangedEvent, "true");
-  return FALSE;
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    w->host_.window_event(*w, WindowEventKind::FocusGained);
+    w->deliver_event(kFocusChangedEvent, "true");
+    return FALSE;
+  } catch (...) {  // nothing may unwind into GTK
+    return FALSE;
+  }
 }
 
 gboolean GtkShellWindow::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* w = static_cast<GtkShellWindow*>(self);
-  w->host_.window_event(*w, WindowEventKind::FocusLost);
-  w->deliver_event(kFocusChangedEvent, "false");
-  return FALSE;
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    w->host_.window_event(*w, WindowEventKind::FocusLost);
+    w->deliver_event(kFocusChangedEvent, "false");
+    return FALSE;
+  } catch (...) {  // nothing may unwind into GTK
+    return FALSE;
+  }
 }
 
 gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-  auto* w = static_cast<GtkShellWindow*>(self);
-  Position position{event->x, event->y};
-  Size size{event->width, event->height};
-  if (position != w->last_position_) {
-    w->last_position_ = position;
-    w->host_.window_event(*w, WindowEventKind::Moved);
-    std::string payload = "{\"x\":" + std::to_string(position.x) + ",\"y\":" + std::to_string(position.y) + "}";
-    w->deliver_event(kMovedEvent, payload);
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    Position position{event->x, event->y};
+    Size size{event->width, event->height};
+    if (position != w->last_position_) {
+      w->last_position_ = position;
+      w->host_.window_event(*w, WindowEventKind::Moved);
+      std::string payload = "{\"x\":" + std::to_string(position.x) + ",\"y\":" + std::to_string(position.y) + "}";
+      w->deliver_event(kMovedEvent, payload);
+    }
+    if (size != w->last_size_) {
+      w->last_size_ = size;
+      w->host_.window_event(*w, WindowEventKind::Resized);
+    }
+    return FALSE;
+  } catch (...) {  // nothing may unwind into GTK
+    return FALSE;
   }
-  if (size != w->last_size_) {
-    w->last_size_ = size;
-    w->host_.window_event(*w, WindowEventKind::Resized);
-  }
-  return FALSE;
 }
 
 gboolean GtkShellWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  auto* w = static_cast<GtkShellWindow*>(self);
-  if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
-    w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-    // Minimising reaches the policy as a resize seen while minimised.
-    w->host_.window_event(*w, WindowEventKind::Resized);
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+      w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+      // Minimising reaches the policy as a resize seen while minimised.
+      w->host_.window_event(*w, WindowEventKind::Resized);
+    }
+    return FALSE;
+  } catch (...) {  // nothing may unwind into GTK
+    return FALSE;
   }
-  return FALSE;
 }
 
 void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
@@ -404,86 +424,96 @@ void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpoi
 
 gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                           WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-    return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  std::string_view target = uri ? uri : "";
-  if (target.starts_with("http://") || target.starts_with("https://")) {
-    // Links to the web open in the user's browser, only when the user clicked them.
-    if (webkit_navigation_action_is_user_gesture(action)) open_in_system_browser(uri);
+  try {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+      return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string_view target = uri ? uri : "";
+    if (target.starts_with("http://") || target.starts_with("https://")) {
+      // Links to the web open in the user's browser, only when the user clicked them.
+      if (webkit_navigation_action_is_user_gesture(action)) open_in_system_browser(uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    bool same_app = target.starts_with(kOrigin) || target == "kavro://localhost";
+    bool inert = target == "about:blank" || target == "about:srcdoc";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (same_app || inert)) {
+      webkit_policy_decision_use(decision);
+    } else {
+      webkit_policy_decision_ignore(decision);
+    }
+    return TRUE;
+  } catch (...) {  // nothing may unwind into GTK
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  bool same_app = target.starts_with(kOrigin) || target == "kavro://localhost";
-  bool inert = target == "about:blank" || target == "about:srcdoc";
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (same_app || inert)) {
-    webkit_policy_decision_use(decision);
-  } else {
-    webkit_policy_decision_ignore(decision);
-  }
-  return TRUE;
 }
 
 gboolean GtkShellWindow::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                     gpointer self) {
-  auto* w = static_cast<GtkShellWindow*>(self);
-  // Only the bridge of a kavro:// page may talk to the host: the view must
-  // show our origin and the message must carry this view's secret.
-  bool refused = w->destroyed_ || !is_local_uri(webkit_web_view_get_uri(w->view_)) || !jsc_value_is_string(value);
-  std::string text;
-  if (!refused) {
-    char* raw = jsc_value_to_string(value);
-    text = raw ? raw : "";
-    g_free(raw);
-  }
-  std::size_t first = text.find('\n');
-  std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
-  if (refused || second == std::string::npos ||
-      !constant_time_equal(std::string_view(text).substr(0, first), w->secret_)) {
-    webkit_script_message_reply_return_error_message(reply, "IPC refused");
-    return TRUE;
-  }
-  std::string name = text.substr(first + 1, second - first - 1);
-  std::string args;
-  if (second + 1 < text.size() && text[second + 1] == '@') {
-    auto upload = w->take_upload(std::string_view(text).substr(second + 2));
-    if (!upload) {
-      webkit_script_message_reply_return_error_message(reply, "IPC upload missing");
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    // Only the bridge of a kavro:// page may talk to the host: the view must
+    // show our origin and the message must carry this view's secret.
+    bool refused = w->destroyed_ || !is_local_uri(webkit_web_view_get_uri(w->view_)) || !jsc_value_is_string(value);
+    std::string text;
+    if (!refused) {
+      char* raw = jsc_value_to_string(value);
+      text = raw ? raw : "";
+      g_free(raw);
+    }
+    std::size_t first = text.find('\n');
+    std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+    if (refused || second == std::string::npos ||
+        !constant_time_equal(std::string_view(text).substr(0, first), w->secret_)) {
+      webkit_script_message_reply_return_error_message(reply, "IPC refused");
       return TRUE;
     }
-    args = std::move(*upload);
-  } else {
-    args = text.substr(second + 1);
-  }
-  text.clear();
-  text.shrink_to_fit();
+    std::string name = text.substr(first + 1, second - first - 1);
+    std::string args;
+    if (second + 1 < text.size() && text[second + 1] == '@') {
+      auto upload = w->take_upload(std::string_view(text).substr(second + 2));
+      if (!upload) {
+        webkit_script_message_reply_return_error_message(reply, "IPC upload missing");
+        return TRUE;
+      }
+      args = std::move(*upload);
+    } else {
+      args = text.substr(second + 1);
+    }
+    text.clear();
+    text.shrink_to_fit();
 
-  webkit_script_message_reply_ref(reply);
-  g_object_ref(value);
-  auto answered = std::make_shared<bool>(false);
-  auto resolve = [reply, value, answered](CommandReply answer) {
-    if (*answered) return;
-    *answered = true;
-    std::string envelope;
-    envelope.reserve(answer.json.size() + 8);
-    envelope += answer.ok ? "{\"ok\":" : "{\"err\":";
-    envelope += ascii_json(answer.json);
-    envelope += '}';
-    auto* owned = new std::string(std::move(envelope));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
-    // Built in the received value's context: the host never makes its own.
-    JSCValue* result = jsc_value_new_string_from_bytes(jsc_value_get_context(value), bytes);
-    g_bytes_unref(bytes);
-    webkit_script_message_reply_return_value(reply, result);
-    g_object_unref(result);
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(value);
-  };
-  w->host_.invoke(*w, name, std::move(args), std::move(resolve));
-  return TRUE;
+    webkit_script_message_reply_ref(reply);
+    g_object_ref(value);
+    auto answered = std::make_shared<bool>(false);
+    auto resolve = [reply, value, answered](CommandReply answer) {
+      if (*answered) return;
+      *answered = true;
+      std::string envelope;
+      envelope.reserve(answer.json.size() + 8);
+      envelope += answer.ok ? "{\"ok\":" : "{\"err\":";
+      envelope += ascii_json(answer.json);
+      envelope += '}';
+      auto* owned = new std::string(std::move(envelope));
+      GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                                 [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+      // Built in the received value's context: the host never makes its own.
+      JSCValue* result = jsc_value_new_string_from_bytes(jsc_value_get_context(value), bytes);
+      g_bytes_unref(bytes);
+      webkit_script_message_reply_return_value(reply, result);
+      g_object_unref(result);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(value);
+    };
+    w->host_.invoke(*w, name, std::move(args), std::move(resolve));
+    return TRUE;
+  } catch (...) {  // nothing may unwind into GTK
+    webkit_script_message_reply_return_error_message(reply, "IPC failed");
+    return TRUE;
+  }
 }
 
 }  // namespace kavro::shell::gtk
