@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string g_last;  // the text the page sent last, served back by GET
+std::string g_last;
+WebKitWebView* g_view = nullptr;  // the text the page sent last, served back by GET
 
 const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
 const SIZE = (+new URLSearchParams(location.search).get("mib") || 10) * 1024 * 1024;
@@ -63,6 +64,13 @@ const transports = {
   async up_string() { await ipc.postMessage('U' + text); return text; },
   async down_string() { return await ipc.postMessage('D'); },
   async up_post() { await fetch('kavro://localhost/sink', {method: 'POST', body: text}); return text; },
+  // The result written into a script the host evaluates in the page.
+  async down_eval() {
+    const got = new Promise((resolve) => { window.__got = resolve; });
+    await ipc.postMessage('V');
+    return await got;
+  },
+  async down_ascii() { return JSON.stringify(JSON.parse(await ipc.postMessage('A'))); },
   async down_get_buffer() {
     const resp = await fetch('kavro://localhost/reply/last');
     return new TextDecoder().decode(await resp.arrayBuffer());
@@ -150,6 +158,17 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     } else if (text[0] == 'K' || text[0] == 'U') {
       g_last = text + 1;
       r = text[0] == 'K' ? jsc_value_new_number(ctx, 1) : jsc_value_new_null(ctx);
+    } else if (text[0] == 'V') {
+      std::string script = "window.__got(";
+      script.reserve(g_last.size() * 2);
+      script += '"';
+      for (char c : g_last) {
+        if (c == '"' || c == '\\') script += '\\';
+        script += c;
+      }
+      script += "\")";
+      webkit_web_view_evaluate_javascript(g_view, script.data(), script.size(), nullptr, nullptr, nullptr, nullptr, nullptr);
+      r = jsc_value_new_null(ctx);
     } else if (text[0] == 'A') {
       std::string ascii;
       ascii.reserve(g_last.size() + g_last.size() / 4);
@@ -215,6 +234,7 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
+  g_view = WEBKIT_WEB_VIEW(view);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason r, gpointer) { std::fprintf(stderr, "web process terminated %d\n", (int)r); gtk_main_quit(); }), nullptr);
   std::string uri = std::string("kavro://localhost/index.html?only=") + (argc > 1 ? argv[1] : "") + "&mib=" + (argc > 2 ? argv[2] : "10");
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri.c_str());
