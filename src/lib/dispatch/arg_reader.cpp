@@ -344,13 +344,7 @@ Result<ArgsView> ArgsView::scan(std::string_view command, std::string_view first
     // Name the key whose value failed when we know it.
     if (!value_end) return std::unexpected(view.error(*key, f.reason + where(json, f.at)));
     std::string_view value = json.substr(i, *value_end - i);
-    bool replaced = false;
-    for (auto& [k, v] : view.entries_)
-      if (k == *key) {
-        v = value;
-        replaced = true;
-      }
-    if (!replaced) view.entries_.emplace_back(std::move(*key), value);
+    view.entries_.insert_or_assign(std::move(*key), value);
     i = skip_ws(json, *value_end);
     first = false;
     if (i < json.size() && json[i] == ',') {
@@ -374,9 +368,9 @@ Error ArgsView::error(std::string_view key, std::string_view reason) const {
 }
 
 std::optional<std::string_view> ArgsView::raw(std::string_view key) const {
-  for (const auto& [k, v] : entries_)
-    if (k == key) return v;
-  return std::nullopt;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  return it->second;
 }
 
 Result<std::string_view> ArgsView::required(std::string_view key) const {

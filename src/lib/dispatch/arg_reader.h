@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,7 +47,7 @@ class ArgsView {
 
  private:
   std::string_view command_;
-  std::vector<std::pair<std::string, std::string_view>> entries_;
+  std::map<std::string, std::string_view, std::less<>> entries_;
   Error error(std::string_view key, std::string_view reason) const;
 };
 

@@ -115,6 +115,16 @@ TEST(ArgReader, RefusesDeepNestingBeforeAnyWalk) {
   EXPECT_NE(top.error().message.find("recursion limit exceeded"), std::string::npos);
 }
 
+TEST(ArgReader, ManyKeysStayCheap) {
+  std::string json = "{";
+  for (int i = 0; i < 200000; ++i) json += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  json += "\"key\":\"found\"}";
+  auto view = ArgsView::scan("debug_storage_read", "key", json);
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(*view->required_string("key"), "found");
+  EXPECT_EQ(*view->raw("k199999"), "199999");
+}
+
 TEST(ArgReader, RecordPositionalForm) {
   const std::string_view fields[] = {"userId", "expectedRevision"};
   struct R {
