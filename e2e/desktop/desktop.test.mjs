@@ -2,6 +2,9 @@
 // driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { readdirSync } from 'node:fs';
+import { dirname } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { runTests, startSession } from './harness.mjs';
 
 const binary = process.env.KAVRO_HOST_BINARY;
@@ -226,6 +229,18 @@ const tests = [
     },
   },
 ];
+
+// Other modules' suites live beside this file as <name>.test.mjs and export
+// functions named "...Tests" that take the helpers and return their tests;
+// they run after these, in file-name order, in the same session.
+const here = dirname(fileURLToPath(import.meta.url));
+const helpers = { browser, binary, use, invoke, record, seen, eventually, sleep };
+for (const file of readdirSync(here).filter((f) => f.endsWith('.test.mjs') && f !== 'desktop.test.mjs').sort()) {
+  const suite = await import(pathToFileURL(`${here}/${file}`).href);
+  for (const [name, make] of Object.entries(suite)) {
+    if (name.endsWith('Tests') && typeof make === 'function') tests.push(...make(helpers));
+  }
+}
 
 let failures = 1;
 try {
