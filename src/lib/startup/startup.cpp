@@ -67,7 +67,7 @@ int run(int argc, char** argv) {
     for (const auto& spec : ctx.windows) {
       if (auto made = app.create_window(spec); !made) return fail(made.error().message);
     }
-    return setup_app(app);
+    return setup_app(app, ctx.paths);
   };
   options.on_second_instance = [](shell::App& app) { show_main_window(app); };
 

@@ -86,11 +86,11 @@ TEST_F(Policy, ShowMainWindowBringsMainBackAndHidesThePanel) {
 }
 
 std::vector<std::string> g_ran;
-Result<void> step_ok(shell::App&) {
+Result<void> step_ok(shell::App&, const AppPaths&) {
   g_ran.push_back("ok");
   return {};
 }
-Result<void> step_fails(shell::App&) {
+Result<void> step_fails(shell::App&, const AppPaths&) {
   g_ran.push_back("fails");
   return fail("no tray host");
 }
@@ -99,11 +99,11 @@ TEST(Setup, RunsStepsInOrderAndStopsAtTheFirstFailure) {
   FakeApp app;
   g_ran.clear();
   const SetupStep good[] = {{"a", &step_ok}, {"b", &step_ok}};
-  EXPECT_TRUE(setup_app(app, good).has_value());
+  EXPECT_TRUE(setup_app(app, {}, good).has_value());
   EXPECT_EQ(g_ran, (std::vector<std::string>{"ok", "ok"}));
   g_ran.clear();
   const SetupStep bad[] = {{"a", &step_ok}, {"b", &step_fails}, {"c", &step_ok}};
-  auto result = setup_app(app, bad);
+  auto result = setup_app(app, {}, bad);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().message, "no tray host");
   EXPECT_EQ(g_ran, (std::vector<std::string>{"ok", "fails"}));
