@@ -54,6 +54,8 @@ class StatusItem {
   virtual Result<void> set_icon(std::span<const std::uint8_t> png) = 0;
   // None removes the title; an empty text is set as an empty title.
   virtual Result<void> set_title(const std::optional<std::string>& title) = 0;
+  // Where the icon is, when the backend knows (an embedded XEmbed icon).
+  virtual std::optional<IconRect> icon_rect() const = 0;
   // Which backend this is, for the log and the tests ("gtk-status-icon", ...).
   virtual std::string_view backend() const = 0;
 };

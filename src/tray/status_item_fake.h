@@ -17,6 +17,7 @@ class FakeStatusItem final : public StatusItem {
   const std::string& id() const override { return config_.id; }
   Result<void> set_icon(std::span<const std::uint8_t> png) override;
   Result<void> set_title(const std::optional<std::string>& title) override;
+  std::optional<IconRect> icon_rect() const override { return rect; }
   std::string_view backend() const override { return "fake"; }
 
   // What the tray did.
@@ -27,6 +28,8 @@ class FakeStatusItem final : public StatusItem {
   // What the user does.
   void fire(const StatusItemEvent& event) { handlers_.on_event(event); }
   void choose(std::string_view menu_id) { handlers_.on_menu(menu_id); }
+
+  std::optional<IconRect> rect;
 
   // Faults to inject.
   std::optional<std::string> fail_next_icon;
