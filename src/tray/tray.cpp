@@ -15,6 +15,9 @@ std::uint64_t monotonic_ms() {
 
 Tray::Tray(TrayHost& host, std::function<std::uint64_t()> clock_ms) : host_(host), clock_ms_(std::move(clock_ms)) {}
 
+Tray::Tray(std::unique_ptr<TrayHost> host, std::function<std::uint64_t()> clock_ms)
+    : owned_host_(std::move(host)), host_(*owned_host_), clock_ms_(std::move(clock_ms)) {}
+
 Result<void> Tray::init(const StatusItemFactory& factory) {
   StatusItemConfig config{
       .id = std::string(kStatusItemId),

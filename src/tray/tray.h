@@ -35,6 +35,8 @@ std::uint64_t monotonic_ms();
 class Tray {
  public:
   explicit Tray(TrayHost& host, std::function<std::uint64_t()> clock_ms = monotonic_ms);
+  // The program's form: the tray keeps its host.
+  explicit Tray(std::unique_ptr<TrayHost> host, std::function<std::uint64_t()> clock_ms = monotonic_ms);
   Tray(const Tray&) = delete;
   Tray& operator=(const Tray&) = delete;
 
@@ -58,6 +60,7 @@ class Tray {
   bool timer_active() const { return timer_active_; }
 
  private:
+  std::unique_ptr<TrayHost> owned_host_;
   TrayHost& host_;
   std::function<std::uint64_t()> clock_ms_;
   std::unique_ptr<StatusItem> item_;

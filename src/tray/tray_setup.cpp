@@ -1,0 +1,27 @@
+#include "tray_setup.h"
+
+#include "desktop_monitors.h"
+#include "shell_tray_host.h"
+#include "status_item_system.h"
+#include "tray_commands.h"
+
+namespace kavro::tray {
+
+Result<void> init(shell::App& app) {
+  auto tray = std::make_unique<Tray>(std::make_unique<ShellTrayHost>(app, desktop_monitors));
+  if (auto built = tray->init(make_system_status_item); !built) return built;
+  install_tray(std::move(tray));
+  return {};
+}
+
+void panel_focus_lost() {
+  if (Tray* tray = current_tray()) tray->on_panel_focus_lost();
+}
+
+Result<void> show_main_window() {
+  Tray* tray = current_tray();
+  if (!tray) return fail(std::string(kMainMissing));
+  return tray->show_main_window();
+}
+
+}  // namespace kavro::tray

@@ -1,0 +1,23 @@
+// What start-up calls: tray::init in the setup step, and the two hooks of
+// the window policy (the panel losing focus, bringing "main" forward).
+// Main thread only.
+#pragma once
+
+#include "error.h"
+#include "shell.h"
+
+namespace kavro::tray {
+
+// Builds the process's Tray over `app` with the desktop's status item and
+// installs it for the tray commands. Fails only when the item cannot be
+// built; a desktop without a tray host is a warning.
+Result<void> init(shell::App& app);
+
+// "tray-panel" lost focus: it hides itself and starts the 250 ms guard.
+void panel_focus_lost();
+
+// Shows, unminimises and focuses "main" and hides the panel ("主窗口不存在"
+// when there is no main window or no tray yet).
+Result<void> show_main_window();
+
+}  // namespace kavro::tray
