@@ -2,11 +2,14 @@
 // left click on it opens the panel right under it, a second click hides it.
 // With no tray at all the item is still built.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "status_item_system.h"
@@ -97,9 +100,39 @@ class GtkTestHost final : public TrayHost {
   std::map<std::string, GtkWindow*, std::less<>> windows_;
 };
 
+// Each test process runs its own X server, so the tray selection, the
+// pointer and the windows are not shared with tests running beside it.
 class XEmbedTrayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs an X display"; }
+  static void SetUpTestSuite() {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string fd = std::to_string(fds[1]);
+    gchar* argv[] = {const_cast<gchar*>("Xvfb"), const_cast<gchar*>("-displayfd"), fd.data(),
+                     const_cast<gchar*>("-screen"), const_cast<gchar*>("0"), const_cast<gchar*>("1280x800x24"),
+                     const_cast<gchar*>("-nolisten"), const_cast<gchar*>("tcp"), nullptr};
+    GError* error = nullptr;
+    bool spawned = g_spawn_async(nullptr, argv, nullptr,
+                                 GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_LEAVE_DESCRIPTORS_OPEN |
+                                             G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                                 nullptr, nullptr, &xvfb_pid_, &error);
+    close(fds[1]);
+    ASSERT_TRUE(spawned) << (error ? error->message : "");
+    std::string display;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 10'000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') display.push_back(c);
+    close(fds[0]);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not report its display";
+    setenv("DISPLAY", (":" + display).c_str(), 1);
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "cannot open display :" << display;
+  }
+
+  static void TearDownTestSuite() {
+    if (xvfb_pid_ > 0) kill(xvfb_pid_, SIGTERM);
+  }
+
+  static inline GPid xvfb_pid_ = 0;
 
   void TearDown() override {
     if (trayer_pid_ > 0) {
