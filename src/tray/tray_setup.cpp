@@ -7,9 +7,11 @@
 
 namespace kavro::tray {
 
-Result<void> init(shell::App& app) {
-  auto tray = std::make_unique<Tray>(std::make_unique<ShellTrayHost>(app, desktop_monitors));
-  if (auto built = tray->init(make_system_status_item); !built) return built;
+Result<void> init(shell::App& app) { return init(app, make_system_status_item, desktop_monitors); }
+
+Result<void> init(shell::App& app, const StatusItemFactory& factory, MonitorSource monitors) {
+  auto tray = std::make_unique<Tray>(std::make_unique<ShellTrayHost>(app, std::move(monitors)));
+  if (auto built = tray->init(factory); !built) return built;
   install_tray(std::move(tray));
   return {};
 }

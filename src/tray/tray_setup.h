@@ -5,6 +5,8 @@
 
 #include "error.h"
 #include "shell.h"
+#include "shell_tray_host.h"
+#include "status_item.h"
 
 namespace kavro::tray {
 
@@ -12,6 +14,8 @@ namespace kavro::tray {
 // installs it for the tray commands. Fails only when the item cannot be
 // built; a desktop without a tray host is a warning.
 Result<void> init(shell::App& app);
+// The same with another status item (start-up tests pass the fake's).
+Result<void> init(shell::App& app, const StatusItemFactory& factory, MonitorSource monitors);
 
 // "tray-panel" lost focus: it hides itself and starts the 250 ms guard.
 void panel_focus_lost();
