@@ -56,7 +56,8 @@ void Tray::toggle_panel(const std::optional<IconRect>& icon) {
     (void)host_.hide(kPanelLabel);
     return;
   }
-  if (!guard_.allows_show(clock_ms_())) return;
+  auto last_hide = auto_hide_source_ ? auto_hide_source_() : guard_.last_auto_hide();
+  if (!PanelShowGuard::allows_show(last_hide, clock_ms_())) return;
 
   PanelPlacementInput input;
   input.icon = icon;

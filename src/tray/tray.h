@@ -32,6 +32,10 @@ inline constexpr std::string_view kItemMissing = "托盘图标未初始化";
 // Milliseconds of CLOCK_MONOTONIC.
 std::uint64_t monotonic_ms();
 
+// When the panel last hid itself on focus loss, on the tray's clock; none:
+// never. Start-up's window policy records it in the program.
+using AutoHideSource = std::function<std::optional<std::uint64_t>()>;
+
 class Tray {
  public:
   explicit Tray(TrayHost& host, std::function<std::uint64_t()> clock_ms = monotonic_ms);
@@ -47,8 +51,11 @@ class Tray {
   void handle_event(const StatusItemEvent& event);
   // Hides a visible panel, else places, shows and focuses it.
   void toggle_panel(const std::optional<IconRect>& icon);
-  // The panel lost focus: it hides itself, and the guard starts.
+  // The panel lost focus: it hides itself, and the guard starts. Used when
+  // no AutoHideSource is set.
   void on_panel_focus_lost();
+  // Reads the auto-hide time from elsewhere (start-up's window policy).
+  void set_auto_hide_source(AutoHideSource source) { auto_hide_source_ = std::move(source); }
 
   Result<void> show_main_window();
   Result<void> set_title(const std::optional<std::string>& title);
@@ -65,6 +72,7 @@ class Tray {
   std::function<std::uint64_t()> clock_ms_;
   std::unique_ptr<StatusItem> item_;
   PanelShowGuard guard_;
+  AutoHideSource auto_hide_source_;
   bool timer_active_ = false;
 };
 

@@ -7,10 +7,16 @@
 
 namespace kavro::tray {
 
-Result<void> init(shell::App& app) { return init(app, make_system_status_item, desktop_monitors); }
+Result<void> init(shell::App& app) { return init(app, monotonic_ms, nullptr); }
 
-Result<void> init(shell::App& app, const StatusItemFactory& factory, MonitorSource monitors) {
-  auto tray = std::make_unique<Tray>(std::make_unique<ShellTrayHost>(app, std::move(monitors)));
+Result<void> init(shell::App& app, std::function<std::uint64_t()> clock_ms, AutoHideSource last_auto_hide) {
+  return init(app, std::move(clock_ms), std::move(last_auto_hide), make_system_status_item, desktop_monitors);
+}
+
+Result<void> init(shell::App& app, std::function<std::uint64_t()> clock_ms, AutoHideSource last_auto_hide,
+                  const StatusItemFactory& factory, MonitorSource monitors) {
+  auto tray = std::make_unique<Tray>(std::make_unique<ShellTrayHost>(app, std::move(monitors)), std::move(clock_ms));
+  if (last_auto_hide) tray->set_auto_hide_source(std::move(last_auto_hide));
   if (auto built = tray->init(factory); !built) return built;
   install_tray(std::move(tray));
   return {};

@@ -7,6 +7,7 @@
 #include "shell.h"
 #include "shell_tray_host.h"
 #include "status_item.h"
+#include "tray.h"
 
 namespace kavro::tray {
 
@@ -14,8 +15,11 @@ namespace kavro::tray {
 // installs it for the tray commands. Fails only when the item cannot be
 // built; a desktop without a tray host is a warning.
 Result<void> init(shell::App& app);
+// With the clock and the auto-hide time of start-up's window policy.
+Result<void> init(shell::App& app, std::function<std::uint64_t()> clock_ms, AutoHideSource last_auto_hide);
 // The same with another status item (start-up tests pass the fake's).
-Result<void> init(shell::App& app, const StatusItemFactory& factory, MonitorSource monitors);
+Result<void> init(shell::App& app, std::function<std::uint64_t()> clock_ms, AutoHideSource last_auto_hide,
+                  const StatusItemFactory& factory, MonitorSource monitors);
 
 // "tray-panel" lost focus: it hides itself and starts the 250 ms guard.
 void panel_focus_lost();

@@ -104,6 +104,18 @@ TEST_F(TrayTest, AClickWithin250MsOfAnAutoHideDoesNotReopen) {
   EXPECT_THAT(host.entries("emit"), ElementsAre("emit tray-panel-shown null"));
 }
 
+TEST_F(TrayTest, TheGuardCanReadTheHideTimeFromStartUp) {
+  init();
+  std::optional<std::uint64_t> hidden_at;
+  tray.set_auto_hide_source([&] { return hidden_at; });
+  hidden_at = now - 249;
+  left_click();
+  EXPECT_THAT(host.journal, IsEmpty());
+  hidden_at = now - 250;
+  left_click();
+  EXPECT_THAT(host.entries("emit"), ElementsAre("emit tray-panel-shown null"));
+}
+
 TEST_F(TrayTest, ToggleDegradesWhenQueriesFail) {
   init();
   auto& panel = host.windows["tray-panel"];
