@@ -17,6 +17,16 @@ export function trayTests({ browser, use, invoke, record, seen, eventually }) {
     return found;
   };
 
+  // The answer as the page sees it, serialised in the page so that the key
+  // order is the bridge's and not the driver's.
+  const invokeText = (command) =>
+    browser.executeAsync((command, done) => {
+      window.__KAVRO_IPC__.invoke(command, {}).then(
+        (value) => done(JSON.stringify(value)),
+        (err) => done(JSON.stringify({ err })),
+      );
+    }, command);
+
   return [
     {
       name: 'focus_float_toggle opens the floating window, then closes it',
@@ -39,7 +49,7 @@ export function trayTests({ browser, use, invoke, record, seen, eventually }) {
         const uptime = uptimeMillis();
         const second = await invoke('focus_clock_read');
         assert.ok(first.ok && second.ok, JSON.stringify({ first, second }));
-        assert.deepEqual(Object.keys(first.ok), ['elapsedMillis', 'clockId']);
+        assert.deepEqual(Object.keys(JSON.parse(await invokeText('focus_clock_read'))), ['elapsedMillis', 'clockId']);
         assert.match(first.ok.clockId, /^linux-[0-9a-f-]{36}$/);
         assert.equal(first.ok.clockId.length, 42);
         assert.equal(second.ok.clockId, first.ok.clockId);
