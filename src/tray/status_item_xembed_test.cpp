@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -100,6 +101,9 @@ class GtkTestHost final : public TrayHost {
   std::map<std::string, GtkWindow*, std::less<>> windows_;
 };
 
+// Children end with the test process, even when it is killed.
+void die_with_parent(gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); }
+
 // Each test process runs its own X server, so the tray selection, the
 // pointer and the windows are not shared with tests running beside it.
 class XEmbedTrayTest : public ::testing::Test {
@@ -115,7 +119,7 @@ class XEmbedTrayTest : public ::testing::Test {
     bool spawned = g_spawn_async(nullptr, argv, nullptr,
                                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_LEAVE_DESCRIPTORS_OPEN |
                                              G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                                 nullptr, nullptr, &xvfb_pid_, &error);
+                                 die_with_parent, nullptr, &xvfb_pid_, &error);
     close(fds[1]);
     ASSERT_TRUE(spawned) << (error ? error->message : "");
     std::string display;
@@ -149,7 +153,8 @@ class XEmbedTrayTest : public ::testing::Test {
                      const_cast<gchar*>("--SetDockType"), const_cast<gchar*>("false"),
                      const_cast<gchar*>("--SetPartialStrut"), const_cast<gchar*>("false"), nullptr};
     GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &trayer_pid_, &error))
+    ASSERT_TRUE(
+        g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, die_with_parent, nullptr, &trayer_pid_, &error))
         << (error ? error->message : "");
     ASSERT_TRUE(pump_until(xembed_tray_present)) << "trayer never took the tray selection";
   }
