@@ -1,9 +1,13 @@
 #include "command_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app_config.h"
+#include "focus_clock.h"
+#include "shell_float_host.h"
 #include "storage_commands.h"
+#include "tray_commands.h"
 
 namespace kavro::dispatch {
 namespace {
@@ -38,12 +42,12 @@ constexpr std::array<CommandSpec, 22> kTable = {{
     {"logs_append", Mode::Sync, kLogEntries, nullptr},
     {"logs_recent_bytes", Mode::Sync, kNone, nullptr},
     {"logs_export", Mode::Sync, kNone, nullptr},
-    {"tray_set_title", Mode::Sync, kTitle, nullptr},
-    {"tray_open_main", Mode::Sync, kPage, nullptr},
-    {"tray_hide_panel", Mode::Sync, kNone, nullptr},
-    {"tray_quit", Mode::Sync, kNone, nullptr},
-    {"focus_float_toggle", Mode::Async, kNone, nullptr},
-    {"focus_clock_read", Mode::Sync, kNone, nullptr},
+    {"tray_set_title", Mode::Sync, kTitle, KAVRO_ARGS_ONLY(kavro::tray::tray_set_title_command)},
+    {"tray_open_main", Mode::Sync, kPage, KAVRO_ARGS_ONLY(kavro::tray::tray_open_main_command)},
+    {"tray_hide_panel", Mode::Sync, kNone, KAVRO_ARGS_ONLY(kavro::tray::tray_hide_panel_command)},
+    {"tray_quit", Mode::Sync, kNone, KAVRO_ARGS_ONLY(kavro::tray::tray_quit_command)},
+    {"focus_float_toggle", Mode::Async, kNone, KAVRO_ARGS_ONLY(kavro::focus_float::focus_float_toggle_command)},
+    {"focus_clock_read", Mode::Sync, kNone, KAVRO_ARGS_ONLY(kavro::focus_clock::focus_clock_read_command)},
     {"debug_storage_open", Mode::Async, kNone, nullptr},
     {"debug_storage_list", Mode::Sync, kNone, nullptr},
     {"debug_storage_read", Mode::Sync, kSourceKey, nullptr},
@@ -53,6 +57,17 @@ constexpr std::array<CommandSpec, 22> kTable = {{
 }  // namespace
 
 std::span<const CommandSpec> command_table() { return kTable; }
+
+std::span<const CommandSpec> automation_command_table() {
+  static const auto table = [] {
+    std::array<CommandSpec, kTable.size() + 1> all{};
+    std::copy(kTable.begin(), kTable.end(), all.begin());
+    all.back() = {tray::kAutomationActivateCommand, Mode::Sync, kNone,
+                  KAVRO_ARGS_ONLY(kavro::tray::tray_automation_activate_command)};
+    return all;
+  }();
+  return table;
+}
 
 const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name) {
   for (const auto& spec : table)

@@ -40,6 +40,10 @@ struct CommandSpec {
 // All 22 commands.
 std::span<const CommandSpec> command_table();
 
+// The 22 and, for --automation only, tray_automation_activate (a left click
+// on the status item at a given rectangle, for tests without a tray).
+std::span<const CommandSpec> automation_command_table();
+
 // Exact, case-sensitive lookup; null when the name is not in `table`.
 const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name);
 

@@ -168,6 +168,17 @@ TEST(Dispatcher, TableHoldsTheTwentyTwoCommands) {
     EXPECT_EQ(find_command(table, name)->mode, Mode::Async) << name;
 }
 
+TEST(Dispatcher, TheAutomationActivationExistsOnlyInTheAutomationTable) {
+  EXPECT_EQ(find_command(command_table(), "tray_automation_activate"), nullptr);
+  auto automation = automation_command_table();
+  ASSERT_EQ(automation.size(), 23u);
+  for (const auto& spec : command_table()) EXPECT_NE(find_command(automation, spec.name), nullptr) << spec.name;
+  const CommandSpec* activate = find_command(automation, "tray_automation_activate");
+  ASSERT_NE(activate, nullptr);
+  EXPECT_EQ(activate->mode, Mode::Sync);
+  EXPECT_NE(activate->body, nullptr);
+}
+
 TEST(Dispatcher, DesktopAppInfo) {
   MainQueue main;
   Dispatcher d(main.poster(), {});

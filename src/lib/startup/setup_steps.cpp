@@ -1,12 +1,21 @@
 #include "setup_steps.h"
 
+#include "tray_setup.h"
+#include "window_policy.h"
+
 namespace kavro::startup {
 
 // The logs module installs its panic hook here.
 Result<void> install_panic_hook(shell::App&, const AppPaths&) { return {}; }
 
-// The tray module builds the status item here.
-Result<void> init_status_item(shell::App&, const AppPaths&) { return {}; }
+// The status item reads the panel's auto-hide time from the window policy.
+Result<void> init_status_item(shell::App& app, const AppPaths&) {
+  return tray::init(app, monotonic_ms, []() -> std::optional<std::uint64_t> {
+    std::uint64_t hidden = last_auto_hide_ms();
+    if (hidden == 0) return std::nullopt;
+    return hidden;
+  });
+}
 
 std::span<const SetupStep> default_setup_steps() {
   static constexpr SetupStep steps[] = {

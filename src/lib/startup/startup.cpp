@@ -43,7 +43,8 @@ int run(int argc, char** argv) {
 
   shell::gtk::GtkShellApp* app_ptr = nullptr;
   dispatch::Dispatcher dispatcher([&app_ptr](std::function<void()> task) { app_ptr->post(std::move(task)); },
-                                  dispatch::CommandEnv{ctx.paths});
+                                  dispatch::CommandEnv{ctx.paths},
+                                  automation ? dispatch::automation_command_table() : dispatch::command_table());
 
   shell::gtk::Options options;
   options.app_id = std::string(context::kIdentifier);
