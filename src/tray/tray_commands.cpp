@@ -1,6 +1,8 @@
 #include "tray_commands.h"
 
-#include <nlohmann/json.hpp>
+#include <charconv>
+
+#include "arg_reader.h"
 
 namespace kavro::tray {
 namespace {
@@ -10,26 +12,23 @@ std::unique_ptr<Tray>& tray_slot() {
   return tray;
 }
 
-// The named-arguments object; empty text reads as {}.
-Result<nlohmann::json> parse_args(std::string_view command, std::string_view key, std::string_view json) {
-  if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return nlohmann::json::object();
-  auto args = nlohmann::json::parse(json, nullptr, false);
-  if (args.is_discarded()) return fail(invalid_args(command, key, "malformed JSON"));
-  if (args.is_null()) return nlohmann::json::object();
-  if (!args.is_object()) return fail(invalid_args(command, key, "invalid type: expected a map"));
-  return args;
-}
-
 // Missing or null: no value; anything but a string is an argument error.
 Result<std::optional<std::string>> optional_text(std::string_view command, std::string_view key,
                                                  std::string_view json) {
-  auto args = parse_args(command, key, json);
+  auto args = args::ArgsView::scan(command, key, json);
   if (!args) return std::unexpected(args.error());
-  auto it = args->find(key);
-  if (it == args->end() || it->is_null()) return std::optional<std::string>{};
-  if (!it->is_string())
-    return fail(invalid_args(command, key, std::string("invalid type: ") + it->type_name() + ", expected a string"));
-  return std::optional<std::string>(it->get<std::string>());
+  return args->optional_string(key);
+}
+
+// A JSON number of the rectangle object, or an argument error on "rect".
+Result<double> rect_field(std::string_view command, const args::ArgsView& rect, std::string_view name) {
+  auto raw = rect.raw(name);
+  double value = 0;
+  if (raw) {
+    auto [end, ec] = std::from_chars(raw->data(), raw->data() + raw->size(), value);
+    if (ec == std::errc() && end == raw->data() + raw->size()) return value;
+  }
+  return fail(invalid_args(command, "rect", "expected a number at `" + std::string(name) + "`"));
 }
 
 CommandReply reply(const Result<void>& r) {
@@ -69,22 +68,23 @@ CommandReply tray_quit_command(std::string_view) {
 
 CommandReply tray_automation_activate_command(std::string_view args_json) {
   constexpr std::string_view command = kAutomationActivateCommand;
-  auto args = parse_args(command, "rect", args_json);
+  auto args = args::ArgsView::scan(command, "rect", args_json);
   if (!args) return CommandReply::failure(args.error().message);
   std::optional<IconRect> rect;
-  if (auto it = args->find("rect"); it != args->end() && !it->is_null()) {
+  if (auto raw = args->raw("rect"); raw && *raw != "null") {
+    auto fields = args::ArgsView::scan(command, "rect", *raw);
+    if (!fields) return CommandReply::failure(fields.error().message);
     IconRect r;
     for (auto [name, field] : {std::pair{"x", &r.x}, {"y", &r.y}, {"width", &r.width}, {"height", &r.height}}) {
-      auto v = it->is_object() ? it->find(name) : it->end();
-      if (v == it->end() || !v->is_number())
-        return CommandReply::failure(invalid_args(command, "rect", std::string("expected a number at `") + name + "`"));
-      *field = v->get<double>();
+      auto value = rect_field(command, *fields, name);
+      if (!value) return CommandReply::failure(value.error().message);
+      *field = *value;
     }
     rect = r;
   }
   Tray* tray = current_tray();
   if (!tray) return CommandReply::failure(kItemMissing);
-  tray->handle_event({StatusItemEventKind::Click, MouseButton::Left, ButtonState::Up, rect});
+  tray->handle_event({StatusItemEvent{StatusItemEventKind::Click, MouseButton::Left, ButtonState::Up, rect}});
   return CommandReply::null();
 }
 

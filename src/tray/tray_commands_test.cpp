@@ -52,7 +52,7 @@ TEST_F(TrayCommandsTest, SetTitleArguments) {
       {"{}", true, "null"},
       {"", true, "null"},
       {R"({"title":5})", false,
-       R"("invalid args `title` for command `tray_set_title`: invalid type: number, expected a string")"},
+       R"("invalid args `title` for command `tray_set_title`: invalid type: integer `5`, expected a string")"},
   };
   for (const auto& c : cases) {
     auto r = tray_set_title_command(c.args);
