@@ -1,0 +1,25 @@
+// The upload relay command: one HTTPS PUT of raw bytes to a prepared upload
+// URL, answered with the HTTP status whatever it is.
+// Blocking and thread-safe; the dispatcher runs it on a worker thread.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "command.h"
+#include "http_transport.h"
+
+namespace kavro::relay {
+
+inline constexpr std::chrono::milliseconds kAttachmentPutTimeout{60000};
+
+}  // namespace kavro::relay
+
+namespace kavro {
+
+// args_json: the named arguments {"input": AttachmentPutRequest}.
+CommandReply attachment_put(std::string_view args_json);
+CommandReply attachment_put(std::string_view args_json, relay::HttpTransport& transport,
+                            std::chrono::milliseconds timeout = relay::kAttachmentPutTimeout);
+
+}  // namespace kavro
