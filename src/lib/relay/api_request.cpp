@@ -192,6 +192,10 @@ HttpRequest build_request(const ApiRequestInput& in, std::chrono::milliseconds t
   } else if (!in.body.is_null()) {
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = compact(in.body);
+  } else if (request.method == "POST" || request.method == "PUT") {
+    // Methods that carry content say "Content-Length: 0" rather than leave
+    // servers guessing (some wait for the connection to close, some answer 411).
+    request.body.emplace();
   }
   return request;
 }

@@ -60,6 +60,8 @@ TEST(ApiRequest, OnlyExactUpperCaseMethodsLeaveGet) {
     api_request(args_of(input), transport);
     ASSERT_EQ(transport.requests.size(), 1u);
     EXPECT_EQ(transport.requests[0].method, c.sent) << c.method.dump();
+    // Without content, only POST and PUT announce an empty body.
+    EXPECT_EQ(transport.requests[0].body.has_value(), c.sent == std::string("POST") || c.sent == std::string("PUT"));
   }
   ScriptedTransport absent;
   api_request(args_of(base_input()), absent);
@@ -120,8 +122,9 @@ TEST(ApiRequest, FormWinsOverBodyAndBodyIsCompactSortedJson) {
        "application/json", R"({"a":true,"b":[1,2.0,{"a":"é","z":null}]})"},
       {"null form, body", nullptr, json::array(), "application/json", "[]"},
       {"scalar body", json(json::value_t::discarded), "text", "application/json", R"("text")"},
-      {"null body", json(json::value_t::discarded), nullptr, std::nullopt, std::nullopt},
-      {"nothing", json(json::value_t::discarded), json(json::value_t::discarded), std::nullopt, std::nullopt},
+      // A POST without content still says so (an empty body, no type).
+      {"null body", json(json::value_t::discarded), nullptr, std::nullopt, ""},
+      {"nothing", json(json::value_t::discarded), json(json::value_t::discarded), std::nullopt, ""},
   };
   for (const auto& c : cases) {
     ScriptedTransport transport;

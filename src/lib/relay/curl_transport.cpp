@@ -139,7 +139,11 @@ bool is_content_header(std::string_view name) {
   return false;
 }
 
-SlistPtr header_list(const std::vector<HttpHeader>& headers) {
+bool has_header(const std::vector<HttpHeader>& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [name](const HttpHeader& h) { return iequals(h.name, name); });
+}
+
+SlistPtr header_list(const std::vector<HttpHeader>& headers, bool with_body) {
   curl_slist* list = nullptr;
   auto append = [&list](const std::string& line) {
     curl_slist* next = curl_slist_append(list, line.c_str());
@@ -152,6 +156,8 @@ SlistPtr header_list(const std::vector<HttpHeader>& headers) {
       append(h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
     }
     append("Expect:");  // no 100-continue round trip before the body
+    // libcurl would label content "application/x-www-form-urlencoded" by itself.
+    if (with_body && !has_header(headers, "Content-Type")) append("Content-Type:");
   } catch (...) {
     curl_slist_free_all(list);
     throw;
@@ -220,7 +226,7 @@ TransportResult CurlTransport::send(const HttpRequest& request) {
       return std::unexpected(send_failure("Operation timed out after " + std::to_string(request.timeout.count()) +
                                           " milliseconds"));
     }
-    SlistPtr header_lines = header_list(headers);
+    SlistPtr header_lines = header_list(headers, body.has_value());
     exchange.body.clear();
     exchange.stopped_early = false;
     errbuf[0] = '\0';
