@@ -369,6 +369,8 @@ TEST_F(ApiRequestLoopback, SplitHeadersAndOtherSchemesAreRefusedWithoutTraffic) 
     EXPECT_THAT(error["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
     EXPECT_EQ(error["status"], 0);
   }
+  json split_path = error_of(api_request(api_args({{"baseUrl", server.base()}, {"path", "a HTTP/1.1\r\nX-Evil: 1\r\n"}})));
+  EXPECT_THAT(split_path["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
   std::string file_url = "file://" + std::filesystem::temp_directory_path().string();
   json error = error_of(api_request(api_args({{"baseUrl", file_url}, {"path", "x"}})));
   EXPECT_THAT(error["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
@@ -514,6 +516,14 @@ TEST_F(AttachmentPutLoopback, NonHttpsUrlsAreRefusedBeforeAnyConnection) {
     EXPECT_EQ(reply.json, "\"附件上传地址无效\"") << url;
   }
   EXPECT_TRUE(plain.requests().empty());
+  EXPECT_TRUE(storage.requests().empty());
+}
+
+TEST_F(AttachmentPutLoopback, SplitHeadersAreRefusedWithoutTraffic) {
+  for (const json& headers : {json{{"x-cos-meta", "a\r\nX-Evil: 1"}}, json{{"bad name", "v"}}}) {
+    CommandReply reply = attachment_put(put_args(storage.base() + "/a", headers, "ab"));
+    EXPECT_THAT(json::parse(reply.json).get<std::string>(), testing::StartsWith("文件上传失败: ")) << headers.dump();
+  }
   EXPECT_TRUE(storage.requests().empty());
 }
 
