@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -532,6 +533,17 @@ TEST_F(AttachmentPutLoopback, AnUntrustedCertificateFailsTheUpload) {
   CommandReply reply = attachment_put(put_args(storage.base() + "/a", json::object(), "ab"));
   EXPECT_FALSE(reply.ok);
   EXPECT_THAT(json::parse(reply.json).get<std::string>(), testing::StartsWith("文件上传失败: "));
+  EXPECT_TRUE(storage.requests().empty());
+}
+
+TEST_F(AttachmentPutLoopback, AnUnreadableExtraCaFileFailsToBuildTheClient) {
+  std::string not_pem = *dir_ + "/not-a-certificate.pem";
+  std::ofstream(not_pem) << "hello\n";
+  for (const std::string& path : {*dir_ + "/missing.pem", not_pem}) {
+    ::setenv("KAVRO_EXTRA_CA_FILE", path.c_str(), 1);
+    CommandReply reply = attachment_put(put_args(storage.base() + "/a", json::object(), "ab"));
+    EXPECT_THAT(json::parse(reply.json).get<std::string>(), testing::StartsWith("网络客户端初始化失败: ")) << path;
+  }
   EXPECT_TRUE(storage.requests().empty());
 }
 
