@@ -217,7 +217,7 @@ TransportResult CurlTransport::send(const HttpRequest& request) {
   const auto deadline = Clock::now() + request.timeout;
   std::string url = request.url;
   std::string method = request.method;
-  std::optional<std::string> body = request.body;
+  const std::string* body = request.body ? &*request.body : nullptr;  // an upload may be large: no copy
   std::vector<HttpHeader> headers = request.headers;
 
   for (int hop = 0;; ++hop) {
@@ -226,7 +226,7 @@ TransportResult CurlTransport::send(const HttpRequest& request) {
       return std::unexpected(send_failure("Operation timed out after " + std::to_string(request.timeout.count()) +
                                           " milliseconds"));
     }
-    SlistPtr header_lines = header_list(headers, body.has_value());
+    SlistPtr header_lines = header_list(headers, body != nullptr);
     exchange.body.clear();
     exchange.stopped_early = false;
     errbuf[0] = '\0';
@@ -263,7 +263,7 @@ TransportResult CurlTransport::send(const HttpRequest& request) {
     if (status != 307 && status != 308) {
       // As browsers do: 301, 302 and 303 continue as a GET without content.
       method = "GET";
-      body.reset();
+      body = nullptr;
       std::erase_if(headers, [](const HttpHeader& h) { return is_content_header(h.name); });
     }
     url = std::move(next);

@@ -11,6 +11,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -379,25 +380,23 @@ TEST_F(ApiRequestLoopback, SplitHeadersAndOtherSchemesAreRefusedWithoutTraffic) 
 }
 
 TEST_F(ApiRequestLoopback, TwoCallsRunSideBySide) {
-  bool fast_seen_by_slow = false;
+  std::atomic<bool> slow_held_until_released{false};
   server.respond([&](const httplib::Request& req, httplib::Response& res) {
-    // The slow answer waits for the fast request: one call queued behind the
-    // other would hold it back until this wait gives up.
-    if (req.path == "/slow") fast_seen_by_slow = server.wait_for("/fast", 5s);
+    // The slow answer is held until the fast call has come back: a fast call
+    // queued behind the slow one would keep the gate shut until this gives up.
+    if (req.path == "/slow") slow_held_until_released = server.wait_gate(5s);
     res.set_content(R"({"path":")" + req.path + "\"}", "application/json");
   });
   auto slow = std::async(std::launch::async, [&] {
-    CommandReply r = api_request(api_args({{"baseUrl", server.base()}, {"path", "slow"}}));
-    return std::make_pair(r, std::chrono::steady_clock::now());
+    return api_request(api_args({{"baseUrl", server.base()}, {"path", "slow"}}));
   });
   ASSERT_TRUE(server.wait_for("/slow", 5s));
   CommandReply fast = api_request(api_args({{"baseUrl", server.base()}, {"path", "fast"}}));
-  auto fast_done = std::chrono::steady_clock::now();
-  auto [slow_reply, slow_done] = slow.get();
+  server.open_gate();
+  CommandReply slow_reply = slow.get();
   EXPECT_EQ(fast.json, R"({"path":"/fast"})");
   EXPECT_EQ(slow_reply.json, R"({"path":"/slow"})");
-  EXPECT_TRUE(fast_seen_by_slow);
-  EXPECT_LE(fast_done, slow_done);
+  EXPECT_TRUE(slow_held_until_released);
 }
 
 TEST_F(ApiRequestLoopback, RedirectsKeepTheTokenOnlyWithinTheOrigin) {
