@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <string>
-#include <strings.h>
 
 #include "attachment_put_request.h"
 #include "curl_transport.h"
@@ -15,10 +14,7 @@ using relay::HttpRequest;
 using relay::TransportFailure;
 
 bool is_dropped_header(std::string_view name) {
-  auto iequals = [name](std::string_view other) {
-    return name.size() == other.size() && strncasecmp(name.data(), other.data(), name.size()) == 0;
-  };
-  return iequals("host") || iequals("content-length");
+  return relay::equals_ignoring_ascii_case(name, "host") || relay::equals_ignoring_ascii_case(name, "content-length");
 }
 
 CommandReply upload_failure(const TransportFailure& failure) {

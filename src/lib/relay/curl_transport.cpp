@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <strings.h>
 
 namespace kavro::relay {
 
@@ -96,10 +95,6 @@ size_t on_body(char* data, size_t size, size_t count, void* userp) {
   return size * count;
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 struct Origin {
   std::string scheme, host, port;
 };
@@ -122,25 +117,25 @@ std::optional<Origin> origin_of(const std::string& url) {
 bool same_origin(const std::string& a, const std::string& b) {
   auto oa = origin_of(a);
   auto ob = origin_of(b);
-  return oa && ob && iequals(oa->scheme, ob->scheme) && iequals(oa->host, ob->host) && oa->port == ob->port;
+  return oa && ob && equals_ignoring_ascii_case(oa->scheme, ob->scheme) && equals_ignoring_ascii_case(oa->host, ob->host) && oa->port == ob->port;
 }
 
 bool is_sensitive_name(std::string_view name) {
   for (std::string_view s : {"authorization", "proxy-authorization", "cookie", "cookie2", "www-authenticate"}) {
-    if (iequals(name, s)) return true;
+    if (equals_ignoring_ascii_case(name, s)) return true;
   }
   return false;
 }
 
 bool is_content_header(std::string_view name) {
   for (std::string_view s : {"content-type", "content-length", "content-encoding", "transfer-encoding"}) {
-    if (iequals(name, s)) return true;
+    if (equals_ignoring_ascii_case(name, s)) return true;
   }
   return false;
 }
 
 bool has_header(const std::vector<HttpHeader>& headers, std::string_view name) {
-  return std::any_of(headers.begin(), headers.end(), [name](const HttpHeader& h) { return iequals(h.name, name); });
+  return std::any_of(headers.begin(), headers.end(), [name](const HttpHeader& h) { return equals_ignoring_ascii_case(h.name, name); });
 }
 
 SlistPtr header_list(const std::vector<HttpHeader>& headers, bool with_body) {

@@ -32,6 +32,15 @@ bool is_valid_header_value(std::string_view value) {
   return true;
 }
 
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> find_invalid_header(const std::vector<HttpHeader>& headers) {
   for (const auto& h : headers) {
     if (!is_valid_header_name(h.name)) return "invalid HTTP header name";

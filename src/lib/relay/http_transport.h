@@ -53,6 +53,9 @@ class HttpTransport {
 bool is_valid_header_name(std::string_view name);
 bool is_valid_header_value(std::string_view value);
 
+// Header names (and URL schemes and hosts) compare without regard to ASCII case.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // The first header that may not be sent, as the cause text of a refusal.
 std::optional<std::string> find_invalid_header(const std::vector<HttpHeader>& headers);
 

@@ -33,5 +33,11 @@ TEST(HeaderRules, FindInvalidHeaderNamesTheHeaderButNeverTheValue) {
   EXPECT_TRUE(find_invalid_header({{"a b", "1"}}).has_value());
 }
 
+TEST(HeaderRules, NamesCompareWithoutAsciiCase) {
+  EXPECT_TRUE(equals_ignoring_ascii_case("Content-LENGTH", "content-length"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("host", "hosts"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("ho_t", "ho\x7ft"));
+}
+
 }  // namespace
 }  // namespace kavro::relay
