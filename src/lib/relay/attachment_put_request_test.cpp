@@ -1,7 +1,9 @@
 #include "attachment_put_request.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <random>
 
 namespace kavro::relay {
@@ -68,6 +70,12 @@ TEST(AttachmentPutArgs, RejectsWhatCannotBeRead) {
       {R"({"input":["https://a",{}]})", "invalid length 2, expected an array of 3 values"},
       {R"({"input":["https://a",{},[],1]})", "invalid length 4 or more, expected an array of 3 values"},
       {R"({"input":{"url":"https://a","headers":{},"body":[1,2})", ""},
+      {R"({"input":{"url":"https://a","headers":{},"body":[1,]}})", ""},
+      {R"({"input":{"url":"https://a","headers":{},"body":[01]}})", ""},
+      {R"({"input":{"url":"https://a","headers":{},"body":[1 2]}})", ""},
+      {R"({"input":{"url":"https://a","headers":{},"body":[1e0]}})", ""},
+      {R"({"input":{"url":"https://a\x","headers":{},"body":[]}})", ""},
+      {R"({"input":{"url":"https://a","headers":{},"body":[]}} x)", ""},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -95,6 +103,69 @@ TEST(AttachmentPutArgs, ReadsALargeBodyByteForByte) {
   auto got = read_attachment_put_args(args);
   ASSERT_TRUE(got.has_value()) << got.error();
   EXPECT_TRUE(got->body == bytes);
+}
+
+// What the reader must do, written with the JSON library's tree: the
+// reference for the cases below (small texts only).
+std::optional<AttachmentPutRequest> reference_read(const std::string& text) {
+  using nlohmann::json;
+  if (!json::accept(text)) return std::nullopt;
+  json args = json::parse(text);
+  if (!args.is_object() || !args.contains("input")) return std::nullopt;
+  const json& input = args["input"];
+  const json *url = nullptr, *headers = nullptr, *body = nullptr;
+  if (input.is_object()) {
+    if (input.contains("url")) url = &input["url"];
+    if (input.contains("headers")) headers = &input["headers"];
+    if (input.contains("body")) body = &input["body"];
+  } else if (input.is_array() && input.size() == 3) {
+    url = &input[0];
+    headers = &input[1];
+    body = &input[2];
+  }
+  if (!url || !headers || !body || !url->is_string() || !headers->is_object() || !body->is_array()) return std::nullopt;
+  AttachmentPutRequest out;
+  out.url = url->get<std::string>();
+  for (const auto& [name, value] : headers->items()) {
+    if (!value.is_string()) return std::nullopt;
+    out.headers.emplace_back(name, value.get<std::string>());
+  }
+  for (const json& b : *body) {
+    if (!b.is_number_unsigned() || b.get<unsigned>() > 255) return std::nullopt;
+    out.body.push_back(static_cast<char>(b.get<unsigned>()));
+  }
+  return out;
+}
+
+// Every one-character edit of a small argument text: the reader accepts
+// exactly what the reference accepts, with the same values.
+TEST(AttachmentPutArgs, AgreesWithTheTreeReaderOnEveryOneCharacterEdit) {
+  const std::string base =
+      R"({"a":[1,{"b":"x]"}],"input":{"url":"https://h/\u00e9","headers":{"K":"v\"\\"},"body":[0,1,255,10]},"z":-1.5e3})";
+  ASSERT_TRUE(reference_read(base).has_value());
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < base.size(); ++i) {
+    texts.push_back(base.substr(0, i) + base.substr(i + 1));
+    for (char c : std::string(" \",]}[{:1x0-.e\\")) {
+      std::string t = base;
+      t[i] = c;
+      texts.push_back(t);
+    }
+  }
+  int accepted = 0;
+  for (const auto& text : texts) {
+    auto want = reference_read(text);
+    auto got = read_attachment_put_args(text);
+    ASSERT_EQ(got.has_value(), want.has_value()) << text << (got ? "" : " -> " + got.error());
+    if (!want) continue;
+    ++accepted;
+    EXPECT_EQ(got->url, want->url) << text;
+    EXPECT_EQ(got->body, want->body) << text;
+    auto sorted = got->headers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, want->headers) << text;
+  }
+  EXPECT_GT(accepted, 50);  // the edits that keep the text valid were compared too
 }
 
 }  // namespace
