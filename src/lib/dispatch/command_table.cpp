@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "api_request.h"
 #include "app_config.h"
+#include "attachment_put.h"
 #include "focus_clock.h"
 #include "shell_float_host.h"
 #include "storage_commands.h"
@@ -37,8 +39,8 @@ constexpr std::array<CommandSpec, 22> kTable = {{
     {"storage_queue_mutation", Mode::Sync, kStorageOutboxRequest, KAVRO_WITH_PATHS(kavro::storage_queue_mutation)},
     {"storage_load_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_load_outbox)},
     {"storage_clear_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_clear_outbox)},
-    {"api_request", Mode::Async, kApiRequest, nullptr},
-    {"attachment_put", Mode::Async, kAttachmentPutRequest, nullptr},
+    {"api_request", Mode::Async, kApiRequest, KAVRO_ARGS_ONLY(kavro::api_request)},
+    {"attachment_put", Mode::Async, kAttachmentPutRequest, KAVRO_ARGS_ONLY(kavro::attachment_put)},
     {"logs_append", Mode::Sync, kLogEntries, nullptr},
     {"logs_recent_bytes", Mode::Sync, kNone, nullptr},
     {"logs_export", Mode::Sync, kNone, nullptr},

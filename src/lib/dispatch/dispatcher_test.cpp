@@ -179,6 +179,19 @@ TEST(Dispatcher, TheAutomationActivationExistsOnlyInTheAutomationTable) {
   EXPECT_NE(activate->body, nullptr);
 }
 
+TEST(Dispatcher, RelayCommandsReachTheirBodies) {
+  // Inputs the relays refuse before any network use.
+  auto table = command_table();
+  CommandReply upload = run_command(*find_command(table, "attachment_put"), {},
+                                    R"({"input":{"url":"http://x/","headers":{},"body":[1]}})");
+  EXPECT_FALSE(upload.ok);
+  EXPECT_EQ(upload.json, "\"附件上传地址无效\"");
+  CommandReply api = run_command(*find_command(table, "api_request"), {},
+                                 R"({"input":{"baseUrl":"http://x/","path":"p","token":"a\r\nb"}})");
+  EXPECT_FALSE(api.ok);
+  EXPECT_EQ(api.json, R"({"message":"网络请求失败: invalid HTTP header value for Authorization","status":0})");
+}
+
 TEST(Dispatcher, DesktopAppInfo) {
   MainQueue main;
   Dispatcher d(main.poster(), {});
