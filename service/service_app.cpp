@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -119,6 +120,11 @@ Result<void> ServiceApp::start() {
   objects_->set_base_url("https://" + host + ":" + std::to_string(https_port_));
   http_thread_ = std::thread([this] { http_->listen_after_bind(); });
   https_thread_ = std::thread([this] { https_->listen_after_bind(); });
+  // httplib's stop() does nothing until the listen loop has started; a stop
+  // that came earlier would leave the loop blocked in accept for good.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(http_->is_running() && https_->is_running()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return {};
 }
 
