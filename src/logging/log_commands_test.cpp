@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+#include <thread>
+
 #include "log_dump.h"
 #include "log_test_support.h"
 
@@ -68,6 +71,32 @@ TEST_F(LogCommands, AnUnremovableOldFileDoesNotStopLogging) {
   env_.remove = remove_file;
   EXPECT_EQ(append(R"({"entries":[[3,"I","t","third"]]})"), "ok null");
   EXPECT_EQ(names_in(paths_.log_dir), std::vector<std::string>{"current.jsonl"});
+}
+
+TEST_F(LogCommands, ConcurrentAppendsNeverInterleaveLines) {
+  const std::string message(3000, 'z');
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([&, w] {
+      std::string args = R"({"entries":[)";
+      for (int i = 0; i < 50; ++i) args += (i ? "," : "") + std::string("[") + std::to_string(w * 1000 + i) +
+                                           R"(,"I","t",")" + message + R"("])";
+      args += "]}";
+      for (int call = 0; call < 5; ++call) EXPECT_TRUE(logs_append(paths_, args, env_).ok);
+    });
+  }
+  for (auto& t : writers) t.join();
+  // 3 MB in all: the active file is rotated on the way, within one millisecond
+  // of the injected clock, and no line may be lost to that.
+  int count = 0;
+  for (const auto& name : names_in(paths_.log_dir)) {
+    std::istringstream lines(read_file(paths_.log_dir / name));
+    for (std::string line; std::getline(lines, line); ++count) {
+      const auto record = nlohmann::json::parse(line);
+      ASSERT_EQ(record["message"], message);
+    }
+  }
+  EXPECT_EQ(count, 4 * 5 * 50);
 }
 
 TEST_F(LogCommands, RecentBytesAreTheDumpAfterRetention) {

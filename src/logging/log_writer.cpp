@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2
 
 #include "log_files.h"
 #include "posix_io.h"
@@ -26,8 +26,17 @@ Result<void> rotate_current_log(const std::filesystem::path& dir, std::uint64_t 
   const bool other_day = modified_ms(st) / kDayMs != now_ms / kDayMs;
   if (regular && !full && !other_day) return {};
   const std::filesystem::path rotated = dir / ("runtime-" + std::to_string(now_ms) + ".jsonl");
-  if (std::rename(current.c_str(), rotated.c_str()) != 0) return fail(system_error_text(errno));
-  return {};
+  int moved = renameat2(AT_FDCWD, current.c_str(), AT_FDCWD, rotated.c_str(), RENAME_NOREPLACE);
+  if (moved != 0 && errno == EINVAL) {  // a file system without the flag
+    struct stat taken {};
+    if (lstat(rotated.c_str(), &taken) == 0) errno = EEXIST;
+    else moved = std::rename(current.c_str(), rotated.c_str());
+  }
+  if (moved == 0) return {};
+  // A rotation earlier in the same millisecond took the name: keep appending
+  // to the active file rather than overwrite that one; the next call rotates.
+  if (errno == EEXIST && regular) return {};
+  return fail(system_error_text(errno));
 }
 
 Result<void> append_log_entries(const std::filesystem::path& dir, std::span<const LogEntry> entries,

@@ -17,6 +17,7 @@ inline constexpr std::size_t kMaxEntriesPerCall = 100;
 
 // Renames "current.jsonl" to "runtime-<now>.jsonl" when it has reached 2 MiB,
 // was last modified on an earlier (or later) UTC day, or is not a regular file.
+// Never replaces an existing rotated file.
 Result<void> rotate_current_log(const std::filesystem::path& dir, std::uint64_t now_ms);
 
 // Rotates, then writes the first 100 entries to "current.jsonl" (mode 0600).

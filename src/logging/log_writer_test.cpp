@@ -62,6 +62,20 @@ TEST(AppendLogEntries, RotatesBySizeAndByUtcDay) {
   }
 }
 
+TEST(AppendLogEntries, ARotationNeverReplacesAnEarlierRotatedFile) {
+  TempDir dir;
+  const auto earlier = dir.path() / ("runtime-" + std::to_string(kNoon) + ".jsonl");
+  write_file(earlier, "earlier\n");
+  write_file(dir.path() / "current.jsonl", std::string(kRotateBytes, 'x'));
+  ASSERT_TRUE(append_log_entries(dir.path(), std::span(&kEntry, 1), kNoon));
+  EXPECT_EQ(read_file(earlier), "earlier\n");
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "current.jsonl"), kRotateBytes + kLine.size());
+  // The next millisecond rotates as usual.
+  ASSERT_TRUE(append_log_entries(dir.path(), std::span(&kEntry, 1), kNoon + 1));
+  EXPECT_EQ(read_file(dir.path() / "current.jsonl"), kLine);
+  EXPECT_EQ(names_in(dir.path()).size(), 3u);
+}
+
 TEST(AppendLogEntries, WritesAtMostTheFirstHundredEntriesToAPrivateFile) {
   TempDir dir;
   std::vector<LogEntry> entries;
