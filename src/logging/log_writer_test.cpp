@@ -1,6 +1,7 @@
 #include "log_writer.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,8 +25,9 @@ const LogEntry kEntry{1, "INFO", "t", "m"};
 const std::string kLine = "{\"at\":1,\"level\":\"INFO\",\"message\":\"m\",\"tag\":\"t\"}\n";
 
 TEST(AppendLogEntries, RotatesBySizeAndByUtcDay) {
-  // Tests run with TZ=Asia/Shanghai (UTC+8): local days must not matter.
-  ASSERT_STREQ(std::getenv("TZ"), "Asia/Shanghai");
+  // In UTC+8 local days and UTC days differ: only the UTC day may count.
+  setenv("TZ", "Asia/Shanghai", 1);
+  tzset();
   struct Case {
     const char* name;
     std::uint64_t size;
