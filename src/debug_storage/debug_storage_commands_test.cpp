@@ -94,6 +94,7 @@ TEST_F(DebugStorage, ReadsOnlyListedFilesAsText) {
       {"运行日志", "current.jsonl", "ok {\"at\":1}\n"},
       {"同步文件", "sync-data-u.json", "ok {\"卡\":1}"},
       {"同步文件", "sync-data-u.txt", "err 存储文件不存在"},
+      {"运行日志", "../x", "err 存储文件不存在"},
       {"运行日志", "../secret.json", "err 存储文件不存在"},
       {"运行日志", "../logs/current.jsonl", "err 存储文件不存在"},
       {"同步文件", "current.jsonl", "err 存储文件不存在"},

@@ -1,6 +1,7 @@
 #include "panic_hook.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,9 @@ class PanicHook : public ::testing::Test {
     EXPECT_EQ(names.size(), 1u);
     if (names.size() != 1) return {};
     EXPECT_TRUE(names[0].starts_with("runtime-panic-") && names[0].ends_with(".jsonl")) << names[0];
+    struct stat st {};
+    EXPECT_EQ(stat((paths().log_dir / names[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     const std::string text = read_file(paths().log_dir / names[0]);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
     auto record = nlohmann::json::parse(text);
