@@ -14,7 +14,6 @@
 namespace kavro::logging {
 namespace {
 
-using testing::kNoon;
 using testing::names_in;
 using testing::read_file;
 using testing::set_modified_ms;
@@ -39,7 +38,10 @@ class LogCommands : public ::testing::Test {
   TempDir home_;
   AppPaths paths_;
   LogEnvironment env_;
-  std::uint64_t now_ = kNoon;
+  // Files that the commands write carry the real time, so the injected clock
+  // starts there; tests move it or age other files relative to it.
+  const std::uint64_t start_ = now_ms();
+  std::uint64_t now_ = start_;
   std::vector<std::filesystem::path> revealed_;
 };
 
@@ -62,7 +64,7 @@ TEST_F(LogCommands, AnUnreadableBatchWritesNothing) {
 TEST_F(LogCommands, AnUnremovableOldFileDoesNotStopLogging) {
   ASSERT_EQ(append(R"({"entries":[[1,"I","t","first"]]})"), "ok null");
   write_file(paths_.log_dir / "runtime-stuck.jsonl", "old\n");
-  set_modified_ms(paths_.log_dir / "runtime-stuck.jsonl", kNoon - 30 * 86'400'000ull);
+  set_modified_ms(paths_.log_dir / "runtime-stuck.jsonl", start_ - 30 * 86'400'000ull);
   env_.remove = [](const std::filesystem::path&) { return EPERM; };
   EXPECT_EQ(append(R"({"entries":[[2,"I","t","second"]]})"), "ok null");
   const std::string text = read_file(paths_.log_dir / "current.jsonl");
@@ -102,7 +104,7 @@ TEST_F(LogCommands, ConcurrentAppendsNeverInterleaveLines) {
 TEST_F(LogCommands, RecentBytesAreTheDumpAfterRetention) {
   ASSERT_EQ(append(R"({"entries":[[1,"I","t","m"]]})"), "ok null");
   write_file(paths_.log_dir / "runtime-old.jsonl", "stale\n");
-  set_modified_ms(paths_.log_dir / "runtime-old.jsonl", kNoon - 604'800'001);
+  set_modified_ms(paths_.log_dir / "runtime-old.jsonl", start_ - 604'800'001);
   const CommandReply reply = logs_recent_bytes(paths_, env_);
   ASSERT_TRUE(reply.ok) << reply.json;
   const auto bytes = nlohmann::json::parse(reply.json).get<std::vector<unsigned char>>();
@@ -114,15 +116,15 @@ TEST_F(LogCommands, RecentBytesAreTheDumpAfterRetention) {
 TEST_F(LogCommands, ExportWritesTheSameBytesToDownloadsAndRevealsIt) {
   ASSERT_EQ(append(R"({"entries":[[1,"I","t","卡沃 \u00e9"]]})"), "ok null");
   write_file(paths_.log_dir / "runtime-a.jsonl", "older\n");
-  set_modified_ms(paths_.log_dir / "runtime-a.jsonl", kNoon - 5000);
+  set_modified_ms(paths_.log_dir / "runtime-a.jsonl", start_ - 5000);
   const CommandReply recent = logs_recent_bytes(paths_, env_);
   ASSERT_TRUE(recent.ok);
   const auto bytes = nlohmann::json::parse(recent.json).get<std::vector<unsigned char>>();
 
-  now_ = kNoon + 42;
+  now_ = start_ + 42;
   const CommandReply exported = logs_export(paths_, env_);
   ASSERT_TRUE(exported.ok) << exported.json;
-  const auto file = *paths_.downloads_dir / ("virodozid-logs-" + std::to_string(kNoon + 42) + ".txt");
+  const auto file = *paths_.downloads_dir / ("virodozid-logs-" + std::to_string(start_ + 42) + ".txt");
   EXPECT_EQ(nlohmann::json::parse(exported.json).get<std::string>(),
             "日志已导出至 " + file.string() + "，可将文件分享出去");
   EXPECT_EQ(read_file(file), std::string(bytes.begin(), bytes.end()));
