@@ -6,7 +6,10 @@
 #include "api_request.h"
 #include "app_config.h"
 #include "attachment_put.h"
+#include "debug_storage_commands.h"
+#include "debug_storage_open.h"
 #include "focus_clock.h"
+#include "log_commands.h"
 #include "shell_float_host.h"
 #include "storage_commands.h"
 #include "tray_commands.h"
@@ -29,6 +32,8 @@ constexpr std::span<const ArgSpec> kNone;
 // Adapt module functions to CommandBody: arguments only, or the app folders first.
 #define KAVRO_ARGS_ONLY(fn) [](const CommandEnv&, std::string_view args) { return fn(args); }
 #define KAVRO_WITH_PATHS(fn) [](const CommandEnv& env, std::string_view args) { return fn(env.paths, args); }
+#define KAVRO_PATHS_ONLY(fn) [](const CommandEnv& env, std::string_view) { return fn(env.paths); }
+#define KAVRO_NO_ARGS(fn) [](const CommandEnv&, std::string_view) { return fn(); }
 
 // Bodies still null answer "命令尚未实现: <name>" until their module lands.
 constexpr std::array<CommandSpec, 22> kTable = {{
@@ -41,18 +46,18 @@ constexpr std::array<CommandSpec, 22> kTable = {{
     {"storage_clear_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_clear_outbox)},
     {"api_request", Mode::Async, kApiRequest, KAVRO_ARGS_ONLY(kavro::api_request)},
     {"attachment_put", Mode::Async, kAttachmentPutRequest, KAVRO_ARGS_ONLY(kavro::attachment_put)},
-    {"logs_append", Mode::Sync, kLogEntries, nullptr},
-    {"logs_recent_bytes", Mode::Sync, kNone, nullptr},
-    {"logs_export", Mode::Sync, kNone, nullptr},
+    {"logs_append", Mode::Sync, kLogEntries, KAVRO_WITH_PATHS(kavro::logging::logs_append)},
+    {"logs_recent_bytes", Mode::Sync, kNone, KAVRO_PATHS_ONLY(kavro::logging::logs_recent_bytes)},
+    {"logs_export", Mode::Sync, kNone, KAVRO_PATHS_ONLY(kavro::logging::logs_export)},
     {"tray_set_title", Mode::Sync, kTitle, KAVRO_ARGS_ONLY(kavro::tray::tray_set_title_command)},
     {"tray_open_main", Mode::Sync, kPage, KAVRO_ARGS_ONLY(kavro::tray::tray_open_main_command)},
     {"tray_hide_panel", Mode::Sync, kNone, KAVRO_ARGS_ONLY(kavro::tray::tray_hide_panel_command)},
     {"tray_quit", Mode::Sync, kNone, KAVRO_ARGS_ONLY(kavro::tray::tray_quit_command)},
     {"focus_float_toggle", Mode::Async, kNone, KAVRO_ARGS_ONLY(kavro::focus_float::focus_float_toggle_command)},
     {"focus_clock_read", Mode::Sync, kNone, KAVRO_ARGS_ONLY(kavro::focus_clock::focus_clock_read_command)},
-    {"debug_storage_open", Mode::Async, kNone, nullptr},
-    {"debug_storage_list", Mode::Sync, kNone, nullptr},
-    {"debug_storage_read", Mode::Sync, kSourceKey, nullptr},
+    {"debug_storage_open", Mode::Async, kNone, KAVRO_NO_ARGS(kavro::debug_storage::debug_storage_open)},
+    {"debug_storage_list", Mode::Sync, kNone, KAVRO_PATHS_ONLY(kavro::debug_storage::debug_storage_list)},
+    {"debug_storage_read", Mode::Sync, kSourceKey, KAVRO_WITH_PATHS(kavro::debug_storage::debug_storage_read)},
     {"desktop_app_info", Mode::Sync, kNone, &desktop_app_info},
 }};
 

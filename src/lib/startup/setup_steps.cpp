@@ -1,12 +1,16 @@
 #include "setup_steps.h"
 
+#include "panic_hook.h"
 #include "tray_setup.h"
 #include "window_policy.h"
 
 namespace kavro::startup {
 
-// The logs module installs its panic hook here.
-Result<void> install_panic_hook(shell::App&, const AppPaths&) { return {}; }
+// From here on an abnormal end leaves a panic record in the log folder.
+Result<void> install_panic_hook(shell::App&, const AppPaths& paths) {
+  logging::install_panic_hook(paths);
+  return {};
+}
 
 // The status item reads the panel's auto-hide time from the window policy.
 Result<void> init_status_item(shell::App& app, const AppPaths&) {

@@ -14,6 +14,7 @@
 #include "dispatcher.h"
 #include "gtk_shell.h"
 #include "invoke_router.h"
+#include "panic_hook.h"
 #include "setup_steps.h"
 #include "window_policy.h"
 
@@ -68,7 +69,10 @@ int run(int argc, char** argv) {
     for (const auto& spec : ctx.windows) {
       if (auto made = app.create_window(spec); !made) return fail(made.error().message);
     }
-    return setup_app(app, ctx.paths);
+    // The panic hook is the first setup step, so a later failing step ends
+    // start-up through the fatal path and leaves a panic record.
+    if (auto set_up = setup_app(app, ctx.paths); !set_up) logging::fatal(set_up.error().message);
+    return {};
   };
   options.on_second_instance = [](shell::App& app) { show_main_window(app); };
 

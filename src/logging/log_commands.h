@@ -1,0 +1,32 @@
+// The IPC commands of the log files: logs_append, logs_recent_bytes and
+// logs_export. Each takes LOG_LOCK for its whole run. Called by the
+// dispatcher on the main thread (any thread is safe).
+#pragma once
+
+#include <string_view>
+
+#include "app_paths.h"
+#include "command.h"
+#include "file_revealer.h"
+#include "log_clock.h"
+#include "log_files.h"
+
+namespace kavro::logging {
+
+// What the commands use of the outside world; tests replace parts of it.
+struct LogEnvironment {
+  Clock clock = now_ms;
+  FileRemover remove = remove_file;
+  FileRevealer reveal = reveal_file;
+};
+
+// {"entries": [LogEntry, …]} -> null. Writes the first 100 entries.
+CommandReply logs_append(const AppPaths& paths, std::string_view args_json, const LogEnvironment& env = {});
+
+// -> the dump as an array of byte values.
+CommandReply logs_recent_bytes(const AppPaths& paths, const LogEnvironment& env = {});
+
+// -> "日志已导出至 <path>，可将文件分享出去"; the file is then revealed.
+CommandReply logs_export(const AppPaths& paths, const LogEnvironment& env = {});
+
+}  // namespace kavro::logging
