@@ -101,7 +101,7 @@ export class KavroApi {
     return this.baseUrl;
   }
 
-  request(path: string, options: RequestOptions = {}): Promise<unknown> {
+  async request(path: string, options: RequestOptions = {}): Promise<unknown> {
     const method = options.method ?? 'GET';
     const base = new URL(this.baseUrl); // an invalid base fails here, before anything is sent
     const fields = { method, route: path.split('?')[0], serverOrigin: base.origin };
