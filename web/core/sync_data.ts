@@ -108,17 +108,33 @@ export function normalizeSyncData(data: unknown): SyncData {
   return out;
 }
 
+function sortedNewestFirst(rows: readonly SyncRow[]): boolean {
+  const ids = new Set<string>();
+  let previous = Infinity;
+  for (const row of rows) {
+    const at = timestampMillis(row.updated_at);
+    const id = String(row.id);
+    if (at > previous || ids.has(id)) return false;
+    ids.add(id);
+    previous = at;
+  }
+  return true;
+}
+
 /** Union by id; an incoming row wins only when strictly newer; newest first, ties in map order. */
 export function mergeEntities(stored: SyncRow[], incoming: SyncRow[]): SyncRow[] {
-  const byId = new Map<string, SyncRow>();
-  for (const row of stored) byId.set(String(row.id), row);
+  if (incoming.length === 0 && sortedNewestFirst(stored)) return stored.slice();
+  // Times are read once per row: data sets hold tens of thousands of rows.
+  const byId = new Map<string, { row: SyncRow; at: number }>();
+  for (const row of stored) byId.set(String(row.id), { row, at: timestampMillis(row.updated_at) });
   for (const row of incoming) {
     const id = String(row.id);
     const current = byId.get(id);
-    if (!current || timestampMillis(row.updated_at) > timestampMillis(current.updated_at)) byId.set(id, row);
+    const at = timestampMillis(row.updated_at);
+    if (!current || at > current.at) byId.set(id, { row, at });
   }
   // Array.prototype.sort is stable: equal times keep the map order.
-  return [...byId.values()].sort((a, b) => timestampMillis(b.updated_at) - timestampMillis(a.updated_at));
+  return [...byId.values()].sort((a, b) => b.at - a.at).map((entry) => entry.row);
 }
 
 function receivedAt(value: unknown): number {
