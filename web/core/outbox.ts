@@ -5,7 +5,7 @@ import type { EffortAccount } from './effort_account';
 import type { LocalStoreFile, OutboxEntry } from './ipc_commands';
 import {
   type CollectionKey, type Domain, isCollectionKey, LOCAL_SNAPSHOT_SCHEMA_VERSION, mergeSyncData,
-  normalizeSyncData, replaceEntityInSyncData, rowsOf, type SyncData, type SyncRow,
+  normalizeSyncData, rowsOf, type SyncData, type SyncRow,
 } from './sync_data';
 import { timestampMillis } from './time';
 
@@ -53,14 +53,45 @@ function settledEffortIds(data: SyncData): Set<string> {
 
 /** Lays every staged row over the data set: the outbox wins until the service accepts it. */
 export function restorePending(data: SyncData, outbox: readonly OutboxEntry[]): SyncData {
+  if (outbox.length === 0) return data;
   const settled = settledEffortIds(data);
-  let out = data;
+  const byCollection = new Map<CollectionKey, OutboxEntry[]>();
   for (const entry of outbox) {
     if (!isCollectionKey(entry.entity)) continue;
     if (entry.entity === 'effort_records' && settled.has(entry.entityId)) continue;
-    out = replaceEntityInSyncData(out, entry.entity as CollectionKey, entryRow(entry));
+    const list = byCollection.get(entry.entity) ?? [];
+    list.push(entry);
+    byCollection.set(entry.entity, list);
   }
+  const out: SyncData = { ...data };
+  for (const [collection, entries] of byCollection) out[collection] = overlayRows(rowsOf(data, collection), entries);
   return out;
+}
+
+/**
+ * Same result as applying `replaceEntityInSyncData` entry by entry (replace by id, else add at
+ * the front), in one pass: collections hold tens of thousands of rows.
+ */
+function overlayRows(stored: readonly SyncRow[], entries: readonly OutboxEntry[]): SyncRow[] {
+  const rows = stored.slice();
+  const position = new Map<string, number>();
+  rows.forEach((row, i) => {
+    const id = String(row.id);
+    if (!position.has(id)) position.set(id, i);
+  });
+  const added: SyncRow[] = [];
+  const addedAt = new Map<string, number>();
+  for (const entry of entries) {
+    const row = entryRow(entry);
+    const id = String(row.id);
+    if (addedAt.has(id)) added[addedAt.get(id)!] = row;
+    else if (position.has(id)) rows[position.get(id)!] = row;
+    else {
+      addedAt.set(id, added.length);
+      added.push(row);
+    }
+  }
+  return [...added.reverse(), ...rows];
 }
 
 /** The normalised record as a load returns it; a legacy record without the schema stamp loses its data. */
