@@ -72,61 +72,63 @@ afterAll(() => {
 });
 
 describe('sync', () => {
-  bench(
-    `full download of ${ROWS} rows, merged and saved`,
-    async () => {
-      const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-store-'));
-      // The relay is stood in by fetch, the host's store commands by a file store.
-      const bridge = fileStoreBridge(dir, async (input) => {
-        const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
-          method: String(input.method ?? 'GET'),
-          headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
-        });
-        return res.json();
-      });
-      const coordinator = new SyncCoordinator(new LocalStore(bridge), null);
-      const failures = await coordinator.download(new KavroApi(base, bridge), token, 'bench', true, () => true);
-      if (failures.length > 0) throw new Error(`download failed: ${failures.map((f) => f.domain).join(',')}`);
-    },
-    { iterations: 5, time: 0, warmupIterations: 1 },
-  );
+  for (const memory of [false, true]) {
+    bench(
+      `full download of ${ROWS} rows, merged and saved${memory ? ' (page share only, no file I/O)' : ' (file with fsync)'}`,
+      async () => {
+        const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-store-'));
+        // The relay is stood in by fetch, the host's store commands by a file store.
+        const bridge = fileStoreBridge(dir, { memory, relay: async (input) => {
+          const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
+            method: String(input.method ?? 'GET'),
+            headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
+          });
+          return res.json();
+        } });
+        const coordinator = new SyncCoordinator(new LocalStore(bridge), null);
+        const failures = await coordinator.download(new KavroApi(base, bridge), token, 'bench', true, () => true);
+        if (failures.length > 0) throw new Error(`download failed: ${failures.map((f) => f.domain).join(',')}`);
+      },
+      { iterations: 5, time: 0, warmupIterations: 1 },
+    );
+  }
 
   bench(
     `network share: download and check the ${ROWS} rows of every domain, no merge or save`,
     async () => {
-      const bridge = fileStoreBridge(mkdtempSync(join(tmpdir(), 'kavro-bench-net-')), async (input) => {
+      const bridge = fileStoreBridge(mkdtempSync(join(tmpdir(), 'kavro-bench-net-')), { relay: async (input) => {
         const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
           headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
         });
         return res.json();
-      });
+      } });
       const api = new KavroApi(base, bridge);
       for (const domain of DATA_DOMAINS) await api.downloadDomain(token, domain, null);
     },
     { iterations: 5, time: 0, warmupIterations: 1 },
   );
 
-  const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-stage-'));
-  const bridge = fileStoreBridge(dir);
-  const store = new LocalStore(bridge);
-  const coordinator = new SyncCoordinator(store, null);
-  let n = 0;
-  bench(
-    'stage one change with a 10 MB data set (load, add entry, compare-and-set save)',
-    async () => {
-      n += 1;
-      await coordinator.stage('stage-user', { todos: [{ ...row(n, Date.now()), name: `改动 ${n}` }] });
-    },
-    {
-      iterations: 20,
-      time: 0,
-      setup: async () => {
-        const t = Date.now();
-        const todos = Array.from({ length: 40_000 }, (_, i) => ({ ...row(i, t), note: 'x'.repeat(120) }));
-        await store.saveSnapshot('stage-user', { todos });
-        const size = statSync(join(dir, 'sync-data-stage-user.json')).size;
-        console.log(`store file: ${(size / 1e6).toFixed(1)} MB`);
+  for (const memory of [false, true]) {
+    const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-stage-'));
+    const store = new LocalStore(fileStoreBridge(dir, { memory }));
+    const coordinator = new SyncCoordinator(store, null);
+    let n = 0;
+    bench(
+      `stage one change with a 10 MB data set (load, add entry, compare-and-set save${memory ? '; page share only, no file I/O' : ', file with fsync'})`,
+      async () => {
+        n += 1;
+        await coordinator.stage('stage-user', { todos: [{ ...row(n, Date.now()), name: `改动 ${n}` }] });
       },
-    },
-  );
+      {
+        iterations: 20,
+        time: 0,
+        setup: async () => {
+          const t = Date.now();
+          const todos = Array.from({ length: 40_000 }, (_, i) => ({ ...row(i, t), note: 'x'.repeat(120) }));
+          await store.saveSnapshot('stage-user', { todos });
+          if (!memory) console.log(`store file: ${(statSync(join(dir, 'sync-data-stage-user.json')).size / 1e6).toFixed(1)} MB`);
+        },
+      },
+    );
+  }
 });

@@ -74,11 +74,13 @@ export function restorePending(data: SyncData, outbox: readonly OutboxEntry[]): 
  */
 function overlayRows(stored: readonly SyncRow[], entries: readonly OutboxEntry[]): SyncRow[] {
   const rows = stored.slice();
+  // Index only the rows that entries touch: the outbox is small, the collection is not.
+  const wanted = new Set(entries.map((e) => String(entryRow(e).id)));
   const position = new Map<string, number>();
-  rows.forEach((row, i) => {
-    const id = String(row.id);
-    if (!position.has(id)) position.set(id, i);
-  });
+  for (let i = 0; i < rows.length; i += 1) {
+    const id = String(rows[i].id);
+    if (wanted.has(id) && !position.has(id)) position.set(id, i);
+  }
   const added: SyncRow[] = [];
   const addedAt = new Map<string, number>();
   for (const entry of entries) {
@@ -180,7 +182,7 @@ export function commitDownloadInto(
   if (Array.isArray(incoming.effort_records)) {
     incoming.effort_records = (incoming.effort_records as SyncRow[]).map((r) => ({ ...r, _pending: false, _received_at: at }));
   }
-  const data = mergeSyncData(normalizeSyncData(record.data), incoming);
+  const data = mergeSyncData(record.data, incoming);
   const covered = new Set([
     ...((incoming.effort_records as SyncRow[] | undefined) ?? []).map((r) => String(r.id)),
     ...(incoming.effort_account?.focus_settlements ?? []).map((s) => String(s.id)),

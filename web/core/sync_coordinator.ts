@@ -169,6 +169,9 @@ export class SyncCoordinator {
   ): Promise<DownloadFailure[]> {
     const failed = new Set<string>();
     const failures: DownloadFailure[] = [];
+    // Cursors are read once per download: only this job's own commits change them (network
+    // jobs are exclusive), and each domain's commit touches only its own cursor.
+    let cursors: Record<string, number> | null = null;
     for (const domain of DATA_DOMAINS) {
       check(isCurrent);
       const blocked = blockedBy(domain, failed);
@@ -179,8 +182,8 @@ export class SyncCoordinator {
         continue;
       }
       try {
-        const record = await diagnosticStep('读取同步游标', { ...diagnostics, domain }, () => this.store.loadState(userId));
-        const stored = record.cursors[cursorKey(domain)];
+        cursors ??= (await diagnosticStep('读取同步游标', { ...diagnostics, domain }, () => this.store.loadState(userId))).cursors;
+        const stored = cursors[cursorKey(domain)];
         const storedCursor = typeof stored === 'number' && stored > 0 ? stored : null;
         const requestCursor = full ? null : storedCursor;
         log('INFO', '同步下载', { ...diagnostics, domain, full, storedCursor, requestCursor });
