@@ -3,7 +3,7 @@ import { createFakeBridge, memoryLocks } from './bridge_fake';
 import { DEFAULT_EFFORT_ACCOUNT } from './effort_account';
 import { createHostStoreFake } from './host_store_fake';
 import type { OutboxEntry } from './ipc_commands';
-import { LocalStore, SYNC_STATE_PREFIX, WRITE_CONTENDED } from './local_store';
+import { LocalStore, STORAGE_UNAVAILABLE, SYNC_STATE_PREFIX, WRITE_CONTENDED } from './local_store';
 import { OUTBOX_CORRUPT, SNAPSHOT_CORRUPT } from './outbox';
 import type { SyncRow } from './sync_data';
 
@@ -216,6 +216,11 @@ describe('browser form', () => {
     const bridge = createFakeBridge({ desktop: false });
     bridge.storage!.setItem(key, value);
     await expect(new LocalStore(bridge).loadState('u1')).rejects.toThrow(message);
+  });
+
+  it('without local storage a write fails instead of claiming success', async () => {
+    const store = new LocalStore(createFakeBridge({ desktop: false, storage: null }));
+    await expect(store.stage('u1', [entry('a', {})])).rejects.toThrow(STORAGE_UNAVAILABLE);
   });
 
   it('an entry that is not JSON fails with the parse error', async () => {

@@ -20,6 +20,7 @@ export const LEGACY_OUTBOX_PREFIX = 'kavro-clock:sync-outbox:';
 export const SYNC_PENDING_EVENT = 'kavro-sync-pending';
 export const WRITE_ATTEMPTS = 20;
 export const WRITE_CONTENDED = '本地数据正在被其他窗口修改，请重试';
+export const STORAGE_UNAVAILABLE = '浏览器本地存储不可用，无法保存';
 
 export interface LocalStoreOptions {
   now?: () => number;
@@ -61,7 +62,9 @@ export class LocalStore {
       record.revision = expectedRevision + 1;
       record.version = STORE_VERSION;
       if (!this.bridge.desktop) {
-        this.bridge.storage?.setItem(SYNC_STATE_PREFIX + userId, JSON.stringify(record));
+        // Without local storage nothing can be kept: say so instead of pretending it was saved.
+        if (!this.bridge.storage) throw new Error(STORAGE_UNAVAILABLE);
+        this.bridge.storage.setItem(SYNC_STATE_PREFIX + userId, JSON.stringify(record));
         return result;
       }
       const written = await this.bridge.invoke('storage_save_state', {
