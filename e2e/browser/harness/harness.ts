@@ -95,4 +95,3 @@ const kavroE2E = {
 };
 
 (window as unknown as { kavroE2E: typeof kavroE2E }).kavroE2E = kavroE2E;
-document.title = 'kavro sync harness ready';
