@@ -3,6 +3,7 @@
 // The store file on disk must hold the outbox until the service has accepted it.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { Buffer } from 'node:buffer';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -37,18 +38,20 @@ export function syncTests({ browser, binary, use }) {
   let service = null;
   let dataDir = '';
   let token = '';
+  let userId = '';
 
-  /** The store record on disk of the only signed-in account. */
+  /** The signed-in account's store record, read from disk (file naming as in docs/store-file.md). */
   const storeFile = () => {
-    const names = existsSync(storeDir) ? readdirSync(storeDir).filter((n) => /^sync-data-.*\.json$/.test(n)) : [];
-    assert.equal(names.length, 1, `one store file expected in ${storeDir}, found [${names.join(', ')}]`);
-    return JSON.parse(readFileSync(join(storeDir, names[0]), 'utf8'));
+    const key = /^[A-Za-z0-9_-]*$/.test(userId) ? userId : `encoded~${Buffer.from(userId, 'utf8').toString('hex')}`;
+    const path = join(storeDir, `sync-data-${key}.json`);
+    assert.ok(existsSync(path), `no store file ${path}; present: ${existsSync(storeDir) ? readdirSync(storeDir).join(', ') : 'none'}`);
+    return JSON.parse(readFileSync(path, 'utf8'));
   };
 
   const call = async (method, ...args) => {
     await use('main');
     const reply = await browser.executeAsync(
-      (m, a, done) => window.kavroE2E[m](...a).then((v) => done({ ok: v ?? null }), (e) => done({ err: String(e?.message ?? e) })),
+      (m, a, done) => Promise.resolve().then(() => window.kavroE2E[m](...a)).then((v) => done({ ok: v ?? null }), (e) => done({ err: String(e?.message ?? e) })),
       method,
       args,
     );
@@ -73,7 +76,8 @@ export function syncTests({ browser, binary, use }) {
         assert.equal(await browser.execute(() => typeof window.kavroE2E), 'object');
         await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
         const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
-        assert.ok(await call('signIn', service.base, EMAIL, code));
+        userId = await call('signIn', service.base, EMAIL, code);
+        assert.ok(userId);
         token = await browser.execute(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')).token);
       },
     },
@@ -81,17 +85,19 @@ export function syncTests({ browser, binary, use }) {
       name: 'sync: the store file holds the outbox while the service is down, until the service accepts it',
       fn: async () => {
         await service.stop('SIGKILL');
-        await call('stage', { todos: [todo('desk-1', '桌面端改动', t0)] });
-        const failed = await call('flush', service.base);
-        assert.equal(failed.ok, false);
-        assert.equal(failed.error.status, 0);
-        let file = storeFile();
-        assert.deepEqual(file.outbox.map((e) => [e.entity, e.entityId]), [['todos', 'desk-1']]);
-        assert.equal(file.outbox[0].payload.name, '桌面端改动');
-
-        await restart();
+        try {
+          await call('stage', { todos: [todo('desk-1', '桌面端改动', t0)] });
+          const failed = await call('flush', service.base);
+          assert.equal(failed.ok, false);
+          assert.equal(failed.error.status, 0);
+          const file = storeFile();
+          assert.deepEqual(file.outbox.map((e) => [e.entity, e.entityId]), [['todos', 'desk-1']]);
+          assert.equal(file.outbox[0].payload.name, '桌面端改动');
+        } finally {
+          await restart();
+        }
         assert.deepEqual(await call('sync', service.base, false), { ok: true, failures: [] });
-        file = storeFile();
+        const file = storeFile();
         assert.deepEqual(file.outbox, []);
         assert.equal(file.data.todos.find((r) => r.id === 'desk-1')?.name, '桌面端改动');
         assert.ok(file.cursors.todo > 1e12);
