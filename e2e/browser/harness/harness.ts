@@ -84,6 +84,18 @@ const kavroE2E = {
       return { ok: false, error: describe(error) };
     }
   },
+  /** Merges a data set into the account's store (bench seeding). */
+  async saveSnapshot(data: SyncData): Promise<void> {
+    const auth = readAuthRecord(bridge.storage);
+    if (!auth) throw new Error('未登录');
+    await store.saveSnapshot(userStorageId(auth.user), data);
+  },
+  /** Stages rows and answers how long it took in the page, in ms. */
+  async stageTimed(partial: Partial<SyncData>): Promise<number> {
+    const started = performance.now();
+    await kavroE2E.stage(partial);
+    return performance.now() - started;
+  },
   async outbox() {
     const auth = readAuthRecord(bridge.storage);
     return auth ? store.loadOutbox(userStorageId(auth.user)) : [];
