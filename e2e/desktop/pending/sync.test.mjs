@@ -1,3 +1,5 @@
+// Waits here until the relay answers api_request in the host; then it moves up one folder
+// and joins the desktop suite (verified green on a build with api_request wired).
 // Desktop route of the sync, joined to the desktop suite's session: the web core runs in the
 // host's main window on the host's own store commands and relay, against a fresh kavro_service.
 // The store file on disk must hold the outbox until the service has accepted it.
@@ -6,11 +8,14 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { Buffer } from 'node:buffer';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
-import { serviceCall, startService, tempDir } from '../browser/support.mjs';
+import { pathToFileURL } from 'node:url';
 
-const here = dirname(fileURLToPath(import.meta.url));
+// Paths from the repository root (the desktop suite runs there), so this file works from
+// e2e/desktop/ as well as from here.
+const browserSuite = join(process.cwd(), 'e2e/browser');
+const { serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+
 const EMAIL = 'desktop-round-trip@kavro.test';
 const CORS_ORIGIN = 'http://127.0.0.1:9';
 
@@ -25,7 +30,7 @@ async function harnessScript() {
     build: {
       outDir,
       emptyOutDir: true,
-      lib: { entry: join(here, '../browser/harness/harness.ts'), formats: ['iife'], name: 'kavroE2EHarness', fileName: () => 'harness.js' },
+      lib: { entry: join(browserSuite, 'harness/harness.ts'), formats: ['iife'], name: 'kavroE2EHarness', fileName: () => 'harness.js' },
     },
   });
   return readFile(join(outDir, 'harness.js'), 'utf8');
