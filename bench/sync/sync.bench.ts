@@ -1,0 +1,134 @@
+// Sync benchmarks (figures, no assertions):
+//  1. a full download of 20,000 rows from kavro_service, merged and saved (goal < 2 s);
+//  2. one staged change with a 10 MB data set: load, add the entry, compare-and-set save to a
+//     file on disk (goal <= 300 ms).
+// KAVRO_SERVICE names the service binary (default build/service/kavro_service).
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, bench, describe } from 'vitest';
+import { KavroApi } from '../../web/core/api_client';
+import { LocalStore } from '../../web/core/local_store';
+import { setPageLogger } from '../../web/core/log';
+import { SyncCoordinator } from '../../web/core/sync_coordinator';
+import { DATA_DOMAINS } from '../../web/core/sync_data';
+import { fileStoreBridge } from './file_store';
+
+const binary = process.env.KAVRO_SERVICE ?? join(process.cwd(), 'build/service/kavro_service');
+const ROWS = 20_000;
+let service: ChildProcess;
+let base = '';
+let token = '';
+
+async function call(path: string, body?: unknown, auth?: string) {
+  const res = await fetch(new URL(path, base), {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { 'Content-Type': 'application/json', ...(auth ? { Authorization: `Bearer ${auth}` } : {}) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const envelope = (await res.json()) as { success: boolean; data: unknown; message: string };
+  if (!envelope.success) throw new Error(`${path}: ${envelope.message}`);
+  return envelope.data as Record<string, unknown>;
+}
+
+const row = (i: number, t: number) => ({
+  id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
+  name: `任务 ${i}`,
+  task_list_id: 'bench-list',
+  status: 'active',
+  is_completed: i % 3 === 0,
+  sort_order: i,
+  created_at: t,
+  updated_at: t,
+});
+
+beforeAll(async () => {
+  const dataDir = mkdtempSync(join(tmpdir(), 'kavro-bench-service-'));
+  service = spawn(binary, ['--port', '0', '--data-dir', dataDir, '--test-hooks'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  base = await new Promise<string>((resolve, reject) => {
+    let out = '';
+    service.on('exit', (code) => reject(new Error(`kavro_service exited (${code})`)));
+    service.stdout!.on('data', (chunk) => {
+      out += chunk;
+      const m = /KAVRO_SERVICE_READY (\{.*\})/.exec(out);
+      if (m) resolve(`http://127.0.0.1:${JSON.parse(m[1]).port}/`);
+    });
+  });
+  const email = 'bench@kavro.test';
+  await call('api/auth/send-email-code', { email, force_send: true });
+  const { code } = await call(`__test/email-code?email=${email}`);
+  token = (await call('api/auth/email-login', { email, code })).token as string;
+  const t = Date.now();
+  for (let start = 0; start < ROWS; start += 2_000) {
+    const todos = Array.from({ length: 2_000 }, (_, k) => row(start + k, t));
+    await call('api/todo/sync-upload', { todos, todo_groups: [], todo_execution_records: [] }, token);
+  }
+  setPageLogger(null);
+}, 600_000);
+
+afterAll(() => {
+  service?.kill('SIGTERM');
+});
+
+describe('sync', () => {
+  for (const memory of [false, true]) {
+    bench(
+      `full download of ${ROWS} rows, merged and saved${memory ? ' (page share only, no file I/O)' : ' (file with fsync)'}`,
+      async () => {
+        const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-store-'));
+        // The relay is stood in by fetch, the host's store commands by a file store.
+        const bridge = fileStoreBridge(dir, { memory, relay: async (input) => {
+          const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
+            method: String(input.method ?? 'GET'),
+            headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
+          });
+          return res.json();
+        } });
+        const coordinator = new SyncCoordinator(new LocalStore(bridge), null);
+        const failures = await coordinator.download(new KavroApi(base, bridge), token, 'bench', true, () => true);
+        if (failures.length > 0) throw new Error(`download failed: ${failures.map((f) => f.domain).join(',')}`);
+      },
+      { iterations: 5, time: 0, warmupIterations: 1 },
+    );
+  }
+
+  bench(
+    `network share: download and check the ${ROWS} rows of every domain, no merge or save`,
+    async () => {
+      const bridge = fileStoreBridge(mkdtempSync(join(tmpdir(), 'kavro-bench-net-')), { relay: async (input) => {
+        const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
+          headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
+        });
+        return res.json();
+      } });
+      const api = new KavroApi(base, bridge);
+      for (const domain of DATA_DOMAINS) await api.downloadDomain(token, domain, null);
+    },
+    { iterations: 5, time: 0, warmupIterations: 1 },
+  );
+
+  for (const memory of [false, true]) {
+    const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-stage-'));
+    const store = new LocalStore(fileStoreBridge(dir, { memory }));
+    const coordinator = new SyncCoordinator(store, null);
+    let n = 0;
+    bench(
+      `stage one change with a 10 MB data set (load, add entry, compare-and-set save${memory ? '; page share only, no file I/O' : ', file with fsync'})`,
+      async () => {
+        n += 1;
+        await coordinator.stage('stage-user', { todos: [{ ...row(n, Date.now()), name: `改动 ${n}` }] });
+      },
+      {
+        iterations: 20,
+        time: 0,
+        setup: async () => {
+          const t = Date.now();
+          const todos = Array.from({ length: 40_000 }, (_, i) => ({ ...row(i, t), note: 'x'.repeat(120) }));
+          await store.saveSnapshot('stage-user', { todos });
+          if (!memory) console.log(`store file: ${(statSync(join(dir, 'sync-data-stage-user.json')).size / 1e6).toFixed(1)} MB`);
+        },
+      },
+    );
+  }
+});

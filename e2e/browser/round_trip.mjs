@@ -1,0 +1,157 @@
+// Browser route, end to end: Chromium pages running the web core against a fresh kavro_service.
+// Usage: node e2e/browser/round_trip.mjs SERVICE_BINARY RESULTS_DIR
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { SyncPage } from './sync_page.mjs';
+import { openProfile, serveStatic, serviceCall, startService, tempDir, writeJUnit } from './support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [binary, results] = process.argv.slice(2);
+const report = join(results, 'e2e-browser.xml');
+const cases = [];
+
+async function step(name, body) {
+  const started = performance.now();
+  try {
+    await body();
+    cases.push({ name, seconds: (performance.now() - started) / 1000 });
+    console.log(`ok   ${name}`);
+  } catch (error) {
+    cases.push({ name, seconds: (performance.now() - started) / 1000, failure: error?.stack ?? String(error) });
+    console.log(`FAIL ${name}\n${error?.stack ?? error}`);
+  }
+}
+
+async function until(what, probe, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await probe()) return;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const EMAIL = 'round-trip@kavro.test';
+const now = Date.now();
+const taskList = (id, name, t) => ({ id, name, type: 'TODO', sort_order: 0, status: 'active', created_at: t, updated_at: t });
+const todo = (id, name, t, listId = 'list-1') => ({ id, name, task_list_id: listId, status: 'active', is_completed: false, created_at: t, updated_at: t });
+const byId = (rows, id) => (rows ?? []).find((r) => r.id === id);
+
+async function signIn(sync, base) {
+  await serviceCall(base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
+  const { code } = await serviceCall(base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+  return sync.signIn(EMAIL, code);
+}
+
+async function main() {
+  if (!binary || !existsSync(binary)) {
+    cases.push({ name: 'browser route', seconds: 0, skipped: `kavro_service not built (${binary})` });
+    return;
+  }
+  const outDir = await tempDir('kavro-e2e-harness-');
+  await build({ root: join(here, 'harness'), configFile: false, logLevel: 'warn', build: { outDir, emptyOutDir: true } });
+  const { server, origin } = await serveStatic(outDir);
+  const dataDir = await tempDir('kavro-e2e-service-');
+  let service = await startService(binary, { dataDir, corsOrigin: origin });
+  const profiles = [await openProfile(), await openProfile()];
+  const a = new SyncPage(profiles[0].page, service.base);
+  const b = new SyncPage(profiles[1].page, service.base);
+  const useService = (s) => {
+    service = s;
+    a.apiBase = s.base;
+    b.apiBase = s.base;
+  };
+  try {
+    await a.open(`${origin}/index.html`);
+    await b.open(`${origin}/index.html`);
+
+    await step('sign-in with the e-mail code keeps the token as the AuthRecord', async () => {
+      const userA = await signIn(a, service.base);
+      const userB = await signIn(b, service.base);
+      assert.ok(userA);
+      assert.equal(userB, userA);
+      assert.match(await a.token(), /\S{16,}/);
+    });
+
+    await step('a staged change is uploaded, downloaded and merged in a second profile', async () => {
+      await a.stage({ task_lists: [taskList('list-1', '工作', now)], todos: [todo('todo-1', '写周报', now)] });
+      assert.equal((await a.outbox()).length, 2);
+      assert.deepEqual(await a.flush(), { ok: true });
+      assert.deepEqual(await a.outbox(), []);
+
+      await b.stage({ todos: [todo('todo-b', '来自第二个浏览器', now)] });
+      const run = await b.sync();
+      assert.deepEqual(run, { ok: true, failures: [] });
+      const snapshot = await b.snapshot();
+      assert.equal(byId(snapshot.todos, 'todo-1')?.name, '写周报');
+      assert.equal(byId(snapshot.todos, 'todo-b')?.name, '来自第二个浏览器');
+      assert.equal(byId(snapshot.task_lists, 'list-1')?.name, '工作');
+      assert.deepEqual(await b.outbox(), []);
+
+      assert.deepEqual(await a.sync(), { ok: true, failures: [] });
+      assert.equal(byId((await a.snapshot()).todos, 'todo-b')?.name, '来自第二个浏览器');
+    });
+
+    await step('a newer edit replaces the copy on the next incremental download', async () => {
+      await a.stage({ todos: [todo('todo-1', '写周报（已改）', now + 5_000)] });
+      assert.deepEqual(await a.flush(), { ok: true });
+      assert.deepEqual(await b.sync(), { ok: true, failures: [] });
+      assert.equal(byId((await b.snapshot()).todos, 'todo-1')?.name, '写周报（已改）');
+      const lastTodoDownload = (await b.requests()).filter((r) => r.startsWith('GET /api/todo/sync-download')).at(-1);
+      assert.match(lastTodoDownload, /\?last_sync_time=\d{13}$/);
+    });
+
+    await step('the service stopped mid-flush leaves the outbox intact; the next run delivers it', async () => {
+      await a.stage({ task_lists: [taskList('list-2', '生活', now + 10_000)], todos: [todo('todo-2', '买菜', now + 10_000, 'list-2')] });
+      await serviceCall(service.base, '__test/faults', { path: 'api/todo/sync-upload', delay_ms: 8_000, count: 1 });
+      const flushing = a.flush();
+      // The task domain is acknowledged first; the todo upload is then held by the service.
+      await until('the task upload to be acknowledged', async () => (await a.outbox()).every((e) => e.entity !== 'task_lists'));
+      await service.stop('SIGKILL');
+      const result = await flushing;
+      assert.equal(result.ok, false);
+      assert.equal(result.error.status, 0);
+      const kept = await a.outbox();
+      assert.deepEqual(kept.map((e) => [e.entity, e.entityId]), [['todos', 'todo-2']]);
+      assert.equal(kept[0].payload.name, '买菜');
+
+      useService(await startService(binary, { dataDir, corsOrigin: origin }));
+      assert.deepEqual(await a.sync(), { ok: true, failures: [] });
+      assert.deepEqual(await a.outbox(), []);
+      assert.deepEqual(await b.sync(), { ok: true, failures: [] });
+      assert.equal(byId((await b.snapshot()).todos, 'todo-2')?.name, '买菜');
+    });
+
+    await step('a 401 stops the run and keeps the outbox', async () => {
+      const token = await a.token();
+      await a.stage({ todos: [todo('todo-3', '401 之后', now + 20_000)] });
+      await a.setToken('not-a-valid-token');
+      const before = (await a.requests()).length;
+      const result = await a.sync();
+      assert.equal(result.ok, false);
+      assert.equal(result.error.status, 401);
+      const sent = (await a.requests()).slice(before);
+      assert.deepEqual(sent, ['POST /api/todo/sync-upload']);
+      assert.equal((await a.outbox()).length, 1);
+      await a.setToken(token);
+      assert.deepEqual(await a.sync(), { ok: true, failures: [] });
+      assert.deepEqual(await a.outbox(), []);
+    });
+  } finally {
+    for (const p of profiles) await p.context.close();
+    await service.stop();
+    server.close();
+  }
+}
+
+try {
+  await main();
+} catch (error) {
+  cases.push({ name: 'browser route set-up', seconds: 0, failure: error?.stack ?? String(error) });
+  console.log(`FAIL set-up\n${error?.stack ?? error}`);
+}
+await writeJUnit(report, 'e2e-browser', cases);
+process.exit(cases.some((c) => c.failure) ? 1 : 0);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Browser-route end-to-end suite: Chromium (Debian's, never downloaded) runs the web core's
+# sync against a fresh kavro_service. Usage: run.sh BUILD_DIR RESULTS_DIR
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=$(realpath "${1:-build}")
+RESULTS_DIR=$(realpath -m "${2:-$BUILD_DIR/test-results}")
+mkdir -p "$RESULTS_DIR"
+export TZ=Asia/Shanghai
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+  node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR"

@@ -1,0 +1,113 @@
+// Helpers of the browser-route suite: a fresh kavro_service, a static server for the harness
+// build, Chromium profiles, and the JUnit report. Everything listens on 127.0.0.1 only.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const CHROMIUM_FLAGS = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+export function tempDir(prefix) {
+  return mkdtemp(join(tmpdir(), prefix));
+}
+
+/** Starts the service and resolves once it printed its ready line. */
+export function startService(binary, { dataDir, corsOrigin, port = 0 }) {
+  const args = ['--port', String(port), '--data-dir', dataDir, '--test-hooks', '--cors-origin', corsOrigin];
+  const proc = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  proc.stderr.on('data', (chunk) => (stderr += chunk));
+  return new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error(`kavro_service did not start: ${stderr}`)), 15_000);
+    proc.on('exit', (code) => reject(new Error(`kavro_service exited (${code}): ${stderr}`)));
+    proc.stdout.on('data', (chunk) => {
+      out += chunk;
+      const line = /KAVRO_SERVICE_READY (\{.*\})/.exec(out);
+      if (!line) return;
+      clearTimeout(timer);
+      const ready = JSON.parse(line[1]);
+      const base = `http://127.0.0.1:${ready.port}/`;
+      resolve({
+        proc,
+        base,
+        async stop(signal = 'SIGTERM') {
+          if (proc.exitCode !== null || proc.signalCode !== null) return;
+          const exited = new Promise((r) => proc.once('exit', r));
+          proc.kill(signal);
+          await exited;
+        },
+      });
+    });
+  });
+}
+
+/** JSON call to the service from the test itself (test hooks, sign-in code). */
+export async function serviceCall(base, path, body) {
+  const response = await fetch(new URL(path, base), {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const envelope = await response.json();
+  if (!response.ok || envelope.success !== true) throw new Error(`${path}: ${response.status} ${envelope.message}`);
+  return envelope.data;
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+
+export function serveStatic(root) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    try {
+      const body = await readFile(join(root, path === '/' ? 'index.html' : path));
+      res.writeHead(200, { 'Content-Type': TYPES[extname(path)] ?? 'text/html' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}` }));
+  });
+}
+
+/** A browser profile of its own (fresh user data folder). */
+export async function openProfile() {
+  const dir = await tempDir('kavro-e2e-profile-');
+  const context = await chromium.launchPersistentContext(dir, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: CHROMIUM_FLAGS,
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  return { context, page };
+}
+
+const escapeXml = (s) => String(s).replace(/[<>&"']/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;', "'": '&apos;' })[c]);
+
+export async function writeJUnit(file, suite, cases) {
+  const failures = cases.filter((c) => c.failure).length;
+  const skipped = cases.filter((c) => c.skipped).length;
+  const time = cases.reduce((t, c) => t + c.seconds, 0);
+  const body = cases
+    .map((c) => {
+      const inner = c.failure
+        ? `<failure message="${escapeXml(c.failure.split('\n')[0])}">${escapeXml(c.failure)}</failure>`
+        : c.skipped
+          ? `<skipped message="${escapeXml(c.skipped)}"/>`
+          : '';
+      return `  <testcase classname="${suite}" name="${escapeXml(c.name)}" time="${c.seconds.toFixed(3)}">${inner}</testcase>`;
+    })
+    .join('\n');
+  await writeFile(
+    file,
+    `<?xml version="1.0" encoding="UTF-8"?>\n<testsuites>\n<testsuite name="${suite}" tests="${cases.length}" failures="${failures}" skipped="${skipped}" time="${time.toFixed(3)}">\n${body}\n</testsuite>\n</testsuites>\n`,
+  );
+}

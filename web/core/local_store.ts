@@ -1,0 +1,195 @@
+// `LocalStore`: one `LocalStoreFile` per account, read and written in one read-modify-write step
+// that is chained per user within the page and protected by the host's revision compare-and-set
+// (desktop) or the lock "kavro-clock:sync-state:" + user id (browser). One instance per page.
+import type { Bridge } from './bridge';
+import { diagnosticStep, logTaskSnapshot, type DiagnosticFields } from './diagnostics';
+import type { EffortAccount } from './effort_account';
+import type { LocalStoreFile, OutboxEntry } from './ipc_commands';
+import { log } from './log';
+import {
+  acknowledgeEntries, commitDownloadInto, cursorKey, normalizeStoreRecord, OUTBOX_CORRUPT, restorePending,
+  SNAPSHOT_CORRUPT, stageEntries, STORE_VERSION,
+} from './outbox';
+import { diagnosticId } from './redaction';
+import { type Domain, mergeSyncData, normalizeSyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
+import { timestampMillis } from './time';
+
+export const SYNC_STATE_PREFIX = 'kavro-clock:sync-state:';
+export const LEGACY_DATA_PREFIX = 'kavro-clock:sync-data:';
+export const LEGACY_OUTBOX_PREFIX = 'kavro-clock:sync-outbox:';
+export const SYNC_PENDING_EVENT = 'kavro-sync-pending';
+export const WRITE_ATTEMPTS = 20;
+export const WRITE_CONTENDED = '本地数据正在被其他窗口修改，请重试';
+export const STORAGE_UNAVAILABLE = '浏览器本地存储不可用，无法保存';
+
+export interface LocalStoreOptions {
+  now?: () => number;
+  attempts?: number;
+}
+
+export class LocalStore {
+  private readonly chains = new Map<string, Promise<unknown>>();
+  private readonly now: () => number;
+  private readonly attempts: number;
+
+  constructor(private readonly bridge: Bridge, options: LocalStoreOptions = {}) {
+    this.now = options.now ?? Date.now;
+    this.attempts = options.attempts ?? WRITE_ATTEMPTS;
+  }
+
+  /** One read-modify-write; the mutation changes the loaded record in place and may run again. */
+  update<T>(userId: string, mutation: (record: LocalStoreFile) => T): Promise<T> {
+    const previous = this.chains.get(userId) ?? Promise.resolve();
+    const run = previous
+      .catch(() => undefined)
+      .then(() => {
+        const locks = this.bridge.desktop ? null : this.bridge.locks;
+        return locks ? locks.request(SYNC_STATE_PREFIX + userId, () => this.attempt(userId, mutation)) : this.attempt(userId, mutation);
+      });
+    this.chains.set(userId, run);
+    const forget = () => {
+      if (this.chains.get(userId) === run) this.chains.delete(userId);
+    };
+    run.then(forget, forget);
+    return run;
+  }
+
+  private async attempt<T>(userId: string, mutation: (record: LocalStoreFile) => T): Promise<T> {
+    for (let attempt = 1; attempt <= this.attempts; attempt += 1) {
+      const record = await this.loadState(userId);
+      const expectedRevision = record.revision;
+      const result = mutation(record);
+      record.revision = expectedRevision + 1;
+      record.version = STORE_VERSION;
+      if (!this.bridge.desktop) {
+        // Without local storage nothing can be kept: say so instead of pretending it was saved.
+        if (!this.bridge.storage) throw new Error(STORAGE_UNAVAILABLE);
+        this.bridge.storage.setItem(SYNC_STATE_PREFIX + userId, JSON.stringify(record));
+        return result;
+      }
+      const written = await this.bridge.invoke('storage_save_state', {
+        input: { userId, state: record, expectedRevision },
+      });
+      if (written) return result;
+      log('WARN', '本地写入竞争', { accountRef: diagnosticId(userId), revision: expectedRevision, attempt });
+    }
+    throw new Error(WRITE_CONTENDED);
+  }
+
+  async loadState(userId: string): Promise<LocalStoreFile> {
+    if (this.bridge.desktop) {
+      const raw = await this.bridge.invoke('storage_load_state', { input: { userId } });
+      const version = (raw as { version?: unknown } | null)?.version;
+      return normalizeStoreRecord(raw, typeof version === 'number' && version < STORE_VERSION);
+    }
+    const text = this.bridge.storage?.getItem(SYNC_STATE_PREFIX + userId) ?? null;
+    if (text !== null) return normalizeStoreRecord(JSON.parse(text), false);
+    return normalizeStoreRecord(this.legacyBrowserRecord(userId), true);
+  }
+
+  /** The record built once from the two older per-user keys (read, never written). */
+  private legacyBrowserRecord(userId: string): LocalStoreFile {
+    const storage = this.bridge.storage;
+    let data: SyncData | null;
+    let outbox: unknown;
+    try {
+      const text = storage?.getItem(LEGACY_DATA_PREFIX + userId) ?? null;
+      data = text === null ? null : normalizeSyncData(JSON.parse(text));
+    } catch {
+      throw new Error(SNAPSHOT_CORRUPT);
+    }
+    try {
+      const text = storage?.getItem(LEGACY_OUTBOX_PREFIX + userId) ?? null;
+      outbox = text === null ? [] : JSON.parse(text);
+    } catch {
+      throw new Error(OUTBOX_CORRUPT);
+    }
+    if (!Array.isArray(outbox)) throw new Error(OUTBOX_CORRUPT);
+    return { version: STORE_VERSION, revision: 0, data, outbox: outbox as OutboxEntry[], cursors: {} };
+  }
+
+  async loadSnapshot(userId: string): Promise<SyncData | null> {
+    return (await this.loadState(userId)).data as SyncData | null;
+  }
+
+  async loadOutbox(userId: string): Promise<OutboxEntry[]> {
+    return (await this.loadState(userId)).outbox;
+  }
+
+  saveSnapshot(userId: string, data: SyncData): Promise<void> {
+    return this.update(userId, (record) => {
+      const merged = mergeSyncData(normalizeSyncData(record.data), data);
+      if (data.local_snapshot_schema_version === undefined) delete merged.local_snapshot_schema_version;
+      else merged.local_snapshot_schema_version = data.local_snapshot_schema_version;
+      record.data = restorePending(merged, record.outbox);
+    });
+  }
+
+  async stage(userId: string, entries: readonly OutboxEntry[], preferNewer = false): Promise<number> {
+    const written = await this.update(userId, (record) => stageEntries(record, entries, preferNewer));
+    this.bridge.dispatchPageEvent(SYNC_PENDING_EVENT, userId);
+    return written;
+  }
+
+  queueMutation(userId: string, entry: OutboxEntry): Promise<number> {
+    return this.stage(userId, [entry], true);
+  }
+
+  acknowledge(userId: string, entryIds: readonly string[], account?: EffortAccount | null): Promise<void> {
+    return this.update(userId, (record) => acknowledgeEntries(record, entryIds, account, this.now()));
+  }
+
+  saveAuxiliary(userId: string, kind: string, list: unknown[]): Promise<void> {
+    return this.update(userId, (record) => {
+      record.auxiliary = { ...(record.auxiliary ?? {}), [kind]: list };
+    });
+  }
+
+  commitDownload(
+    userId: string,
+    domain: Domain,
+    download: Partial<SyncData>,
+    diagnostics: DiagnosticFields = {},
+  ): Promise<SyncData> {
+    return diagnosticStep('合并保存数据域', { ...diagnostics, domain }, () =>
+      this.update(userId, (record) => {
+        if (domain === 'task') logTaskDifferences(record, download, diagnostics);
+        const data = commitDownloadInto(record, domain, download, this.now());
+        if (domain === 'task') {
+          logTaskSnapshot('合并后本地', data, {
+            ...diagnostics,
+            savedCursor: record.cursors[cursorKey(domain)] ?? null,
+            outboxCount: record.outbox.length,
+          });
+        }
+        return data;
+      }),
+    );
+  }
+}
+
+function logTaskDifferences(record: LocalStoreFile, download: Partial<SyncData>, diagnostics: DiagnosticFields): void {
+  const stored = normalizeSyncData(record.data);
+  logTaskSnapshot('合并前本地', record.data ? stored : null, diagnostics);
+  for (const entity of ['task_lists', 'task_items'] as const) {
+    const local = new Map(rowsOf(stored, entity).map((r) => [String(r.id), r]));
+    for (const remote of (download[entity] as SyncRow[] | undefined) ?? []) {
+      const id = String(remote.id);
+      const row = local.get(id);
+      const pendingOverride = record.outbox.some((e) => e.entity === entity && e.entityId === id);
+      const remoteAccepted = !row || timestampMillis(remote.updated_at) > timestampMillis(row.updated_at);
+      if (!pendingOverride && (remoteAccepted || row?.status === remote.status)) continue;
+      log('WARN', '同步合并差异', {
+        ...diagnostics,
+        entity,
+        entityRef: diagnosticId(id),
+        localStatus: row?.status ?? null,
+        remoteStatus: remote.status ?? null,
+        localUpdatedAt: row?.updated_at ?? null,
+        remoteUpdatedAt: remote.updated_at ?? null,
+        pendingOverride,
+        remoteAccepted,
+      });
+    }
+  }
+}

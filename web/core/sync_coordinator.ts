@@ -1,0 +1,228 @@
+// `SyncCoordinator`: stages changed rows in the outbox, uploads it domain by domain and downloads
+// every domain since its cursor. Network jobs run one at a time (a promise chain in the page, the
+// lock "kavro-clock:sync-network" across windows). Owned by the state store; never touches it.
+import type { KavroApi } from './api_client';
+import { ApiError } from './api_client';
+import type { LockService } from './bridge';
+import { diagnosticStep, logTaskSnapshot, startDiagnostic, type DiagnosticFields } from './diagnostics';
+import { requireEffortAccount, type EffortAccount } from './effort_account';
+import type { OutboxEntry } from './ipc_commands';
+import type { LocalStore } from './local_store';
+import { log } from './log';
+import { cursorKey, entryRow } from './outbox';
+import { DATA_DOMAINS, type Domain, DOMAIN_KEYS, isCollectionKey, type SyncData, type SyncRow } from './sync_data';
+import { AUXILIARY_KINDS } from './sync_wire';
+import { timestampMillis } from './time';
+import { uuid } from './model_ids';
+
+export const SYNC_NETWORK_LOCK = 'kavro-clock:sync-network';
+export const ACCOUNT_CHANGED = '账号已切换，本次同步已停止';
+export const EFFORT_UNSETTLED = '服务器尚未确认努力值，已保留记录等待重试';
+export const UNKNOWN_ENTITIES = '待上传队列包含未知数据类型，已保留原数据';
+
+export const DOMAIN_DEPENDENCIES: Partial<Record<Domain, readonly Domain[]>> = {
+  event: ['task', 'tag'],
+  todo: ['task', 'tag'],
+  focus: ['event'],
+  goal: ['task', 'tag', 'focus', 'todo'],
+  water: ['task'],
+  weight: ['task'],
+  sleep: ['task'],
+  countdown: ['task'],
+  ledger: ['task'],
+  note: ['task', 'tag'],
+  period: ['task'],
+};
+
+export class AccountChangedError extends Error {
+  constructor() {
+    super(ACCOUNT_CHANGED);
+    this.name = 'AccountChangedError';
+  }
+}
+
+export interface DownloadFailure {
+  domain: string;
+  error: unknown;
+}
+
+export type IsCurrent = () => boolean;
+
+function check(isCurrent: IsCurrent): void {
+  if (!isCurrent()) throw new AccountChangedError();
+}
+
+function stopsSync(error: unknown): boolean {
+  return error instanceof AccountChangedError || (error instanceof ApiError && error.status === 401);
+}
+
+/** The failed needs of a domain, in their order. */
+export function blockedBy(domain: Domain, failed: ReadonlySet<string>): Domain[] {
+  return (DOMAIN_DEPENDENCIES[domain] ?? []).filter((need) => failed.has(need));
+}
+
+/** One entry per row (latest `updated_at`, later entry on a tie), as the partial data set to send. */
+export function reduceDomainEntries(domain: Domain, entries: readonly OutboxEntry[]): Partial<SyncData> {
+  const kept = new Map<string, OutboxEntry>();
+  for (const entry of entries) {
+    const key = `${entry.entity}\u0000${entry.entityId}`;
+    const current = kept.get(key);
+    if (!current || timestampMillis(entryRow(entry).updated_at) >= timestampMillis(entryRow(current).updated_at)) {
+      kept.set(key, entry); // Map keeps the position of the first appearance
+    }
+  }
+  const data: Partial<SyncData> = {};
+  for (const collection of DOMAIN_KEYS[domain]) {
+    const rows = [...kept.values()].filter((e) => e.entity === collection).map(entryRow);
+    if (rows.length > 0) data[collection] = rows;
+  }
+  return data;
+}
+
+function countBy<T>(items: readonly T[], key: (item: T) => string): Record<string, number> {
+  const out: Record<string, number> = {};
+  for (const item of items) out[key(item)] = (out[key(item)] ?? 0) + 1;
+  return out;
+}
+
+export class SyncCoordinator {
+  private tail: Promise<unknown> = Promise.resolve();
+
+  constructor(
+    private readonly store: LocalStore,
+    private readonly locks: LockService | null,
+  ) {}
+
+  run<T>(job: () => Promise<T>, diagnostics: DiagnosticFields = {}): Promise<T> {
+    const endQueue = startDiagnostic('等待同步队列', diagnostics);
+    const next = this.tail
+      .catch(() => undefined)
+      .then(async () => {
+        endQueue();
+        if (!this.locks) return job();
+        const endLock = startDiagnostic('等待跨窗口同步锁', diagnostics);
+        try {
+          return await this.locks.request(SYNC_NETWORK_LOCK, () => {
+            endLock();
+            return job();
+          });
+        } finally {
+          endLock('锁等待结束');
+        }
+      });
+    this.tail = next;
+    return next;
+  }
+
+  async stage(userId: string, partial: Partial<SyncData>, now: number = Date.now()): Promise<void> {
+    const entries: OutboxEntry[] = [];
+    for (const domain of DATA_DOMAINS) {
+      for (const collection of DOMAIN_KEYS[domain]) {
+        const rows = partial[collection];
+        if (!Array.isArray(rows)) continue;
+        for (const row of rows as SyncRow[]) {
+          entries.push({ id: uuid(), entity: collection, entityId: String(row.id), op: 'upsert', payload: row, createdAt: now });
+        }
+      }
+    }
+    if (entries.length > 0) await this.store.stage(userId, entries);
+  }
+
+  async flush(api: KavroApi, token: string, userId: string, isCurrent: IsCurrent, diagnostics: DiagnosticFields = {}): Promise<void> {
+    const outbox = await diagnosticStep('读取待上传队列', diagnostics, () => this.store.loadOutbox(userId));
+    log('INFO', '同步队列', { ...diagnostics, count: outbox.length, entities: countBy(outbox, (e) => e.entity) });
+    for (const domain of DATA_DOMAINS) {
+      check(isCurrent);
+      const collections = DOMAIN_KEYS[domain] as readonly string[];
+      const taken = outbox.filter((e) => collections.includes(e.entity));
+      if (taken.length === 0) continue;
+      const data = reduceDomainEntries(domain, taken);
+      const unique = Object.values(data).reduce<number>((n, rows) => n + (rows as unknown[]).length, 0);
+      log('INFO', '同步上传', { ...diagnostics, domain, queued: taken.length, unique });
+      if (domain === 'task') logTaskSnapshot('待上传', data as SyncData, diagnostics);
+      const reply = await diagnosticStep('上传数据域', { ...diagnostics, domain }, () =>
+        api.uploadDomainDirect(token, domain, data),
+      );
+      check(isCurrent);
+      let account: EffortAccount | null = null;
+      if (domain === 'focus') {
+        const raw = (reply as { effort_account?: unknown } | null)?.effort_account;
+        if (raw !== undefined && raw !== null) account = { ...requireEffortAccount(raw), _received_at: Date.now() };
+        const sent = ((data.effort_records as SyncRow[] | undefined) ?? []).map((r) => String(r.id));
+        const settled = new Set((account?.focus_settlements ?? []).map((s) => String(s.id)));
+        if (sent.some((id) => !settled.has(id))) throw new Error(EFFORT_UNSETTLED);
+      }
+      await diagnosticStep('确认上传队列', { ...diagnostics, domain }, () =>
+        this.store.acknowledge(userId, taken.map((e) => e.id), account),
+      );
+    }
+    if (outbox.some((e) => !isCollectionKey(e.entity))) throw new Error(UNKNOWN_ENTITIES);
+  }
+
+  async download(
+    api: KavroApi,
+    token: string,
+    userId: string,
+    full: boolean,
+    isCurrent: IsCurrent,
+    diagnostics: DiagnosticFields = {},
+  ): Promise<DownloadFailure[]> {
+    const failed = new Set<string>();
+    const failures: DownloadFailure[] = [];
+    // Cursors are read once per download: only this job's own commits change them (network
+    // jobs are exclusive), and each domain's commit touches only its own cursor.
+    let cursors: Record<string, number> | null = null;
+    for (const domain of DATA_DOMAINS) {
+      check(isCurrent);
+      const blocked = blockedBy(domain, failed);
+      if (blocked.length > 0) {
+        failed.add(domain);
+        log('WARN', '同步依赖', { ...diagnostics, domain, blocked });
+        failures.push({ domain, error: new Error(`依赖域 ${blocked.join('/')} 未完成，本次保留原数据和游标`) });
+        continue;
+      }
+      try {
+        cursors ??= (await diagnosticStep('读取同步游标', { ...diagnostics, domain }, () => this.store.loadState(userId))).cursors;
+        const stored = cursors[cursorKey(domain)];
+        const storedCursor = typeof stored === 'number' && stored > 0 ? stored : null;
+        const requestCursor = full ? null : storedCursor;
+        log('INFO', '同步下载', { ...diagnostics, domain, full, storedCursor, requestCursor });
+        const reply = await diagnosticStep('下载数据域', { ...diagnostics, domain }, () =>
+          api.downloadDomain(token, domain, requestCursor),
+        );
+        for (const entity of DOMAIN_KEYS[domain]) {
+          const rows = (reply[entity] as SyncRow[] | undefined) ?? [];
+          log('INFO', '下载结果', {
+            ...diagnostics,
+            entity,
+            count: rows.length,
+            statuses: countBy(rows, (r) => String(r.status ?? 'active')),
+            serverCursor: reply.last_sync_timestamp ?? null,
+          });
+        }
+        if (domain === 'task') logTaskSnapshot('服务器返回', reply as SyncData, diagnostics);
+        check(isCurrent);
+        await this.store.commitDownload(userId, domain, reply, diagnostics);
+      } catch (error) {
+        if (stopsSync(error)) throw error;
+        failed.add(domain);
+        log('ERROR', '同步数据域失败', { ...diagnostics, domain }, error);
+        failures.push({ domain, error });
+      }
+    }
+    for (const kind of AUXILIARY_KINDS) {
+      try {
+        check(isCurrent);
+        const list = await diagnosticStep('下载附加数据域', { ...diagnostics, kind }, () => api.downloadAuxiliary(token, kind));
+        check(isCurrent);
+        await diagnosticStep('保存附加数据域', { ...diagnostics, kind }, () => this.store.saveAuxiliary(userId, kind, list));
+      } catch (error) {
+        if (stopsSync(error)) throw error;
+        log('ERROR', '同步附加数据域失败', { ...diagnostics, kind }, error);
+        failures.push({ domain: kind, error });
+      }
+    }
+    log('INFO', '同步下载结束', { ...diagnostics, failedDomains: failures.map((f) => f.domain) });
+    return failures;
+  }
+}
