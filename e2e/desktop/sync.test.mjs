@@ -1,5 +1,3 @@
-// Waits here until the relay answers api_request in the host; then it moves up one folder
-// and joins the desktop suite (verified green on a build with api_request wired).
 // Desktop route of the sync, joined to the desktop suite's session: the web core runs in the
 // host's main window on the host's own store commands and relay, against a fresh kavro_service.
 // The store file on disk must hold the outbox until the service has accepted it.
