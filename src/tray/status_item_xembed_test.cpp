@@ -156,7 +156,8 @@ class XEmbedTrayTest : public ::testing::Test {
     ASSERT_TRUE(
         g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, die_with_parent, nullptr, &trayer_pid_, &error))
         << (error ? error->message : "");
-    ASSERT_TRUE(pump_until(xembed_tray_present)) << "trayer never took the tray selection";
+    // Generous: trayer starts slowly on a loaded machine.
+    ASSERT_TRUE(pump_until(xembed_tray_present, 30)) << "trayer never took the tray selection";
   }
 
   GPid trayer_pid_ = 0;
