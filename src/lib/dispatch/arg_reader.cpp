@@ -99,6 +99,27 @@ std::optional<std::size_t> end_of_literal(std::string_view s, std::size_t i, std
   return j;
 }
 
+// Reads an object member's `"key" :` at s[i]; returns the position after the colon.
+// `at_end` is the reason when the text ends where the key should be.
+std::optional<std::size_t> after_member_key(std::string_view s, std::size_t i, const char* at_end, Failure& fail) {
+  if (i >= s.size() || s[i] != '"') {
+    fail = {i >= s.size() ? at_end : "key must be a string", i};
+    return std::nullopt;
+  }
+  std::string reason;
+  auto end = end_of_string(s, i, reason);
+  if (!end) {
+    fail = {reason, i};
+    return std::nullopt;
+  }
+  i = skip_ws(s, *end);
+  if (i >= s.size() || s[i] != ':') {
+    fail = {"expected `:`", i};
+    return std::nullopt;
+  }
+  return i + 1;
+}
+
 // Validates the value at s[i] (no leading whitespace) without recursion and
 // returns the position after it. `depth` is the nesting of the value's parent.
 std::optional<std::size_t> end_of_value(std::string_view s, std::size_t i, std::size_t depth, Failure& fail) {
@@ -124,22 +145,9 @@ std::optional<std::size_t> end_of_value(std::string_view s, std::size_t i, std::
           ++i;
           expect_value = false;
         } else if (c == '{') {
-          if (i >= s.size() || s[i] != '"') {
-            fail = {i >= s.size() ? "EOF while parsing an object" : "key must be a string", i};
-            return std::nullopt;
-          }
-          std::string reason;
-          auto end = end_of_string(s, i, reason);
-          if (!end) {
-            fail = {reason, i};
-            return std::nullopt;
-          }
-          i = skip_ws(s, *end);
-          if (i >= s.size() || s[i] != ':') {
-            fail = {"expected `:`", i};
-            return std::nullopt;
-          }
-          ++i;
+          auto after = after_member_key(s, i, "EOF while parsing an object", fail);
+          if (!after) return std::nullopt;
+          i = *after;
         }
         continue;
       }
@@ -171,22 +179,9 @@ std::optional<std::size_t> end_of_value(std::string_view s, std::size_t i, std::
     }
     i = skip_ws(s, i + 1);
     if (open == '{') {
-      if (i >= s.size() || s[i] != '"') {
-        fail = {"key must be a string", i};
-        return std::nullopt;
-      }
-      std::string reason;
-      auto end = end_of_string(s, i, reason);
-      if (!end) {
-        fail = {reason, i};
-        return std::nullopt;
-      }
-      i = skip_ws(s, *end);
-      if (i >= s.size() || s[i] != ':') {
-        fail = {"expected `:`", i};
-        return std::nullopt;
-      }
-      ++i;
+      auto after = after_member_key(s, i, "key must be a string", fail);
+      if (!after) return std::nullopt;
+      i = *after;
     }
     expect_value = true;
   }
