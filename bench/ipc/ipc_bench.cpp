@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     resolve(kavro::CommandReply::failure("unknown"));
   };
   options.on_ready = [mib](kavro::shell::App& app) -> kavro::Result<void> {
-    kavro::shell::WindowSpec spec;
-    spec.label = "main";
-    spec.url = std::string("index.html?mib=") + mib;
-    spec.title = "ipc bench";
-    spec.size = {400, 300};
-    auto made = app.create_window(spec);
+    kavro::shell::WindowSpec window_spec;
+    window_spec.label = "main";
+    window_spec.url = std::string("index.html?mib=") + mib;
+    window_spec.title = "ipc bench";
+    window_spec.size = {400, 300};
+    auto made = app.create_window(window_spec);
     if (!made) return kavro::fail(made.error().message);
     return {};
   };

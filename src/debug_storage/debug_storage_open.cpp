@@ -6,13 +6,13 @@ namespace kavro::debug_storage {
 
 shell::WindowSpec debug_storage_window_spec() {
   const auto& w = kDebugStorageWindow;
-  shell::WindowSpec spec;
-  spec.label = std::string(w.label);
-  spec.url = std::string(w.url);
-  spec.title = std::string(w.title);
-  spec.size = {w.size.width, w.size.height};
-  if (w.min_size) spec.min_size = shell::Size{w.min_size->width, w.min_size->height};
-  return spec;
+  shell::WindowSpec window_spec;
+  window_spec.label = std::string(w.label);
+  window_spec.url = std::string(w.url);
+  window_spec.title = std::string(w.title);
+  window_spec.size = {w.size.width, w.size.height};
+  if (w.min_size) window_spec.min_size = shell::Size{w.min_size->width, w.min_size->height};
+  return window_spec;
 }
 
 CommandReply debug_storage_open(shell::App& app) {

@@ -25,11 +25,11 @@ TEST(DebugStorageOpen, CreatesTheWindowOnceThenShowsAndFocusesIt) {
   ASSERT_EQ(open_from_worker(app), "ok null");
   auto* window = dynamic_cast<shell::fake::FakeWindow*>(app.find_window("debug-storage"));
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->spec().url, "index.html?window=debug-storage");
-  EXPECT_EQ(window->spec().title, "存储数据调试");
-  EXPECT_EQ(window->spec().size, (shell::Size{1100, 760}));
-  EXPECT_EQ(window->spec().min_size, (shell::Size{640, 420}));
-  EXPECT_FALSE(window->spec().center);
+  EXPECT_EQ(window->window_spec().url, "index.html?window=debug-storage");
+  EXPECT_EQ(window->window_spec().title, "存储数据调试");
+  EXPECT_EQ(window->window_spec().size, (shell::Size{1100, 760}));
+  EXPECT_EQ(window->window_spec().min_size, (shell::Size{640, 420}));
+  EXPECT_FALSE(window->window_spec().center);
 
   window->hide();
   window->set_focused(false);

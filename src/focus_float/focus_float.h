@@ -42,7 +42,7 @@ class FloatHost {
   virtual ~FloatHost() = default;
   virtual bool has_window(std::string_view label) = 0;
   virtual Result<void> close(std::string_view label) = 0;
-  virtual Result<void> create(const FloatWindowSpec& spec) = 0;
+  virtual Result<void> create(const FloatWindowSpec& window_spec) = 0;
   // The monitor that holds the window; a failed query counts as none.
   virtual std::optional<MonitorInfo> current_monitor(std::string_view label) = 0;
   virtual Result<std::optional<MonitorInfo>> primary_monitor() = 0;

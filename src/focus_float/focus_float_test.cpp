@@ -44,10 +44,10 @@ class FakeFloatHost final : public FloatHost {
     windows.erase(windows.find(label));
     return {};
   }
-  Result<void> create(const FloatWindowSpec& spec) override {
+  Result<void> create(const FloatWindowSpec& window_spec) override {
     if (fail_ops.contains("create")) return fail(fail_ops["create"]);
-    created.push_back(spec);
-    windows[spec.label] = true;
+    created.push_back(window_spec);
+    windows[window_spec.label] = true;
     return {};
   }
   std::optional<MonitorInfo> current_monitor(std::string_view) override { return main_monitor; }
@@ -69,15 +69,15 @@ TEST(FocusFloatToggleTest, OpensAtTheTopRightOfTheMainWindowsMonitorThenCloses) 
   ASSERT_TRUE(opened.has_value());
   EXPECT_TRUE(*opened);
   ASSERT_EQ(host.created.size(), 1u);
-  const auto& spec = host.created[0];
-  EXPECT_EQ(spec.label, "focus-float");
-  EXPECT_EQ(spec.url, "index.html?window=focus-float");
-  EXPECT_EQ(spec.title, "专注");
-  EXPECT_EQ(spec.width, 340);
-  EXPECT_EQ(spec.height, 156);
-  EXPECT_FALSE(spec.resizable);
-  EXPECT_FALSE(spec.decorations);
-  EXPECT_TRUE(spec.transparent && spec.always_on_top && spec.focused && spec.shadow && spec.visible);
+  const auto& window_spec = host.created[0];
+  EXPECT_EQ(window_spec.label, "focus-float");
+  EXPECT_EQ(window_spec.url, "index.html?window=focus-float");
+  EXPECT_EQ(window_spec.title, "专注");
+  EXPECT_EQ(window_spec.width, 340);
+  EXPECT_EQ(window_spec.height, 156);
+  EXPECT_FALSE(window_spec.resizable);
+  EXPECT_FALSE(window_spec.decorations);
+  EXPECT_TRUE(window_spec.transparent && window_spec.always_on_top && window_spec.focused && window_spec.shadow && window_spec.visible);
   EXPECT_EQ(host.moves, (std::vector<PixelPoint>{{2168, 32}}));
   EXPECT_EQ(host.primary_queries, 1) << "the primary monitor is asked for in every case";
 

@@ -13,20 +13,20 @@ Result<void> ShellFloatHost::close(std::string_view label) {
   return {};
 }
 
-Result<void> ShellFloatHost::create(const FloatWindowSpec& spec) {
+Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
   shell::WindowSpec window{
-      .label = spec.label,
-      .url = spec.url,
-      .title = spec.title,
-      .size = {spec.width, spec.height},
+      .label = window_spec.label,
+      .url = window_spec.url,
+      .title = window_spec.title,
+      .size = {window_spec.width, window_spec.height},
       .min_size = std::nullopt,
       .center = false,
-      .resizable = spec.resizable,
-      .focused = spec.focused,
-      .visible = spec.visible,
-      .transparent = spec.transparent,
-      .decorations = spec.decorations,
-      .always_on_top = spec.always_on_top,
+      .resizable = window_spec.resizable,
+      .focused = window_spec.focused,
+      .visible = window_spec.visible,
+      .transparent = window_spec.transparent,
+      .decorations = window_spec.decorations,
+      .always_on_top = window_spec.always_on_top,
       .skip_taskbar = false,
   };
   auto created = app_.create_window(window);

@@ -15,7 +15,7 @@ class ShellFloatHost final : public FloatHost {
 
   bool has_window(std::string_view label) override;
   Result<void> close(std::string_view label) override;
-  Result<void> create(const FloatWindowSpec& spec) override;
+  Result<void> create(const FloatWindowSpec& window_spec) override;
   std::optional<MonitorInfo> current_monitor(std::string_view label) override;
   Result<std::optional<MonitorInfo>> primary_monitor() override;
   Result<PixelSize> outer_size(std::string_view label) override;

@@ -20,12 +20,12 @@ TEST(FocusFloatCommandTest, OpensThenClosesTheWindow) {
   EXPECT_EQ(opened.json, "true");
   auto* w = app.fake("focus-float");
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->spec().url, "index.html?window=focus-float");
-  EXPECT_EQ(w->spec().title, "专注");
-  EXPECT_EQ(w->spec().size, (shell::Size{340, 156}));
-  EXPECT_FALSE(w->spec().resizable);
-  EXPECT_FALSE(w->spec().decorations);
-  EXPECT_TRUE(w->spec().transparent && w->spec().always_on_top && w->spec().focused && w->spec().visible);
+  EXPECT_EQ(w->window_spec().url, "index.html?window=focus-float");
+  EXPECT_EQ(w->window_spec().title, "专注");
+  EXPECT_EQ(w->window_spec().size, (shell::Size{340, 156}));
+  EXPECT_FALSE(w->window_spec().resizable);
+  EXPECT_FALSE(w->window_spec().decorations);
+  EXPECT_TRUE(w->window_spec().transparent && w->window_spec().always_on_top && w->window_spec().focused && w->window_spec().visible);
   // No "main": the fake primary monitor, 1920 wide at scale 1 -> margin 16.
   EXPECT_EQ(w->outer_position(), (shell::Position{1564, 16}));
 

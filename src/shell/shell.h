@@ -116,7 +116,7 @@ class App {
 
   // Creates a window and its view from a definition. Fails when the label is
   // taken or the definition is unusable.
-  virtual Result<Window*> create_window(const WindowSpec& spec) = 0;
+  virtual Result<Window*> create_window(const WindowSpec& window_spec) = 0;
   virtual Window* find_window(std::string_view label) = 0;
   virtual std::vector<Window*> windows() = 0;
 

@@ -9,7 +9,7 @@ namespace {
 
 using fake::FakeApp;
 
-WindowSpec spec(std::string label, bool visible = true) {
+WindowSpec window_spec(std::string label, bool visible = true) {
   WindowSpec s;
   s.label = std::move(label);
   s.url = "index.html";
@@ -22,7 +22,7 @@ class ShellCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     for (auto label : {"main", "tray-panel", "focus-float", "debug-storage", "other"})
-      ASSERT_TRUE(app.create_window(spec(label)).has_value());
+      ASSERT_TRUE(app.create_window(window_spec(label)).has_value());
   }
   CommandReply call(std::string_view label, std::string_view key, std::string_view args = "{}", bool local = true) {
     return run_shell_command(app, *app.find_window(label), local, key, args);

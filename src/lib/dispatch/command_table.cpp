@@ -77,8 +77,8 @@ std::span<const CommandSpec> automation_command_table() {
 }
 
 const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name) {
-  for (const auto& spec : table)
-    if (spec.name == name) return &spec;
+  for (const auto& window_spec : table)
+    if (window_spec.name == name) return &window_spec;
   return nullptr;
 }
 

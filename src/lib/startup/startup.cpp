@@ -66,8 +66,8 @@ int run(int argc, char** argv) {
     shell::set_current_app(&app);
     app.set_window_event_handler(
         [&app](shell::Window& w, const shell::WindowEvent& e) { return handle_window_event(app, w, e); });
-    for (const auto& spec : ctx.windows) {
-      if (auto made = app.create_window(spec); !made) return fail(made.error().message);
+    for (const auto& window_spec : ctx.windows) {
+      if (auto made = app.create_window(window_spec); !made) return fail(made.error().message);
     }
     // The panic hook is the first setup step, so a later failing step ends
     // start-up through the fatal path and leaves a panic record.

@@ -19,10 +19,10 @@ class Policy : public ::testing::Test {
  protected:
   void SetUp() override {
     for (auto label : {"main", "tray-panel", "focus-float"}) {
-      shell::WindowSpec spec;
-      spec.label = label;
-      spec.size = {100, 100};
-      ASSERT_TRUE(app.create_window(spec).has_value());
+      shell::WindowSpec window_spec;
+      window_spec.label = label;
+      window_spec.size = {100, 100};
+      ASSERT_TRUE(app.create_window(window_spec).has_value());
       // Every page listens for the lock request.
       app.fake(label)->listeners().listen(kPasswordLockRequest);
     }
@@ -115,10 +115,10 @@ TEST(Setup, RunsStepsInOrderAndStopsAtTheFirstFailure) {
 
 TEST(Router, SendsEachNameToItsHandler) {
   FakeApp app;
-  shell::WindowSpec spec;
-  spec.label = "main";
-  spec.size = {10, 10};
-  auto* main = *app.create_window(spec);
+  shell::WindowSpec window_spec;
+  window_spec.label = "main";
+  window_spec.size = {10, 10};
+  auto* main = *app.create_window(window_spec);
   dispatch::Dispatcher dispatcher([&](std::function<void()> t) { app.post(std::move(t)); }, {});
   struct Row {
     std::string name;

@@ -10,8 +10,8 @@ Monitor fake_monitor() {
 }
 }  // namespace
 
-FakeWindow::FakeWindow(FakeApp& app, WindowSpec spec)
-    : app_(app), spec_(std::move(spec)), visible_(spec_.visible), focused_(spec_.focused && spec_.visible),
+FakeWindow::FakeWindow(FakeApp& app, WindowSpec window_spec)
+    : app_(app), spec_(std::move(window_spec)), visible_(spec_.visible), focused_(spec_.focused && spec_.visible),
       centered_(spec_.center), size_(spec_.size), min_size_(spec_.min_size) {}
 
 void FakeWindow::set_focus() {
@@ -28,10 +28,10 @@ void FakeWindow::deliver_event(std::string_view event, std::string_view payload_
   if (listeners_.listens(event)) delivered_.push_back({std::string(event), std::string(payload_json)});
 }
 
-Result<Window*> FakeApp::create_window(const WindowSpec& spec) {
-  if (spec.label.empty()) return fail("window label is empty");
-  if (find_window(spec.label)) return fail("a window labelled " + spec.label + " already exists");
-  windows_.push_back(std::make_unique<FakeWindow>(*this, spec));
+Result<Window*> FakeApp::create_window(const WindowSpec& window_spec) {
+  if (window_spec.label.empty()) return fail("window label is empty");
+  if (find_window(window_spec.label)) return fail("a window labelled " + window_spec.label + " already exists");
+  windows_.push_back(std::make_unique<FakeWindow>(*this, window_spec));
   return windows_.back().get();
 }
 

@@ -22,7 +22,7 @@ class FakeApp;
 
 class FakeWindow final : public Window {
  public:
-  FakeWindow(FakeApp& app, WindowSpec spec);
+  FakeWindow(FakeApp& app, WindowSpec window_spec);
   const std::string& label() const override { return spec_.label; }
   void show() override { visible_ = true; }
   void hide() override { visible_ = false; }
@@ -47,7 +47,7 @@ class FakeWindow final : public Window {
   void deliver_event(std::string_view event, std::string_view payload_json) override;
 
   // What the test looks at or drives.
-  const WindowSpec& spec() const { return spec_; }
+  const WindowSpec& window_spec() const { return spec_; }
   std::optional<Size> min_size() const { return min_size_; }
   bool fullscreen() const { return fullscreen_; }
   double zoom() const { return zoom_; }
@@ -75,7 +75,7 @@ class FakeWindow final : public Window {
 
 class FakeApp final : public App {
  public:
-  Result<Window*> create_window(const WindowSpec& spec) override;
+  Result<Window*> create_window(const WindowSpec& window_spec) override;
   Window* find_window(std::string_view label) override;
   std::vector<Window*> windows() override;
   void emit(std::string_view event, std::string_view payload_json) override;

@@ -233,12 +233,12 @@ int GtkShellApp::run(int argc, char** argv) {
 
 bool GtkShellApp::restart_requested() const { return impl_->restart; }
 
-Result<Window*> GtkShellApp::create_window(const WindowSpec& spec) {
-  if (spec.label.empty()) return fail("window label is empty");
-  if (find_window(spec.label)) return fail("a window labelled " + spec.label + " already exists");
-  if (spec.size.width <= 0 || spec.size.height <= 0) return fail("window size must be above 0");
+Result<Window*> GtkShellApp::create_window(const WindowSpec& window_spec) {
+  if (window_spec.label.empty()) return fail("window label is empty");
+  if (find_window(window_spec.label)) return fail("a window labelled " + window_spec.label + " already exists");
+  if (window_spec.size.width <= 0 || window_spec.size.height <= 0) return fail("window size must be above 0");
   if (!impl_->context) return fail("the application is not running");
-  impl_->windows.push_back(std::make_unique<GtkShellWindow>(*impl_, spec, impl_->context, impl_->options.automation));
+  impl_->windows.push_back(std::make_unique<GtkShellWindow>(*impl_, window_spec, impl_->context, impl_->options.automation));
   return impl_->windows.back().get();
 }
 

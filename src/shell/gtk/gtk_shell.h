@@ -52,7 +52,7 @@ class GtkShellApp final : public App {
   int run(int argc, char** argv);
   bool restart_requested() const;
 
-  Result<Window*> create_window(const WindowSpec& spec) override;
+  Result<Window*> create_window(const WindowSpec& window_spec) override;
   Window* find_window(std::string_view label) override;
   std::vector<Window*> windows() override;
   void emit(std::string_view event, std::string_view payload_json) override;

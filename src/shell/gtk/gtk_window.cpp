@@ -152,8 +152,8 @@ Monitor describe_monitor(GdkMonitor* monitor) {
                  static_cast<double>(gdk_monitor_get_scale_factor(monitor))};
 }
 
-GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitWebContext* context, bool automation)
-    : host_(host), label_(spec.label), secret_(random_secret()) {
+GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation)
+    : host_(host), label_(window_spec.label), secret_(random_secret()) {
   content_ = webkit_user_content_manager_new();
   std::string script = replace_once(std::string(kBridgeScript), "__KAVRO_LABEL__", json_quote(label_));
   script = replace_once(std::move(script), "__KAVRO_SECRET__", json_quote(secret_));
@@ -177,17 +177,17 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitW
   if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_window_set_title(window_, spec.title.c_str());
-  gtk_window_set_default_size(window_, spec.size.width, spec.size.height);
-  gtk_window_set_resizable(window_, spec.resizable);
-  gtk_window_set_decorated(window_, spec.decorations);
-  gtk_window_set_keep_above(window_, spec.always_on_top);
-  gtk_window_set_skip_taskbar_hint(window_, spec.skip_taskbar);
-  gtk_window_set_skip_pager_hint(window_, spec.skip_taskbar);
-  gtk_window_set_focus_on_map(window_, spec.focused);
-  if (spec.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
-  set_min_size(spec.min_size);
-  if (spec.transparent) {
+  gtk_window_set_title(window_, window_spec.title.c_str());
+  gtk_window_set_default_size(window_, window_spec.size.width, window_spec.size.height);
+  gtk_window_set_resizable(window_, window_spec.resizable);
+  gtk_window_set_decorated(window_, window_spec.decorations);
+  gtk_window_set_keep_above(window_, window_spec.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window_, window_spec.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window_, window_spec.skip_taskbar);
+  gtk_window_set_focus_on_map(window_, window_spec.focused);
+  if (window_spec.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  set_min_size(window_spec.min_size);
+  if (window_spec.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), visual);
     gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
@@ -204,9 +204,9 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitW
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
-  std::string uri = std::string(kOrigin) + spec.url;
+  std::string uri = std::string(kOrigin) + window_spec.url;
   webkit_web_view_load_uri(view_, uri.c_str());
-  if (spec.visible) gtk_widget_show(GTK_WIDGET(window_));
+  if (window_spec.visible) gtk_widget_show(GTK_WIDGET(window_));
 }
 
 GtkShellWindow::~GtkShellWindow() {

@@ -21,7 +21,7 @@ class WindowHost;  // what a window needs from the app
 
 class GtkShellWindow final : public Window {
  public:
-  GtkShellWindow(WindowHost& host, const WindowSpec& spec, WebKitWebContext* context, bool automation);
+  GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation);
   ~GtkShellWindow() override;
 
   const std::string& label() const override { return label_; }
