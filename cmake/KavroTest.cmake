@@ -13,6 +13,6 @@ function(kavro_add_test name)
     set(T_LABELS unit)
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai"
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai" TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()

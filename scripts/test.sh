@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test suite; ends with "N passed, N failed".
+# Every suite has a time bound (ctest: 300 s per test), so a hang fails
+# instead of eating the whole CI run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 export TZ=Asia/Shanghai
@@ -26,14 +28,14 @@ run_suite ctest xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --output-junit "$PWD/$RESULTS/ctest.xml"
 
 # Web unit tests.
-run_suite vitest npx vitest run --config web/vite.config.ts --reporter=default \
+run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --reporter=default \
   --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"
 
 # End-to-end suites: each e2e/<suite>/run.sh writes $RESULTS/e2e-<suite>.xml.
 for suite in e2e/*/run.sh; do
   [[ -f $suite ]] || continue
   name=$(basename "$(dirname "$suite")")
-  run_suite "e2e $name" bash "$suite" "$BUILD_DIR" "$PWD/$RESULTS"
+  run_suite "e2e $name" timeout --kill-after=30 1800 bash "$suite" "$BUILD_DIR" "$PWD/$RESULTS"
 done
 
 node scripts/summarize-junit.mjs "$RESULTS" || status=1
