@@ -35,7 +35,7 @@ constexpr std::span<const ArgSpec> kNone;
 #define KAVRO_PATHS_ONLY(fn) [](const CommandEnv& env, std::string_view) { return fn(env.paths); }
 #define KAVRO_NO_ARGS(fn) [](const CommandEnv&, std::string_view) { return fn(); }
 
-// Bodies still null answer "命令尚未实现: <name>" until their module lands.
+// A null body answers "命令尚未实现: <name>".
 constexpr std::array<CommandSpec, 22> kTable = {{
     {"storage_load_state", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_load_state)},
     {"storage_save_state", Mode::Sync, kStorageStateRequest, KAVRO_WITH_PATHS(kavro::storage_save_state)},
@@ -77,8 +77,8 @@ std::span<const CommandSpec> automation_command_table() {
 }
 
 const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name) {
-  for (const auto& window_spec : table)
-    if (window_spec.name == name) return &window_spec;
+  for (const auto& command : table)
+    if (command.name == name) return &command;
   return nullptr;
 }
 

@@ -9,11 +9,11 @@ namespace kavro::dispatch {
 namespace {
 
 // Checks every argument in table order; the first failure is the answer.
-std::optional<std::string> check_args(const CommandSpec& window_spec, std::string_view args_json) {
-  std::string_view first_key = window_spec.args.empty() ? std::string_view("args") : window_spec.args.front().key;
-  auto view = args::ArgsView::scan(window_spec.name, first_key, args_json);
+std::optional<std::string> check_args(const CommandSpec& entry, std::string_view args_json) {
+  std::string_view first_key = entry.args.empty() ? std::string_view("args") : entry.args.front().key;
+  auto view = args::ArgsView::scan(entry.name, first_key, args_json);
   if (!view) return view.error().message;
-  for (const auto& arg : window_spec.args) {
+  for (const auto& arg : entry.args) {
     switch (arg.kind) {
       case ArgKind::String:
         if (auto r = view->required_string(arg.key); !r) return r.error().message;
@@ -40,11 +40,11 @@ std::string command_not_found(std::string_view name) {
   return out;
 }
 
-CommandReply run_command(const CommandSpec& window_spec, const CommandEnv& env, std::string_view args_json) {
+CommandReply run_command(const CommandSpec& entry, const CommandEnv& env, std::string_view args_json) {
   try {
-    if (auto bad = check_args(window_spec, args_json)) return CommandReply::failure(*bad);
-    if (!window_spec.body) return CommandReply::failure("命令尚未实现: " + std::string(window_spec.name));
-    return window_spec.body(env, args_json);
+    if (auto bad = check_args(entry, args_json)) return CommandReply::failure(*bad);
+    if (!entry.body) return CommandReply::failure("命令尚未实现: " + std::string(entry.name));
+    return entry.body(env, args_json);
   } catch (const std::exception& e) {
     return CommandReply::failure("命令执行失败: " + std::string(e.what()));
   } catch (...) {
@@ -56,15 +56,15 @@ Dispatcher::Dispatcher(Poster post, CommandEnv env, std::span<const CommandSpec>
     : post_(std::move(post)), env_(std::move(env)), table_(table) {}
 
 bool Dispatcher::handle(std::string_view name, std::string args_json, Resolver resolve) {
-  const CommandSpec* window_spec = find_command(table_, name);
-  if (!window_spec) return false;
-  if (window_spec->mode == Mode::Sync) {
-    resolve(run_command(*window_spec, env_, args_json));
+  const CommandSpec* entry = find_command(table_, name);
+  if (!entry) return false;
+  if (entry->mode == Mode::Sync) {
+    resolve(run_command(*entry, env_, args_json));
     return true;
   }
   try {
-    std::thread([window_spec, env = &env_, args = std::move(args_json), resolve, post = post_]() mutable {
-      CommandReply reply = run_command(*window_spec, *env, args);
+    std::thread([entry, env = &env_, args = std::move(args_json), resolve, post = post_]() mutable {
+      CommandReply reply = run_command(*entry, *env, args);
       post([resolve = std::move(resolve), reply = std::move(reply)]() mutable { resolve(std::move(reply)); });
     }).detach();
   } catch (const std::exception& e) {

@@ -37,7 +37,7 @@ class Dispatcher {
 // "Command {name} not found"
 std::string command_not_found(std::string_view name);
 
-// Reads the arguments of `window_spec`, then runs its body; never throws.
-CommandReply run_command(const CommandSpec& window_spec, const CommandEnv& env, std::string_view args_json);
+// Reads the arguments of `entry`, then runs its body; never throws.
+CommandReply run_command(const CommandSpec& entry, const CommandEnv& env, std::string_view args_json);
 
 }  // namespace kavro::dispatch

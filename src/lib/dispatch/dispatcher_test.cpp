@@ -159,9 +159,9 @@ TEST(Dispatcher, TableHoldsTheTwentyTwoCommands) {
   auto table = command_table();
   ASSERT_EQ(table.size(), 22u);
   int async = 0;
-  for (const auto& window_spec : table) {
-    EXPECT_EQ(find_command(table, window_spec.name), &window_spec);
-    if (window_spec.mode == Mode::Async) ++async;
+  for (const auto& entry : table) {
+    EXPECT_EQ(find_command(table, entry.name), &entry);
+    if (entry.mode == Mode::Async) ++async;
   }
   EXPECT_EQ(async, 4);
   for (auto name : {"api_request", "attachment_put", "focus_float_toggle", "debug_storage_open"})
@@ -172,7 +172,7 @@ TEST(Dispatcher, TheAutomationActivationExistsOnlyInTheAutomationTable) {
   EXPECT_EQ(find_command(command_table(), "tray_automation_activate"), nullptr);
   auto automation = automation_command_table();
   ASSERT_EQ(automation.size(), 23u);
-  for (const auto& window_spec : command_table()) EXPECT_NE(find_command(automation, window_spec.name), nullptr) << window_spec.name;
+  for (const auto& entry : command_table()) EXPECT_NE(find_command(automation, entry.name), nullptr) << entry.name;
   const CommandSpec* activate = find_command(automation, "tray_automation_activate");
   ASSERT_NE(activate, nullptr);
   EXPECT_EQ(activate->mode, Mode::Sync);
