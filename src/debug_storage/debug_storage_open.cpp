@@ -1,19 +1,11 @@
 #include "debug_storage_open.h"
 
 #include "debug_storage_window.h"
+#include "window_definition.h"
 
 namespace kavro::debug_storage {
 
-shell::WindowSpec debug_storage_window_spec() {
-  const auto& w = kDebugStorageWindow;
-  shell::WindowSpec window_spec;
-  window_spec.label = std::string(w.label);
-  window_spec.url = std::string(w.url);
-  window_spec.title = std::string(w.title);
-  window_spec.size = {w.size.width, w.size.height};
-  if (w.min_size) window_spec.min_size = shell::Size{w.min_size->width, w.min_size->height};
-  return window_spec;
-}
+shell::WindowSpec debug_storage_window_spec() { return shell::window_spec_from(kDebugStorageWindow); }
 
 CommandReply debug_storage_open(shell::App& app) {
   CommandReply reply = CommandReply::null();

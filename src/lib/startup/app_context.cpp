@@ -9,29 +9,12 @@
 
 #include "app_config.h"
 #include "asset_catalog.h"
+#include "window_definition.h"
 
 namespace kavro::startup {
 namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
-
-shell::WindowSpec to_spec(const context::WindowDefinition& d) {
-  shell::WindowSpec s;
-  s.label = std::string(d.label);
-  s.url = std::string(d.url);
-  s.title = std::string(d.title);
-  s.size = {d.size.width, d.size.height};
-  if (d.min_size) s.min_size = shell::Size{d.min_size->width, d.min_size->height};
-  s.center = d.center;
-  s.resizable = d.resizable;
-  s.focused = d.focused;
-  s.visible = d.visible;
-  s.transparent = d.transparent;
-  s.decorations = d.decorations;
-  s.always_on_top = d.always_on_top;
-  s.skip_taskbar = d.skip_taskbar;
-  return s;
-}
 
 struct Job {
   Result<AppContext> result = fail("not run");
@@ -53,12 +36,12 @@ void* run_job(void* arg) {
 
 shell::WindowSpec window_spec_for(std::string_view label) {
   const auto* d = context::find_window(label);
-  return d ? to_spec(*d) : shell::WindowSpec{};
+  return d ? shell::window_spec_from(*d) : shell::WindowSpec{};
 }
 
 Result<AppContext> build_app_context() {
   AppContext ctx;
-  for (const auto& d : context::kWindows) ctx.windows.push_back(to_spec(d));
+  for (const auto& d : context::kWindows) ctx.windows.push_back(shell::window_spec_from(d));
   if (!context::serve_asset("/index.html")) return fail("the embedded web build has no index.html");
   ctx.paths = resolve_app_paths();
   return ctx;
