@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -101,8 +102,16 @@ class GtkTestHost final : public TrayHost {
   std::map<std::string, GtkWindow*, std::less<>> windows_;
 };
 
-// Children end with the test process, even when it is killed.
+// Children end with the test process, even when it is killed. They must be
+// spawned with G_SPAWN_DO_NOT_REAP_CHILD: otherwise glib forks through a
+// short-lived intermediate process, whose exit would fire this signal at once.
 void die_with_parent(gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); }
+
+void stop_child(GPid pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  g_spawn_close_pid(pid);
+}
 
 // Each test process runs its own X server, so the tray selection, the
 // pointer and the windows are not shared with tests running beside it.
@@ -117,7 +126,7 @@ class XEmbedTrayTest : public ::testing::Test {
                      const_cast<gchar*>("-nolisten"), const_cast<gchar*>("tcp"), nullptr};
     GError* error = nullptr;
     bool spawned = g_spawn_async(nullptr, argv, nullptr,
-                                 GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_LEAVE_DESCRIPTORS_OPEN |
+                                 GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN |
                                              G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
                                  die_with_parent, nullptr, &xvfb_pid_, &error);
     close(fds[1]);
@@ -133,15 +142,14 @@ class XEmbedTrayTest : public ::testing::Test {
   }
 
   static void TearDownTestSuite() {
-    if (xvfb_pid_ > 0) kill(xvfb_pid_, SIGTERM);
+    if (xvfb_pid_ > 0) stop_child(xvfb_pid_);
   }
 
   static inline GPid xvfb_pid_ = 0;
 
   void TearDown() override {
     if (trayer_pid_ > 0) {
-      kill(trayer_pid_, SIGTERM);
-      g_spawn_close_pid(trayer_pid_);
+      stop_child(trayer_pid_);
       pump_until([] { return !xembed_tray_present(); }, 5);
     }
   }
@@ -154,10 +162,17 @@ class XEmbedTrayTest : public ::testing::Test {
                      const_cast<gchar*>("--SetPartialStrut"), const_cast<gchar*>("false"), nullptr};
     GError* error = nullptr;
     ASSERT_TRUE(
-        g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, die_with_parent, nullptr, &trayer_pid_, &error))
+        g_spawn_async(nullptr, argv, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                      die_with_parent, nullptr, &trayer_pid_, &error))
         << (error ? error->message : "");
-    // Generous: trayer starts slowly on a loaded machine.
-    ASSERT_TRUE(pump_until(xembed_tray_present, 30)) << "trayer never took the tray selection";
+    // Generous: trayer starts slowly on a loaded machine. Stop early if it died.
+    int status = 0;
+    bool exited = false;
+    pump_until([&] { return xembed_tray_present() || (exited = waitpid(trayer_pid_, &status, WNOHANG) == trayer_pid_); },
+               30);
+    if (exited) trayer_pid_ = 0;
+    ASSERT_FALSE(exited) << "trayer ended before taking the tray selection, status " << status;
+    ASSERT_TRUE(xembed_tray_present()) << "trayer never took the tray selection";
   }
 
   GPid trayer_pid_ = 0;
