@@ -78,6 +78,59 @@ describe('compare-and-set', () => {
   });
 });
 
+describe('writing from the last written record', () => {
+  function countingStore() {
+    const { host, bridge, store } = desktopStore();
+    const loads = { count: 0 };
+    const load = host.handlers.storage_load_state!;
+    host.handlers.storage_load_state = (args) => {
+      loads.count += 1;
+      return load(args);
+    };
+    return { host, bridge, store, loads };
+  }
+
+  it('consecutive writes of a page load the record once and store what fresh loads would', async () => {
+    const { host, store, loads } = countingStore();
+    await store.stage('u1', [entry('a', { updated_at: 1 })]);
+    await store.commitDownload('u1', 'todo', { todos: [{ id: 'b', updated_at: 2 }], last_sync_timestamp: 50 });
+    await store.acknowledge('u1', [entry('a', { updated_at: 1 }).id]);
+    await store.saveAuxiliary('u1', 'quotes', [1]);
+    expect(loads.count).toBe(1);
+    const saved = host.read('u1');
+    expect(saved.revision).toBe(4);
+    expect(saved.outbox).toEqual([]);
+    expect((saved.data!.todos as SyncRow[]).map((r) => r.id)).toEqual(['b', 'a']);
+    expect(saved.cursors).toEqual({ todo: 50 });
+    expect(saved.auxiliary).toEqual({ quotes: [1] });
+  });
+
+  it('a write of another window between two of its writes is kept: the stale record is refused once', async () => {
+    const { host, store, loads } = countingStore();
+    await store.stage('u1', [entry('mine-1', { updated_at: 1 })]);
+    const other = host.read('u1');
+    other.outbox.push(entry('theirs', { updated_at: 3 }));
+    other.revision += 1;
+    host.write('u1', other);
+    await store.stage('u1', [entry('mine-2', { updated_at: 2 })]);
+    expect(host.refused).toBe(1);
+    expect(loads.count).toBe(2);
+    expect(host.read('u1').outbox.map((e) => e.entityId)).toEqual(['mine-1', 'theirs', 'mine-2']);
+  });
+
+  it('neither a failed mutation nor a changed load result leaks into the next write', async () => {
+    const { host, store } = countingStore();
+    await store.update('u1', (r) => (r.cursors.first = 1));
+    await expect(store.update('u1', (r) => {
+      r.cursors.half = 1;
+      throw new Error('boom');
+    })).rejects.toThrow('boom');
+    (await store.loadState('u1')).cursors.loaded = 1;
+    await store.update('u1', (r) => (r.cursors.last = 1));
+    expect(host.read('u1').cursors).toEqual({ first: 1, last: 1 });
+  });
+});
+
 describe('staging', () => {
   it.each<[string, OutboxEntry[], boolean, string[]]>([
     ['identical payload keeps the first entry', [entry('a', { v: 1 }, { id: 'first' }), entry('a', { v: 1 }, { id: 'second' })], false, ['first']],

@@ -29,6 +29,13 @@ export interface LocalStoreOptions {
 
 export class LocalStore {
   private readonly chains = new Map<string, Promise<unknown>>();
+  /**
+   * Desktop only: per user, the record as this page's last successful write left it (revision
+   * included). Every write re-reads the whole record otherwise, which for a large data set costs
+   * more than the write. Only `update` uses it and nothing outside this class holds it, except
+   * the data set `commitDownload` returns, which callers must not change.
+   */
+  private readonly written = new Map<string, LocalStoreFile>();
   private readonly now: () => number;
   private readonly attempts: number;
 
@@ -56,7 +63,11 @@ export class LocalStore {
 
   private async attempt<T>(userId: string, mutation: (record: LocalStoreFile) => T): Promise<T> {
     for (let attempt = 1; attempt <= this.attempts; attempt += 1) {
-      const record = await this.loadState(userId);
+      // Desktop: start from the record this page wrote last when it has one. The compare-and-set
+      // refuses it if any other writer came since, and the next attempt loads afresh.
+      const cached = this.bridge.desktop ? this.written.get(userId) : undefined;
+      this.written.delete(userId);
+      const record = cached ?? (await this.loadState(userId));
       const expectedRevision = record.revision;
       const result = mutation(record);
       record.revision = expectedRevision + 1;
@@ -70,17 +81,26 @@ export class LocalStore {
       const written = await this.bridge.invoke('storage_save_state', {
         input: { userId, state: record, expectedRevision },
       });
-      if (written) return result;
+      if (written) {
+        // The host stamps its own time; ours is close enough for a record nothing reads it from.
+        record.updatedAt = this.now();
+        this.written.set(userId, record);
+        return result;
+      }
       log('WARN', '本地写入竞争', { accountRef: diagnosticId(userId), revision: expectedRevision, attempt });
     }
     throw new Error(WRITE_CONTENDED);
   }
 
+  /** Always read from the host or local storage: what it returns belongs to the caller. */
   async loadState(userId: string): Promise<LocalStoreFile> {
     if (this.bridge.desktop) {
       const raw = await this.bridge.invoke('storage_load_state', { input: { userId } });
       const version = (raw as { version?: unknown } | null)?.version;
-      return normalizeStoreRecord(raw, typeof version === 'number' && version < STORE_VERSION);
+      const record = normalizeStoreRecord(raw, typeof version === 'number' && version < STORE_VERSION);
+      // Another window wrote since this page did: its record would only be refused.
+      if (this.written.get(userId)?.revision !== record.revision) this.written.delete(userId);
+      return record;
     }
     const text = this.bridge.storage?.getItem(SYNC_STATE_PREFIX + userId) ?? null;
     if (text !== null) return normalizeStoreRecord(JSON.parse(text), false);
