@@ -52,7 +52,14 @@ void ApiRouter::add_cors(const httplib::Request& req, httplib::Response& res) co
 }
 
 httplib::Server::Handler ApiRouter::wrap(Access access, ApiHandler handler) {
-  return [this, access, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+  return wrap(access, [handler = std::move(handler)](ApiCall& call, httplib::Response& res) {
+    json data = handler(call);
+    send_json(res, 200, envelope(true, "ok", data));
+  });
+}
+
+httplib::Server::Handler ApiRouter::wrap(Access access, Responder respond) {
+  return [this, access, respond = std::move(respond)](const httplib::Request& req, httplib::Response& res) {
     add_cors(req, res);
     try {
       if (faults_) {
@@ -82,8 +89,7 @@ httplib::Server::Handler ApiRouter::wrap(Access access, ApiHandler handler) {
         }
       }
       ApiCall call(req, std::move(user));
-      json data = handler(call);
-      send_json(res, 200, envelope(true, "ok", data));
+      respond(call, res);
     } catch (const ApiFailure& f) {
       send_json(res, f.status, envelope(false, f.message, nullptr));
     } catch (const std::exception& e) {
@@ -99,6 +105,17 @@ void ApiRouter::get(const std::string& pattern, Access access, ApiHandler handle
 
 void ApiRouter::post(const std::string& pattern, Access access, ApiHandler handler) {
   server_.Post(pattern, wrap(access, std::move(handler)));
+}
+
+void ApiRouter::get_text(const std::string& pattern, Access access, ApiTextHandler handler) {
+  server_.Get(pattern, wrap(access, Responder([handler = std::move(handler)](ApiCall& call, httplib::Response& res) {
+                const std::string data = handler(call);
+                std::string body;
+                body.reserve(data.size() + 48);
+                body.append(R"({"data":)").append(data).append(R"(,"message":"ok","success":true})");
+                res.status = 200;
+                res.set_content(std::move(body), "application/json; charset=utf-8");
+              })));
 }
 
 void ApiRouter::finish(const std::filesystem::path& web_dir) {

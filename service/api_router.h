@@ -47,6 +47,9 @@ class ApiCall {
 
 enum class Access { kPublic, kToken };
 using ApiHandler = std::function<nlohmann::json(ApiCall&)>;
+// Answers the reply's `data` as JSON text the handler vouches for (large replies
+// built from stored JSON without parsing it again).
+using ApiTextHandler = std::function<std::string(ApiCall&)>;
 
 class ApiRouter {
  public:
@@ -54,6 +57,7 @@ class ApiRouter {
 
   void get(const std::string& pattern, Access access, ApiHandler handler);
   void post(const std::string& pattern, Access access, ApiHandler handler);
+  void get_text(const std::string& pattern, Access access, ApiTextHandler handler);
   // Answers the preflights and the JSON 404 of unknown API paths. With a web
   // folder, page requests for unknown paths get its index.html (client-side routes).
   void finish(const std::filesystem::path& web_dir);
@@ -61,6 +65,8 @@ class ApiRouter {
   static nlohmann::json envelope(bool success, const std::string& message, const nlohmann::json& data);
 
  private:
+  using Responder = std::function<void(ApiCall&, httplib::Response&)>;
+  httplib::Server::Handler wrap(Access access, Responder respond);
   httplib::Server::Handler wrap(Access access, ApiHandler handler);
   void add_cors(const httplib::Request& req, httplib::Response& res) const;
   bool origin_allowed(const std::string& origin) const;

@@ -27,12 +27,12 @@ json upload(ServiceContext& ctx, ApiCall& call, const SyncDomain& domain) {
 void add_sync_routes(ApiRouter& router, ServiceContext& ctx) {
   router.post(R"(/api/([a-z]+)/sync-upload)", Access::kToken,
               [&ctx](ApiCall& call) { return upload(ctx, call, domain_of(call)); });
-  router.get(R"(/api/([a-z]+)/sync-download)", Access::kToken, [&ctx](ApiCall& call) {
+  router.get_text(R"(/api/([a-z]+)/sync-download)", Access::kToken, [&ctx](ApiCall& call) {
     return ctx.sync.download(call.user().id, domain_of(call), read_cursor(call), now_ms());
   });
   router.post("/api/rewards/upload", Access::kToken,
               [&ctx](ApiCall& call) { return upload(ctx, call, *find_sync_domain("rewards")); });
-  router.get("/api/rewards/download", Access::kToken, [&ctx](ApiCall& call) {
+  router.get_text("/api/rewards/download", Access::kToken, [&ctx](ApiCall& call) {
     return ctx.sync.download(call.user().id, *find_sync_domain("rewards"), read_cursor(call), now_ms());
   });
 

@@ -169,16 +169,36 @@ json SyncStore::rows_since(const std::string& user_id, std::string_view collecti
   return out;
 }
 
-json SyncStore::download(const std::string& user_id, const SyncDomain& domain, std::optional<int64_t> cursor,
-                         int64_t now) {
+void SyncStore::append_rows_since(std::string& out, const std::string& user_id, std::string_view collection,
+                                  std::optional<int64_t> cursor) {
+  auto st = db_.prepare(
+      "SELECT body FROM rows WHERE user_id = ? AND collection = ? AND server_ms > ? ORDER BY server_ms, id");
+  st.bind(1, user_id).bind(2, collection).bind(3, cursor.value_or(0));
+  out.push_back('[');
+  bool first = true;
+  while (st.step()) {
+    if (!first) out.push_back(',');
+    first = false;
+    out.append(st.text_at(0));
+  }
+  out.push_back(']');
+}
+
+std::string SyncStore::download(const std::string& user_id, const SyncDomain& domain,
+                                std::optional<int64_t> cursor, int64_t now) {
   auto lock = db_.lock();
   Transaction tx(db_);
-  json reply = json::object();
-  for (const auto& c : domain.collections) reply[std::string(c.wire_key)] = rows_since(user_id, c.collection, cursor);
+  std::string reply = "{";
+  for (const auto& c : domain.collections) {
+    reply.append(json(std::string(c.wire_key)).dump()).push_back(':');
+    append_rows_since(reply, user_id, c.collection, cursor);
+    reply.push_back(',');
+  }
   // Every later write gets a stamp above this, so the next download sees it.
-  reply["last_sync_timestamp"] = high_water(user_id, now);
-  reply["sync_time"] = iso_utc(now);
-  if (domain.name == "focus") reply["effort_account"] = effort_.account(user_id, now);
+  reply.append(R"("last_sync_timestamp":)").append(std::to_string(high_water(user_id, now)));
+  reply.append(R"(,"sync_time":)").append(json(iso_utc(now)).dump());
+  if (domain.name == "focus") reply.append(R"(,"effort_account":)").append(effort_.account(user_id, now).dump());
+  reply.push_back('}');
   tx.commit();
   return reply;
 }

@@ -26,8 +26,9 @@ class SyncStore {
   // Reply data of a domain upload; an error (answered 400) leaves nothing written.
   Result<nlohmann::json> upload(const std::string& user_id, const SyncDomain& domain,
                                 const nlohmann::json& body, int64_t now);
-  // Reply data of a domain download: rows stamped after `cursor` (all without one).
-  nlohmann::json download(const std::string& user_id, const SyncDomain& domain,
+  // Reply data of a domain download, as JSON text: rows stamped after `cursor`
+  // (all without one), spliced from their stored text.
+  std::string download(const std::string& user_id, const SyncDomain& domain,
                           std::optional<int64_t> cursor, int64_t now);
 
   // Fruit records and cards: broken rows are listed in `errors`, the rest stored.
@@ -47,6 +48,9 @@ class SyncStore {
   bool store_row(const std::string& user_id, std::string_view collection, const std::string& id,
                  nlohmann::json row, int64_t stamp, bool merge_fields);
   nlohmann::json rows_since(const std::string& user_id, std::string_view collection, std::optional<int64_t> cursor);
+  // The same rows as a JSON array appended to `out`; stored bodies are JSON this store wrote.
+  void append_rows_since(std::string& out, const std::string& user_id, std::string_view collection,
+                         std::optional<int64_t> cursor);
   nlohmann::json settle_efforts(const std::string& user_id, const nlohmann::json& records, int64_t stamp,
                                 int64_t now);
 
