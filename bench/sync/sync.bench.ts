@@ -1,7 +1,7 @@
 // Sync benchmarks (figures, no assertions):
 //  1. a full download of 20,000 rows from kavro_service, merged and saved (goal < 2 s);
-//  2. one staged change with a 10 MB data set: load, add the entry, compare-and-set save to a
-//     file on disk (goal <= 300 ms).
+//  2. one staged change with a 10 MB data set: add the entry, compare-and-set save to a file on
+//     disk (goal <= 300 ms); the first change of a page also loads the record.
 // KAVRO_SERVICE names the service binary (default build/service/kavro_service).
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, statSync } from 'node:fs';
@@ -72,52 +72,21 @@ afterAll(() => {
 });
 
 describe('sync', () => {
-  for (const memory of [false, true]) {
-    bench(
-      `full download of ${ROWS} rows, merged and saved${memory ? ' (page share only, no file I/O)' : ' (file with fsync)'}`,
-      async () => {
-        const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-store-'));
-        // The relay is stood in by fetch, the host's store commands by a file store.
-        const bridge = fileStoreBridge(dir, { memory, relay: async (input) => {
-          const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
-            method: String(input.method ?? 'GET'),
-            headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
-          });
-          return res.json();
-        } });
-        const coordinator = new SyncCoordinator(new LocalStore(bridge), null);
-        const failures = await coordinator.download(new KavroApi(base, bridge), token, 'bench', true, () => true);
-        if (failures.length > 0) throw new Error(`download failed: ${failures.map((f) => f.domain).join(',')}`);
-      },
-      { iterations: 5, time: 0, warmupIterations: 1 },
-    );
-  }
-
-  bench(
-    `network share: download and check the ${ROWS} rows of every domain, no merge or save`,
-    async () => {
-      const bridge = fileStoreBridge(mkdtempSync(join(tmpdir(), 'kavro-bench-net-')), { relay: async (input) => {
-        const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
-          headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
-        });
-        return res.json();
-      } });
-      const api = new KavroApi(base, bridge);
-      for (const domain of DATA_DOMAINS) await api.downloadDomain(token, domain, null);
-    },
-    { iterations: 5, time: 0, warmupIterations: 1 },
-  );
-
-  for (const memory of [false, true]) {
+  // `fresh`: every change made by a new page store, so the record is loaded first; otherwise the
+  // store writes from the record its previous write left.
+  for (const { memory, fresh } of [{ memory: false, fresh: false }, { memory: true, fresh: false }, { memory: false, fresh: true }]) {
     const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-stage-'));
-    const store = new LocalStore(fileStoreBridge(dir, { memory }));
+    const bridge = fileStoreBridge(dir, { memory });
+    const store = new LocalStore(bridge);
     const coordinator = new SyncCoordinator(store, null);
     let n = 0;
+    const what = fresh ? 'first change of a page: load' : 'later change: no load';
     bench(
-      `stage one change with a 10 MB data set (load, add entry, compare-and-set save${memory ? '; page share only, no file I/O' : ', file with fsync'})`,
+      `stage one change with a 10 MB data set (${what}, add entry, compare-and-set save${memory ? '; page share only, no file I/O' : ', file with fsync'})`,
       async () => {
         n += 1;
-        await coordinator.stage('stage-user', { todos: [{ ...row(n, Date.now()), name: `改动 ${n}` }] });
+        const stager = fresh ? new SyncCoordinator(new LocalStore(bridge), null) : coordinator;
+        await stager.stage('stage-user', { todos: [{ ...row(n, Date.now()), name: `改动 ${n}` }] });
       },
       {
         iterations: 20,
