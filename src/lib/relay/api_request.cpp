@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -34,8 +35,32 @@ struct TooDeep : std::runtime_error {
   TooDeep() : std::runtime_error("recursion limit exceeded") {}
 };
 
+// Most containers open at once anywhere in `text`, brackets inside strings not
+// counted. Exact up to the first syntax error, which is all the parse below needs.
+int max_nesting(std::string_view text) {
+  int open = 0, most = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      most = std::max(most, ++open);
+    } else if (c == ']' || c == '}') {
+      --open;
+    }
+  }
+  return most;
+}
+
 std::expected<json, std::string> parse_json(std::string_view text) {
   try {
+    // The depth-checking parse is ten times slower (a callback per value): a
+    // multi-megabyte sync reply takes the plain one unless it nests deeply.
+    if (max_nesting(text) < kMaxDepth) return json::parse(text);
     return json::parse(text, [](int depth, json::parse_event_t event, json&) {
       if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
           depth >= kMaxDepth) {

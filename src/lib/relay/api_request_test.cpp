@@ -192,6 +192,31 @@ TEST(ApiRequest, UnparsableReplyBelow400IsAParseFailureWithItsStatus) {
   }
 }
 
+// The depth limit sits at 128 open containers, whichever parse path the reply
+// takes; brackets inside strings do not count.
+TEST(ApiRequest, ReplyNestingLimitIsExactAndIgnoresBracketsInStrings) {
+  auto nested = [](int levels, std::string inner) {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+  };
+  struct Case {
+    std::string body;
+    bool ok;
+  } cases[] = {
+      {nested(128, "1"), true},
+      {nested(129, "1"), false},
+      {nested(127, R"("[[[[{{{{\"[[")"), true},
+      {nested(127, R"({"a":"]]]]"})"), true},
+      {nested(127, R"({"a":[]})"), false},
+  };
+  for (const auto& c : cases) {
+    ScriptedTransport transport(HttpResponse{200, c.body});
+    CommandReply reply = api_request(args_of(base_input()), transport);
+    EXPECT_EQ(reply.ok, c.ok) << c.body.substr(125, 30);
+    if (c.ok) EXPECT_EQ(json::parse(reply.json), json::parse(c.body));
+    else EXPECT_EQ(json::parse(reply.json)["message"], "响应解析失败: recursion limit exceeded");
+  }
+}
+
 TEST(ApiRequest, TransportFailuresCarryTheirPrefixAndStatusZero) {
   ScriptedTransport build(std::unexpected(TransportFailure{TransportFailure::Stage::build, "no handle"}));
   EXPECT_EQ(api_request(args_of(base_input()), build).json, R"({"message":"网络客户端初始化失败: no handle","status":0})");
