@@ -4,6 +4,10 @@
 // message comes from this script (frames of other origins cannot read it).
 (() => {
   'use strict';
+  // The web extension's native sender, when it is loaded: taken off the
+  // global before any page script can see it.
+  const native = typeof window.__kavro_bulk__ === 'function' ? window.__kavro_bulk__ : null;
+  delete window.__kavro_bulk__;
   if (window.__KAVRO_IPC__) return;
   const label = __KAVRO_LABEL__;
   const secret = __KAVRO_SECRET__;
@@ -12,6 +16,10 @@
   // Captured before any page script can replace them.
   const post = handler.postMessage.bind(handler);
   const fetchBulk = window.fetch.bind(window);
+  const encoder = new TextEncoder();
+  const encode = encoder.encode.bind(encoder);
+  const decoder = new TextDecoder();
+  const decode = decoder.decode.bind(decoder);
   const parse = JSON.parse;
   const stringify = JSON.stringify;
   const listeners = new Map(); // event -> Map(id -> handler)
@@ -37,10 +45,32 @@
     );
   }
 
+  // With the web extension a call goes up as UTF-8 bytes (large ones in
+  // shared memory) and its reply comes back as a string or, when large, an
+  // ArrayBuffer over shared memory. Without it, or when it cannot send, the
+  // call takes the script-message path.
+  function send(command, text) {
+    if (native) {
+      let sent = false;
+      const reply = new Promise((resolve, reject) => {
+        try {
+          sent = native(secret, command, encode(text), (error, bytes) => {
+            if (error !== null) reject(error);
+            else resolve(typeof bytes === 'string' ? bytes : decode(bytes));
+          });
+        } catch {
+          sent = false;
+        }
+      });
+      if (sent === true) return reply;
+    }
+    return sendByMessage(command, text);
+  }
+
   // Large arguments travel as the body of a POST to our scheme (WebKit moves
   // those much faster than a message); the message then names the upload.
   const BULK_BYTES = 256 * 1024;
-  function send(command, text) {
+  function sendByMessage(command, text) {
     if (text.length < BULK_BYTES) return post(secret + '\n' + command + '\n' + text);
     return fetchBulk('kavro://localhost/__kavro_ipc__/upload', {
       method: 'POST',

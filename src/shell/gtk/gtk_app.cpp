@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,7 @@ struct GtkShellApp::Impl final : WindowHost {
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
+    load_web_extension();
     webkit_web_context_register_uri_scheme(context, "kavro", on_scheme, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, "kavro");
@@ -87,6 +89,28 @@ struct GtkShellApp::Impl final : WindowHost {
       webkit_web_context_set_automation_allowed(context, TRUE);
       g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), this);
     }
+  }
+
+  // Must run before the first view starts a web process.
+  void load_web_extension() {
+    std::filesystem::path dir;
+    if (options.web_extensions_dir) {
+      dir = *options.web_extensions_dir;
+    } else {
+      std::error_code error;
+      auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+      if (!error) dir = program.parent_path() / "kavro-webext";
+    }
+    if (dir.empty() || !std::filesystem::is_regular_file(dir / "libkavro_webext.so")) {
+      std::fprintf(stderr, "warning: kavro web extension not found in %s; large IPC calls take the slower path\n",
+                   dir.empty() ? "(unknown folder)" : dir.c_str());
+      return;
+    }
+    webkit_web_context_set_web_extensions_directory(context, dir.c_str());
+    GVariantBuilder data;
+    g_variant_builder_init(&data, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&data, "{sv}", "origin", g_variant_new_string(kLocalOrigin));
+    webkit_web_context_set_web_extensions_initialization_user_data(context, g_variant_builder_end(&data));
   }
 
   static void finish_bytes(WebKitURISchemeRequest* request, std::string body, const char* mime) {

@@ -35,6 +35,10 @@ struct Options {
   bool automation = false;
   std::filesystem::path web_data_dir;  // persistent web storage (localStorage, caches)
   AssetServer assets;
+  // Folder of the web process extension that carries large calls in shared
+  // memory; unset: "kavro-webext" beside the running program. Without it
+  // (missing or not loadable) every call takes the message path.
+  std::optional<std::filesystem::path> web_extensions_dir;
   InvokeHandler invoke;
   // First activation: create the windows and run the setup step; an error ends start-up.
   std::function<Result<void>(App&)> on_ready;

@@ -1,6 +1,8 @@
 #include "gtk_window.h"
 
+#include <gio/gunixfdlist.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,13 +10,15 @@
 #include <memory>
 
 #include "bridge_script.h"
+#include "bulk_wire.h"
 #include "command.h"
+#include "sealed_memfd.h"
 #include "shell_commands.h"
 
 namespace kavro::shell::gtk {
 namespace {
 
-constexpr std::string_view kOrigin = "kavro://localhost/";
+constexpr std::string_view kOrigin = kLocalOrigin;
 
 std::string random_secret() {
   unsigned char bytes[16];
@@ -78,6 +82,53 @@ void add_bench_ready_probe(WebKitUserContentManager* content, const std::string&
                         new ReadyNote(label, file),
                         [](gpointer data, GClosure*) { delete static_cast<ReadyNote*>(data); }, GConnectFlags(0));
 }
+
+// The reply envelope ({"ok": value} / {"err": failure}, UTF-8) of a call that
+// came from the web extension: inline when small, else in a sealed memory file.
+WebKitUserMessage* envelope_message(const CommandReply& answer) {
+  std::string_view head = answer.ok ? "{\"ok\":" : "{\"err\":";
+  std::size_t total = head.size() + answer.json.size() + 1;
+  if (total < wire::kInlineLimit) {
+    std::string envelope;
+    envelope.reserve(total);
+    envelope.append(head).append(answer.json).push_back('}');
+    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, envelope.data(), envelope.size(), 1);
+    return webkit_user_message_new(wire::kReply, g_variant_new("(h@ay)", -1, bytes));
+  }
+  int fd = make_sealed_memfd("kavro-ipc-reply", {head, answer.json, "}"});
+  if (fd < 0) return webkit_user_message_new(wire::kError, g_variant_new("(s)", "IPC reply failed"));
+  GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the fd
+  GVariant* none = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, nullptr, 0, 1);
+  WebKitUserMessage* reply = webkit_user_message_new_with_fd_list(wire::kReply, g_variant_new("(h@ay)", 0, none), fds);
+  g_object_unref(fds);
+  return reply;
+}
+
+void refuse_message(WebKitUserMessage* message, const char* reason) {
+  webkit_user_message_send_reply(message, webkit_user_message_new(wire::kError, g_variant_new("(s)", reason)));
+}
+
+// Holds a call's message until the command answers. Dropped unanswered (a
+// command that never resolves), it refuses the call so the page never hangs.
+class PendingMessage {
+ public:
+  explicit PendingMessage(WebKitUserMessage* message) : message_(WEBKIT_USER_MESSAGE(g_object_ref(message))) {}
+  PendingMessage(const PendingMessage&) = delete;
+  PendingMessage& operator=(const PendingMessage&) = delete;
+  ~PendingMessage() {
+    if (!answered_) refuse_message(message_, "IPC failed");
+    g_object_unref(message_);
+  }
+  void answer(const CommandReply& reply) {
+    if (answered_) return;
+    answered_ = true;
+    webkit_user_message_send_reply(message_, envelope_message(reply));
+  }
+
+ private:
+  WebKitUserMessage* message_;
+  bool answered_ = false;
+};
 
 }  // namespace
 
@@ -173,6 +224,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   if (g_getenv("KAVRO_CONSOLE_TO_STDOUT")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
@@ -447,6 +499,63 @@ gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* 
     return TRUE;
   } catch (...) {  // nothing may unwind into GTK
     webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+}
+
+// A call from the web extension (see bulk_wire.h): the same checks as the
+// message path (a kavro://localhost/ page, this view's secret), then the
+// arguments from inline bytes or a sealed memory file.
+gboolean GtkShellWindow::on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+  if (std::strcmp(webkit_user_message_get_name(message), wire::kCall) != 0) return FALSE;
+  bool handed_over = false;  // from then on PendingMessage answers
+  try {
+    auto* w = static_cast<GtkShellWindow*>(self);
+    GVariant* params = webkit_user_message_get_parameters(message);
+    if (w->destroyed_ || !is_local_uri(webkit_web_view_get_uri(w->view_)) || !params ||
+        !g_variant_is_of_type(params, G_VARIANT_TYPE(wire::kCallType))) {
+      refuse_message(message, "IPC refused");
+      return TRUE;
+    }
+    const char* secret = nullptr;
+    const char* command = nullptr;
+    gint32 handle = -1;
+    GVariant* inline_bytes = nullptr;
+    g_variant_get(params, "(&s&sh@ay)", &secret, &command, &handle, &inline_bytes);
+    std::string name = command;
+    bool trusted = constant_time_equal(secret, w->secret_);
+    std::string args;
+    if (trusted && handle < 0) {
+      gsize size = 0;
+      const void* bytes = g_variant_get_fixed_array(inline_bytes, &size, 1);
+      args.assign(static_cast<const char*>(bytes), size);
+    }
+    g_variant_unref(inline_bytes);
+    if (!trusted) {
+      refuse_message(message, "IPC refused");
+      return TRUE;
+    }
+    if (handle >= 0) {
+      GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+      int fd = fds && handle < g_unix_fd_list_get_length(fds) ? g_unix_fd_list_get(fds, handle, nullptr) : -1;
+      std::size_t size = fd >= 0 ? sealed_size(fd) : 0;
+      bool read = size > 0;
+      if (read) {
+        args.resize(size);
+        read = read_sealed(fd, args.data(), size);
+      }
+      if (fd >= 0) ::close(fd);
+      if (!read) {
+        refuse_message(message, "IPC arguments unreadable");
+        return TRUE;
+      }
+    }
+    auto pending = std::make_shared<PendingMessage>(message);
+    handed_over = true;
+    w->host_.invoke(*w, name, std::move(args), [pending](CommandReply answer) { pending->answer(answer); });
+    return TRUE;
+  } catch (...) {  // nothing may unwind into GTK
+    if (!handed_over) refuse_message(message, "IPC failed");
     return TRUE;
   }
 }

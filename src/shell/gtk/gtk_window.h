@@ -19,6 +19,9 @@ namespace kavro::shell::gtk {
 
 class WindowHost;  // what a window needs from the app
 
+// The one origin whose top frames get the bridge and may call the host.
+inline constexpr const char* kLocalOrigin = "kavro://localhost/";
+
 class GtkShellWindow final : public Window {
  public:
   GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation);
@@ -65,6 +68,7 @@ class GtkShellWindow final : public Window {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
+  static gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
