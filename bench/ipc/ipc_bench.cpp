@@ -14,6 +14,7 @@ namespace {
 
 const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
 const MIB = +new URLSearchParams(location.search).get('mib') || 10;
+const RUNS = +new URLSearchParams(location.search).get('runs') || 7;
 function makeRecord() {
   // A store-like record: rows with ids, Chinese titles and stamps.
   const rows = [];
@@ -39,7 +40,9 @@ async function time(fn, runs) {
 }
 async function main() {
   const record = makeRecord();
-  const bytes = new TextEncoder().encode(JSON.stringify(record)).length;
+  const text = JSON.stringify({input: record});
+  const utf8 = new TextEncoder().encode(text);
+  const bytes = utf8.length;
   const back = await ipc.invoke('bench_echo', {input: record});
   const correct = JSON.stringify(back) === JSON.stringify(record);
   const out = {
@@ -51,6 +54,9 @@ async function main() {
     // The page's own share: writing the record and reading it back.
     page_stringify: await time(() => JSON.stringify({input: record}), 7),
     page_parse: await time(() => JSON.parse(JSON.stringify(record)), 7),
+    // UTF-8 conversions of the same text in the page (the bridge decodes large replies).
+    page_encode: await time(() => new TextEncoder().encode(text), 7),
+    page_decode: await time(() => new TextDecoder().decode(utf8), 7),
     small_invoke: await time(() => ipc.invoke('bench_small', {}), 200),
   };
   await ipc.invoke('bench_report', {text: JSON.stringify(out)});
@@ -65,6 +71,7 @@ std::string g_stored;
 int main(int argc, char** argv) {
   namespace gtk = kavro::shell::gtk;
   const char* mib = argc > 1 ? argv[1] : "10";
+  const char* runs = argc > 2 ? argv[2] : "7";
   auto dir = std::filesystem::temp_directory_path() / ("kavro-ipc-bench-" + std::to_string(getpid()));
   gtk::Options options;
   options.app_id = "com.qorvantil.virodozid.ipcbench";
@@ -97,10 +104,10 @@ int main(int argc, char** argv) {
     }
     resolve(kavro::CommandReply::failure("unknown"));
   };
-  options.on_ready = [mib](kavro::shell::App& app) -> kavro::Result<void> {
+  options.on_ready = [mib, runs](kavro::shell::App& app) -> kavro::Result<void> {
     kavro::shell::WindowSpec window_spec;
     window_spec.label = "main";
-    window_spec.url = std::string("index.html?mib=") + mib;
+    window_spec.url = std::string("index.html?mib=") + mib + "&runs=" + runs;
     window_spec.title = "ipc bench";
     window_spec.size = {400, 300};
     auto made = app.create_window(window_spec);

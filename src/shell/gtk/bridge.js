@@ -16,8 +16,6 @@
   // Captured before any page script can replace them.
   const post = handler.postMessage.bind(handler);
   const fetchBulk = window.fetch.bind(window);
-  const encoder = new TextEncoder();
-  const encode = encoder.encode.bind(encoder);
   const decoder = new TextDecoder();
   const decode = decoder.decode.bind(decoder);
   const parse = JSON.parse;
@@ -45,19 +43,15 @@
     );
   }
 
-  // With the web extension a call goes up as UTF-8 bytes (large ones in
-  // shared memory) and its reply comes back as a string or, when large, an
-  // ArrayBuffer over shared memory. Without it, or when it cannot send, the
-  // call takes the script-message path.
+  // With the web extension a call and its reply travel as user messages,
+  // large ones in shared memory (see docs/ipc.md). Without it, or when it
+  // cannot send, the call takes the script-message path.
   function send(command, text) {
     if (native) {
       let sent = false;
       const reply = new Promise((resolve, reject) => {
         try {
-          sent = native(secret, command, encode(text), (error, bytes) => {
-            if (error !== null) reject(error);
-            else resolve(typeof bytes === 'string' ? bytes : decode(bytes));
-          });
+          sent = native(secret, command, text, (error, reply) => (error === null ? resolve(typeof reply === 'string' ? reply : decode(reply)) : reject(error)));
         } catch {
           sent = false;
         }

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -248,6 +249,11 @@ GtkShellApp::GtkShellApp(Options options) : impl_(std::make_unique<Impl>(*this, 
 GtkShellApp::~GtkShellApp() = default;
 
 int GtkShellApp::run(int argc, char** argv) {
+  // Large IPC calls allocate and free buffers of the record's size several
+  // times per call; kept in the heap instead of mmap'd afresh each time they
+  // skip the page faults that cost more than the copies themselves.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   impl_->application = gtk_application_new(impl_->options.app_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(impl_->application, "activate", G_CALLBACK(Impl::on_activate), impl_.get());
   int status = g_application_run(G_APPLICATION(impl_->application), argc, argv);

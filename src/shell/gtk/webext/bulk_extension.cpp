@@ -44,8 +44,8 @@ void resolve(JSCValue* callback, JSCValue* reply) {
 }
 
 // Hands the page the reply envelope: inline bytes as a string, a memory
-// file as a Uint8Array. Read into memory JavaScriptCore owns: an ArrayBuffer
-// over foreign memory (a mapping) is fatal in a web process.
+// file as a Uint8Array of UTF-8 that the bridge decodes (TextDecoder beats
+// building the string here, which JavaScriptCore copies twice).
 void deliver_reply(JSCValue* callback, WebKitUserMessage* reply) {
   GVariant* params = webkit_user_message_get_parameters(reply);
   if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE(wire::kReplyType))) return reject(callback, "IPC failed");
@@ -65,6 +65,8 @@ void deliver_reply(JSCValue* callback, WebKitUserMessage* reply) {
   g_variant_unref(inline_bytes);
   GUnixFDList* fds = webkit_user_message_get_fd_list(reply);
   int fd = fds && handle < g_unix_fd_list_get_length(fds) ? g_unix_fd_list_get(fds, handle, nullptr) : -1;
+  // Read into memory JavaScriptCore owns: an ArrayBuffer over foreign
+  // memory (a mapping) is fatal in a web process.
   std::size_t size = fd >= 0 ? gtk::sealed_size(fd) : 0;
   JSCValue* array = size > 0 ? jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, size) : nullptr;
   gsize length = 0;
@@ -111,14 +113,12 @@ char* utf8_string(JSCValue* value) {
   return text;
 }
 
-// send(secret, command, bytes: Uint8Array, callback(error, reply)) -> bool.
+// send(secret, command, argsJson, callback(error, replyText)) -> bool.
 // False means nothing was sent and the bridge should use its message path.
 gboolean native_send(JSCValue* secret_value, JSCValue* command_value, JSCValue* payload, JSCValue* callback,
                      gpointer data) {
   WebKitWebPage* page = webkit_web_extension_get_page(g_extension, *static_cast<guint64*>(data));
-  if (!page || !jsc_value_is_function(callback) || !jsc_value_is_typed_array(payload) ||
-      jsc_value_typed_array_get_type(payload) != JSC_TYPED_ARRAY_UINT8)
-    return FALSE;
+  if (!page || !jsc_value_is_function(callback) || !jsc_value_is_string(payload)) return FALSE;
   char* secret = utf8_string(secret_value);
   char* command = utf8_string(command_value);
   if (!secret || !command) {
@@ -126,8 +126,9 @@ gboolean native_send(JSCValue* secret_value, JSCValue* command_value, JSCValue* 
     g_free(command);
     return FALSE;
   }
+  GBytes* utf8 = jsc_value_to_string_as_bytes(payload);
   gsize size = 0;
-  auto* bytes = static_cast<const char*>(jsc_value_typed_array_get_data(payload, &size));
+  auto* bytes = static_cast<const char*>(g_bytes_get_data(utf8, &size));
   GVariant* inline_bytes = nullptr;
   GUnixFDList* fds = nullptr;
   gint32 handle = -1;
@@ -142,10 +143,12 @@ gboolean native_send(JSCValue* secret_value, JSCValue* command_value, JSCValue* 
     inline_bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes, size, 1);
   }
   if (!inline_bytes) {
+    g_bytes_unref(utf8);
     g_free(secret);
     g_free(command);
     return FALSE;
   }
+  g_bytes_unref(utf8);
   GVariant* params = g_variant_new("(ssh@ay)", secret, command, handle, inline_bytes);
   g_free(secret);
   g_free(command);
