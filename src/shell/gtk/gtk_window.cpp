@@ -552,6 +552,7 @@ gboolean GtkShellWindow::on_user_message(WebKitWebView*, WebKitUserMessage* mess
     }
     auto pending = std::make_shared<PendingMessage>(message);
     handed_over = true;
+    ++w->extension_calls_;
     w->host_.invoke(*w, name, std::move(args), [pending](CommandReply answer) { pending->answer(answer); });
     return TRUE;
   } catch (...) {  // nothing may unwind into GTK

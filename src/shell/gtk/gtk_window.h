@@ -58,6 +58,8 @@ class GtkShellWindow final : public Window {
   std::string add_upload(std::string body);
   std::optional<std::string> take_upload(std::string_view id);
   GtkWindow* gtk_window() const { return window_; }
+  // Calls that came through the web extension (tests tell the paths apart).
+  std::uint64_t extension_calls() const { return extension_calls_; }
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -82,6 +84,7 @@ class GtkShellWindow final : public Window {
   PageListeners listeners_;
   std::deque<std::pair<std::string, std::string>> uploads_;
   std::uint64_t next_upload_ = 1;
+  std::uint64_t extension_calls_ = 0;
   Position last_position_;
   Size last_size_;
   bool minimized_ = false;
