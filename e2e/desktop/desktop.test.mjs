@@ -2,8 +2,8 @@
 // driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readdirSync } from 'node:fs';
-import { dirname } from 'node:path';
+import { readFileSync, readdirSync, realpathSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { runTests, startSession } from './harness.mjs';
 
@@ -180,6 +180,42 @@ const tests = [
       assert.equal(result.bridge, 'undefined');
       assert.equal(result.parent, 'blocked');
       assert.match(result.forged, /^refused:/);
+    },
+  },
+  {
+    name: "the web extension is loaded from beside the program and its sender is out of the page's reach",
+    fn: async () => {
+      // Some web process of this host maps the copy next to the binary.
+      const library = realpathSync(join(dirname(binary), 'kavro-webext', 'libkavro_webext.so'));
+      const mapped = readdirSync('/proc')
+        .filter((pid) => /^\d+$/.test(pid))
+        .some((pid) => {
+          try {
+            return readFileSync(`/proc/${pid}/maps`, 'utf8').includes(library);
+          } catch {
+            return false;
+          }
+        });
+      assert.ok(mapped, `no process maps ${library}`);
+      await use('main');
+      const result = await browser.executeAsync((done) => {
+        const out = { top: '__kavro_bulk__' in window };
+        // A same-origin subframe (a stylesheet of the app), its window touched
+        // early so that its script environment exists when its document starts.
+        const sheet = document.querySelector('link[rel=stylesheet]');
+        const frame = document.createElement('iframe');
+        frame.onload = () => {
+          out.frame = '__kavro_bulk__' in frame.contentWindow;
+          out.frameUrl = frame.contentWindow.location.href.startsWith('kavro://localhost/');
+          frame.remove();
+          done(out);
+        };
+        if (!sheet) return done({ error: 'the page has no stylesheet' });
+        frame.src = sheet.href;
+        document.body.appendChild(frame);
+        void frame.contentWindow.document;
+      });
+      assert.deepEqual(result, { top: false, frame: false, frameUrl: true });
     },
   },
   {
