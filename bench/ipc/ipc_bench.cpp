@@ -1,7 +1,7 @@
 // The bridge as the app uses it: window.__KAVRO_IPC__.invoke with a 10 MiB
 // record from the page to the host and back, through our GTK shell, the
 // argument reader and the reply envelope. Prints medians as JSON lines.
-// Run under a display: xvfb-run -a ./build/bench/ipc/kavro_ipc_bench
+// Run under a display: xvfb-run -a ./build/bench/ipc/kavro_ipc_bench [MiB] [runs]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
