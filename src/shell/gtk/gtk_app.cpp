@@ -251,9 +251,10 @@ GtkShellApp::~GtkShellApp() = default;
 int GtkShellApp::run(int argc, char** argv) {
   // Large IPC calls allocate and free buffers of the record's size several
   // times per call; kept in the heap instead of mmap'd afresh each time they
-  // skip the page faults that cost more than the copies themselves.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  // skip the page faults that cost more than the copies themselves. At most
+  // 128 MiB of free heap stays with the process.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   impl_->application = gtk_application_new(impl_->options.app_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(impl_->application, "activate", G_CALLBACK(Impl::on_activate), impl_.get());
   int status = g_application_run(G_APPLICATION(impl_->application), argc, argv);
