@@ -49,14 +49,18 @@
   function send(command, text) {
     if (native) {
       let sent = false;
-      const reply = new Promise((resolve, reject) => {
+      const answer = new Promise((resolve, reject) => {
+        const done = (error, reply) => {
+          if (error !== null) reject(error);
+          else resolve(typeof reply === 'string' ? reply : decode(reply)); // large: a Uint8Array of UTF-8
+        };
         try {
-          sent = native(secret, command, text, (error, reply) => (error === null ? resolve(typeof reply === 'string' ? reply : decode(reply)) : reject(error)));
+          sent = native(secret, command, text, done);
         } catch {
           sent = false;
         }
       });
-      if (sent === true) return reply;
+      if (sent === true) return answer;
     }
     return sendByMessage(command, text);
   }

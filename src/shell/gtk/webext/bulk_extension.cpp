@@ -1,9 +1,9 @@
 // The web process side of the shared-memory IPC path (docs/ipc.md): gives
 // the bridge of a kavro://localhost/ top frame a native function that sends
 // a call to its view as a user message, with large arguments in a sealed
-// memory file, and hands the reply back as a string or an ArrayBuffer over
-// the mapped reply. Loaded by WebKit into each web process; everything runs
-// on the web process main thread.
+// memory file, and hands the reply back as a string or, when large, as a
+// Uint8Array of its UTF-8. Loaded by WebKit into each web process;
+// everything runs on the web process main thread.
 #include <gio/gunixfdlist.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
@@ -127,6 +127,11 @@ gboolean native_send(JSCValue* secret_value, JSCValue* command_value, JSCValue* 
     return FALSE;
   }
   GBytes* utf8 = jsc_value_to_string_as_bytes(payload);
+  if (!utf8) {
+    g_free(secret);
+    g_free(command);
+    return FALSE;
+  }
   gsize size = 0;
   auto* bytes = static_cast<const char*>(g_bytes_get_data(utf8, &size));
   GVariant* inline_bytes = nullptr;
