@@ -229,8 +229,9 @@ std::string_view json_type_name(const JsonValue& value) {
 
 namespace {
 
-// Appends to a string through a raw cursor: large records are written a few
-// bytes at a time, and std::string's per-append checks dominate otherwise.
+// Writes through a raw cursor: large records are written a few bytes at a
+// time, and std::string's per-append checks dominate otherwise. In chunk
+// mode the buffer is handed to the target and reused once it is full.
 class Sink {
  public:
   explicit Sink(std::string& out) : out_(out) {
@@ -239,13 +240,18 @@ class Sink {
     p_ = out_.data() + used;
     end_ = out_.data() + out_.size();
   }
+  Sink(std::string& buffer, TextTarget& target, size_t chunk) : out_(buffer), target_(&target), chunk_(chunk) {
+    extend(std::max(out_.capacity(), chunk_));
+    p_ = out_.data();
+    end_ = p_ + chunk_;
+  }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
-  ~Sink() { out_.resize(static_cast<size_t>(p_ - out_.data())); }
+  ~Sink() { out_.resize(target_ ? 0 : static_cast<size_t>(p_ - out_.data())); }
 
   // Room for `n` more bytes; the cursor stays valid until the next call.
   char* room(size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n) grow(n);
+    if (static_cast<size_t>(end_ - p_) < n) make_room(n);
     return p_;
   }
   void advance(char* to) { p_ = to; }
@@ -254,12 +260,30 @@ class Sink {
     std::memcpy(room(s.size()), s.data(), s.size());
     p_ += s.size();
   }
+  int finish() {
+    if (target_) drain();
+    return error_;
+  }
 
  private:
-  void grow(size_t n) {
+  void make_room(size_t n) {
+    if (!target_) {
+      const size_t used = static_cast<size_t>(p_ - out_.data());
+      extend(std::max(out_.size() * 2, used + n));
+      p_ = out_.data() + used;
+      return;
+    }
+    drain();
+    const size_t want = std::max(chunk_, n);
+    if (out_.size() < want) extend(want);
+    p_ = out_.data();
+    end_ = p_ + want;
+  }
+  // Hands the buffered bytes over; after a failure they are dropped.
+  void drain() {
     const size_t used = static_cast<size_t>(p_ - out_.data());
-    extend(std::max(out_.size() * 2, used + n));
-    p_ = out_.data() + used;
+    if (used > 0 && error_ == 0) error_ = target_->take({out_.data(), used});
+    p_ = out_.data();
   }
   // Lengthens the string without filling the new bytes; the cursor writes them.
   void extend(size_t size) {
@@ -267,6 +291,9 @@ class Sink {
     end_ = out_.data() + out_.size();
   }
   std::string& out_;
+  TextTarget* target_ = nullptr;
+  size_t chunk_ = 0;
+  int error_ = 0;
   char* p_;
   char* end_;
 };
@@ -352,8 +379,14 @@ void put_number(Sink& sink, const JsonValue& v) {
 
 class TreeWriter {
  public:
-  TreeWriter(bool pretty, Sink& sink) : pretty_(pretty), sink_(sink) {}
+  explicit TreeWriter(Sink& sink) : sink_(sink) {}
 
+  void top(const JsonValue& v, bool pretty, int level) {
+    pretty_ = pretty;
+    value(v, level);
+  }
+
+ private:
   void value(const JsonValue& v, int level) {
     switch (v.GetType()) {
       case rapidjson::kNullType: sink_.put("null"); break;
@@ -366,7 +399,6 @@ class TreeWriter {
     }
   }
 
- private:
   // The separator before an element: a comma unless first, then in pretty
   // form a line break and the indentation.
   void separator(bool first, int level) {
@@ -379,10 +411,16 @@ class TreeWriter {
       return;
     }
     const size_t indent = std::min(static_cast<size_t>(level) * 2, kSpaces.size());
-    char* p = sink_.room(indent + 2);
+    char* p = sink_.room(kSpaces.size() + 2);
     if (!first) *p++ = ',';
     *p++ = '\n';
-    std::memcpy(p, kSpaces.data(), indent);
+    // A fixed-size copy is a few vector stores; the bytes past the indent
+    // are overwritten by what follows.
+    if (indent <= 32) {
+      std::memcpy(p, kSpaces.data(), 32);
+    } else {
+      std::memcpy(p, kSpaces.data(), indent);
+    }
     sink_.advance(p + indent);
   }
   void close(char bracket, int level) {
@@ -410,61 +448,107 @@ class TreeWriter {
       sink_.put("{}");
       return;
     }
-    // Member order by key bytes, in a scratch area shared by all levels.
-    const size_t base = order_.size();
     const auto* members = &*v.MemberBegin();
     const size_t count = v.MemberCount();
-    bool sorted = true;
-    for (size_t i = 0; i < count; ++i) {
-      order_.push_back(Key{as_view(members[i].name), static_cast<uint32_t>(i)});
-      if (i > 0 && !key_less(order_[base + i - 1], order_[base + i])) sorted = false;
-    }
-    auto first = order_.begin() + static_cast<std::ptrdiff_t>(base);
-    if (!sorted) {
-      if (count <= 32) {
-        // Records are small objects; an insertion sort (stable) needs no buffer.
-        for (auto it = first + 1; it != order_.end(); ++it) {
-          for (auto j = it; j != first && key_less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
-        }
-      } else {
-        std::stable_sort(first, order_.end(), key_less);
-      }
-    }
+    // The members to write in order, on a scratch stack shared by all levels
+    // (the shape entry may be replaced while the values are written).
+    const Shape& shape = shape_of(members, count);
+    const size_t base = order_.size();
+    order_.insert(order_.end(), shape.emit.begin(), shape.emit.end());
+    const size_t end = order_.size();
     sink_.put('{');
-    bool first_member = true;
-    for (size_t k = base; k < base + count; ++k) {
-      // Of equal keys the stable sort keeps source order; the last one wins.
-      if (k + 1 < base + count && order_[k + 1].name == order_[k].name) continue;
-      separator(first_member, level + 1);
-      first_member = false;
-      put_string(sink_, order_[k].name);
+    for (size_t k = base; k < end; ++k) {
+      const auto& member = members[order_[k]];
+      separator(k == base, level + 1);
+      put_string(sink_, as_view(member.name));
       sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
-      value(members[order_[k].index].value, level + 1);
+      value(member.value, level + 1);
     }
     order_.resize(base);
     close('}', level);
   }
 
-  struct Key {
-    std::string_view name;
-    uint32_t index;
+  // A sequence of keys and the order its members are written in: ascending
+  // byte order of the keys, and of equal keys only the last.
+  struct Shape {
+    std::vector<std::string_view> names;
+    std::vector<uint32_t> emit;
   };
-  // Byte order; keys are short and usually differ early, so no memcmp call.
-  static bool key_less(const Key& a, const Key& b) {
-    const size_t n = std::min(a.name.size(), b.name.size());
-    for (size_t i = 0; i < n; ++i) {
-      const auto x = static_cast<unsigned char>(a.name[i]), y = static_cast<unsigned char>(b.name[i]);
-      if (x != y) return x < y;
+
+  // Records of one collection repeat the same keys in the same order, so
+  // the order found for a key sequence is kept and reused.
+  const Shape& shape_of(const JsonValue::Member* members, size_t count) {
+    const std::string_view first = as_view(members[0].name), last = as_view(members[count - 1].name);
+    const size_t slot = (count * 31 + first.size() * 7 + last.size() + static_cast<unsigned char>(first[0])) % kShapeSlots;
+    Shape& shape = shapes_[slot];
+    if (shape.names.size() == count) {
+      bool same = true;
+      for (size_t i = 0; i < count && same; ++i) same = shape.names[i] == as_view(members[i].name);
+      if (same) return shape;
     }
-    return a.name.size() < b.name.size();
+    shape.names.clear();
+    for (size_t i = 0; i < count; ++i) shape.names.push_back(as_view(members[i].name));
+    std::vector<uint32_t>& order = shape.emit;
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+    auto less = [&](uint32_t a, uint32_t b) { return key_less(shape.names[a], shape.names[b]); };
+    std::stable_sort(order.begin(), order.end(), less);
+    // Of equal keys the stable sort keeps source order; the last one wins.
+    size_t kept = 0;
+    for (size_t k = 0; k < count; ++k) {
+      if (k + 1 < count && shape.names[order[k + 1]] == shape.names[order[k]]) continue;
+      order[kept++] = order[k];
+    }
+    order.resize(kept);
+    return shape;
   }
 
-  bool pretty_;
+  // Byte order; keys are short and usually differ early, so no memcmp call.
+  static bool key_less(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+
+  static constexpr size_t kShapeSlots = 64;
+  bool pretty_ = false;
   Sink& sink_;
-  std::vector<Key> order_;
+  std::vector<uint32_t> order_;
+  Shape shapes_[kShapeSlots];
 };
 
 }  // namespace
+
+struct JsonWriter::Impl {
+  explicit Impl(std::string& out) : sink(out), tree(sink) {}
+  Impl(std::string& buffer, TextTarget& target, size_t chunk) : sink(buffer, target, chunk), tree(sink) {}
+  Sink sink;
+  TreeWriter tree;
+};
+
+JsonWriter::JsonWriter(std::string& out) : impl_(std::make_unique<Impl>(out)) {}
+JsonWriter::JsonWriter(std::string& buffer, TextTarget& target, size_t chunk)
+    : impl_(std::make_unique<Impl>(buffer, target, chunk)) {}
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::value(const JsonValue& value, bool pretty, int indent) { impl_->tree.top(value, pretty, indent); }
+void JsonWriter::string(std::string_view text) { put_string(impl_->sink, text); }
+void JsonWriter::raw(std::string_view text) { impl_->sink.put(text); }
+
+void JsonWriter::integer(std::uint64_t n) {
+  char* p = impl_->sink.room(24);
+  impl_->sink.advance(std::to_chars(p, p + 24, n).ptr);
+}
+
+void JsonWriter::integer(std::int64_t n) {
+  char* p = impl_->sink.room(24);
+  impl_->sink.advance(std::to_chars(p, p + 24, n).ptr);
+}
+
+int JsonWriter::finish() { return impl_->sink.finish(); }
 
 void write_json_string(std::string_view text, std::string& out) {
   Sink sink(out);
@@ -473,7 +557,7 @@ void write_json_string(std::string_view text, std::string& out) {
 
 void write_json(const JsonValue& value, bool pretty, int indent, std::string& out) {
   Sink sink(out);
-  TreeWriter(pretty, sink).value(value, indent);
+  TreeWriter(sink).top(value, pretty, indent);
 }
 
 }  // namespace kavro::store

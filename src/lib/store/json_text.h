@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,9 +49,43 @@ struct JsonFault {
 // The reason followed by the fault's line and column in `text`.
 std::string describe_fault(std::string_view text, const JsonFault& fault);
 
-// Appends `value` to `out`: compact, or pretty with two spaces per level
-// starting at `indent` levels. Objects come out in ascending byte order of
-// their keys; of a key given twice the last value is kept.
+// Takes a long text piece by piece, in order; answers 0 or an errno value.
+class TextTarget {
+ public:
+  virtual ~TextTarget() = default;
+  virtual int take(std::string_view piece) = 0;
+};
+
+// Writes JSON text: appended to a string, or collected in `buffer` and
+// handed to a target whenever about `chunk` bytes are ready (always between
+// tokens, never inside a string). One writer per text; one thread.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out);
+  JsonWriter(std::string& buffer, TextTarget& target, size_t chunk);
+  ~JsonWriter();
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  // `value` compact, or pretty with two spaces per level starting at
+  // `indent` levels. Objects come out in ascending byte order of their
+  // keys; of a key given twice the last value is kept.
+  void value(const JsonValue& value, bool pretty, int indent);
+  // `text` as a JSON string literal (UTF-8 kept, controls escaped).
+  void string(std::string_view text);
+  void raw(std::string_view text);
+  void integer(std::uint64_t n);
+  void integer(std::int64_t n);
+  // Hands the rest to the target; the first error the target answered
+  // (after which nothing more was handed over). 0 in string mode.
+  int finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Appends `value` to `out` (see JsonWriter::value).
 void write_json(const JsonValue& value, bool pretty, int indent, std::string& out);
 
 // Appends `text` as a JSON string literal (UTF-8 kept, controls escaped).

@@ -134,42 +134,47 @@ std::string serialize_store_record(const LocalStoreFile& record, bool pretty) {
   return out;
 }
 
-void serialize_store_record(const LocalStoreFile& r, bool pretty, std::string& out) {
-  const char* sep = pretty ? ",\n  " : ",";
+void serialize_store_record(const LocalStoreFile& record, bool pretty, std::string& out) {
+  JsonWriter writer(out);
+  serialize_store_record(record, pretty, writer);
+}
+
+void serialize_store_record(const LocalStoreFile& r, bool pretty, JsonWriter& out) {
+  const std::string_view sep = pretty ? ",\n  " : ",";
   auto key = [&](std::string_view name, bool first) {
-    out += first ? (pretty ? "{\n  " : "{") : sep;
-    out += '"';
-    out += name;
-    out += pretty ? "\": " : "\":";
+    out.raw(first ? (pretty ? "{\n  " : "{") : sep);
+    out.raw("\"");
+    out.raw(name);
+    out.raw(pretty ? "\": " : "\":");
   };
   key("version", true);
-  out += std::to_string(r.version);
+  out.integer(std::uint64_t{r.version});
   key("data", false);
-  write_json(r.data, pretty, 1, out);
+  out.value(r.data, pretty, 1);
   key("outbox", false);
-  write_json(r.outbox, pretty, 1, out);
+  out.value(r.outbox, pretty, 1);
   key("updatedAt", false);
-  out += std::to_string(r.updated_at);
+  out.integer(r.updated_at);
   key("revision", false);
-  out += std::to_string(r.revision);
+  out.integer(r.revision);
   key("cursors", false);
   if (r.cursors.empty()) {
-    out += "{}";
+    out.raw("{}");
   } else {
-    out += '{';
+    out.raw("{");
     bool first = true;
     for (const auto& [name, value] : r.cursors) {
-      out += first ? (pretty ? "\n    " : "") : (pretty ? ",\n    " : ",");
+      out.raw(first ? (pretty ? "\n    " : "") : (pretty ? ",\n    " : ","));
       first = false;
-      write_json_string(name, out);
-      out += pretty ? ": " : ":";
-      out += std::to_string(value);
+      out.string(name);
+      out.raw(pretty ? ": " : ":");
+      out.integer(value);
     }
-    out += pretty ? "\n  }" : "}";
+    out.raw(pretty ? "\n  }" : "}");
   }
   key("auxiliary", false);
-  write_json(r.auxiliary, pretty, 1, out);
-  out += pretty ? "\n}" : "}";
+  out.value(r.auxiliary, pretty, 1);
+  out.raw(pretty ? "\n}" : "}");
 }
 
 }  // namespace kavro::store

@@ -48,6 +48,7 @@ std::optional<JsonFault> take_store_record(JsonValue& value, const JsonPath& pat
 // The file form (two-space indent, no final newline) or the compact IPC form.
 std::string serialize_store_record(const LocalStoreFile& record, bool pretty);
 void serialize_store_record(const LocalStoreFile& record, bool pretty, std::string& out);
+void serialize_store_record(const LocalStoreFile& record, bool pretty, JsonWriter& out);
 
 // Readers of the integer fields shared with the request records: an
 // unsigned integer of at most `max`; nullopt with `reason` set otherwise.

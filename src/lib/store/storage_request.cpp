@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command.h"
+#include "fast_json_parse.h"
 
 namespace kavro::store {
 namespace {
@@ -109,12 +110,16 @@ std::optional<JsonFault> take_request(const RequestShape& shape, JsonValue& v, c
 Result<StorageRequestRecord> read_storage_request(std::string_view command, RequestKind kind,
                                                   std::string_view args_json) {
   auto bad = [&](std::string reason) { return fail(invalid_args(command, "input", reason)); };
-  size_t bad_byte = 0;
-  if (!is_valid_utf8(args_json, &bad_byte)) {
-    return bad("invalid UTF-8" + position_text(args_json, bad_byte));
+  Result<std::shared_ptr<JsonDocument>> doc = try_fast_parse_json(args_json);
+  if (!*doc) {
+    // The strict reader decides and names the fault.
+    size_t bad_byte = 0;
+    if (!is_valid_utf8(args_json, &bad_byte)) {
+      return bad("invalid UTF-8" + position_text(args_json, bad_byte));
+    }
+    doc = parse_json(args_json);
+    if (!doc) return bad(doc.error().message);
   }
-  auto doc = parse_json(args_json);
-  if (!doc) return bad(doc.error().message);
   JsonValue& root = **doc;
   if (!root.IsObject()) return bad("invalid type: expected an arguments object, found " + std::string(json_type_name(root)));
   // Of a repeated key the last one counts, as in any JSON object read here.

@@ -1,7 +1,11 @@
 #include "store_file.h"
 
+#include "fast_json_parse.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include <chrono>
-#include <functional>
 
 namespace kavro::store {
 namespace {
@@ -17,7 +21,43 @@ std::filesystem::path temporary_path(const std::filesystem::path& path) {
   return tmp;
 }
 
-std::uint64_t hash_bytes(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+std::uint64_t hash_bytes(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+// How much of the file form is serialised before it goes to the file and
+// the disk starts on it while the rest is serialised.
+constexpr size_t kWriteChunk = size_t{1} << 20;
+
+// Appends each piece to the temporary file, starts its writeback and
+// hashes it for the revision cache.
+class FileTarget final : public TextTarget {
+ public:
+  explicit FileTarget(WritableFile& file) : file_(file) { XXH3_64bits_reset(&hash_); }
+  int take(std::string_view piece) override {
+    if (int err = file_.append(piece)) return err;
+    file_.start_writeback();
+    XXH3_64bits_update(&hash_, piece.data(), piece.size());
+    size_ += piece.size();
+    return 0;
+  }
+  size_t size() const { return size_; }
+  std::uint64_t hash() const { return XXH3_64bits_digest(&hash_); }
+
+ private:
+  WritableFile& file_;
+  XXH3_state_t hash_;
+  size_t size_ = 0;
+};
+
+// Steps 3-4 of a replace once the bytes are in the temporary file.
+Result<void> commit_file(FileSystem& fs, WritableFile& file, const std::filesystem::path& tmp,
+                         const std::filesystem::path& path) {
+  if (int err = file.sync()) return fail("保存本地数据失败: " + os_error_text(err));
+  if (int err = file.close()) return fail("替换本地数据失败: " + os_error_text(err));
+  if (int err = fs.rename(tmp, path)) return fail("替换本地数据失败: " + os_error_text(err));
+  // The rename is durable only once the folder is flushed too.
+  if (int err = fs.sync_directory(path.parent_path())) return fail("保存本地数据失败: " + os_error_text(err));
+  return {};
+}
 
 // The file's bytes into `bytes`; false when it does not exist.
 Result<bool> read_text(FileSystem& fs, const std::filesystem::path& path, std::string& bytes) {
@@ -36,9 +76,13 @@ Result<void> check_utf8(std::string_view bytes) {
 }
 
 Result<LocalStoreFile> parse_store_text(std::string_view text) {
-  if (auto valid = check_utf8(text); !valid) return std::unexpected(valid.error());
-  auto doc = parse_json(text);
-  if (!doc) return fail("解析本地数据失败: " + doc.error().message);
+  Result<std::shared_ptr<JsonDocument>> doc = try_fast_parse_json(text);
+  if (!*doc) {
+    // The strict reader decides and names the fault.
+    if (auto valid = check_utf8(text); !valid) return std::unexpected(valid.error());
+    doc = parse_json(text);
+    if (!doc) return fail("解析本地数据失败: " + doc.error().message);
+  }
   LocalStoreFile record;
   if (auto fault = take_store_record(**doc, {}, *doc, record)) {
     return fail("解析本地数据失败: " + describe_fault(text, *fault));
@@ -104,7 +148,12 @@ Result<std::filesystem::path> storage_file_path(FileSystem& fs, const std::files
 }
 
 void RevisionCache::remember(const std::filesystem::path& path, std::string_view bytes, std::uint64_t revision) {
-  entries_[path.native()] = Entry{bytes.size(), hash_bytes(bytes), revision};
+  remember(path, bytes.size(), hash_bytes(bytes), revision);
+}
+
+void RevisionCache::remember(const std::filesystem::path& path, size_t size, std::uint64_t hash,
+                             std::uint64_t revision) {
+  entries_[path.native()] = Entry{size, hash, revision};
 }
 
 std::optional<std::uint64_t> RevisionCache::lookup(const std::filesystem::path& path, std::string_view bytes) const {
@@ -154,23 +203,26 @@ Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std
   std::unique_ptr<WritableFile> file;
   if (int err = fs.create_file(tmp, file)) return fail("创建本地临时数据失败: " + os_error_text(err));
   if (int err = file->append(bytes)) return fail("写入本地数据失败: " + os_error_text(err));
-  if (int err = file->sync()) return fail("保存本地数据失败: " + os_error_text(err));
-  if (int err = file->close()) return fail("替换本地数据失败: " + os_error_text(err));
-  if (int err = fs.rename(tmp, path)) return fail("替换本地数据失败: " + os_error_text(err));
-  // The rename is durable only once the folder is flushed too.
-  if (int err = fs.sync_directory(path.parent_path())) return fail("保存本地数据失败: " + os_error_text(err));
-  return {};
+  return commit_file(fs, *file, tmp, path);
 }
 
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
                               RevisionCache* cache) {
-  std::string local;
-  std::string& bytes = cache ? cache->write_buffer : local;
-  bytes.clear();
-  serialize_store_record(record, true, bytes);
+  const std::filesystem::path tmp = temporary_path(path);
   if (cache) cache->forget(path);
-  auto done = replace_file(fs, path, bytes);
-  if (done && cache) cache->remember(path, bytes, record.revision);
+  std::unique_ptr<WritableFile> file;
+  if (int err = fs.create_file(tmp, file)) return fail("创建本地临时数据失败: " + os_error_text(err));
+  // Serialised straight into the temporary file, a chunk at a time, so the
+  // disk flushes the first chunks while the later ones are produced.
+  std::string local;
+  FileTarget target(*file);
+  {
+    JsonWriter writer(cache ? cache->write_buffer : local, target, kWriteChunk);
+    serialize_store_record(record, true, writer);
+    if (int err = writer.finish()) return fail("写入本地数据失败: " + os_error_text(err));
+  }
+  auto done = commit_file(fs, *file, tmp, path);
+  if (done && cache) cache->remember(path, target.size(), target.hash(), record.revision);
   return done;
 }
 

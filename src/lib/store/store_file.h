@@ -52,6 +52,8 @@ class RevisionCache {
     std::uint64_t revision = 0;
   };
   void remember(const std::filesystem::path& path, std::string_view bytes, std::uint64_t revision);
+  // The same for bytes known only by their length and hash (XXH3, 64 bits).
+  void remember(const std::filesystem::path& path, size_t size, std::uint64_t hash, std::uint64_t revision);
   // The revision when `bytes` are exactly what was remembered for `path`.
   std::optional<std::uint64_t> lookup(const std::filesystem::path& path, std::string_view bytes) const;
   void forget(const std::filesystem::path& path) { entries_.erase(path.native()); }
@@ -74,7 +76,8 @@ Result<std::uint64_t> read_store_revision(FileSystem& fs, const std::filesystem:
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
                               RevisionCache* cache = nullptr);
 
-// The bytes that write_store_file puts on disk, and the step that writes them.
+// The bytes that write_store_file puts on disk, and a replace of the file
+// by given bytes (the same steps without the serialising).
 std::string serialize_store_file(const LocalStoreFile& record);
 Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std::string_view bytes);
 

@@ -1,0 +1,19 @@
+// A quick first try at parsing large JSON texts (simdjson) into the same
+// tree parse_json builds; it gives up on any doubt and the caller then runs
+// parse_json, whose verdict and messages count. Any thread.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "json_text.h"
+
+namespace kavro::store {
+
+// The tree of `text` when it is certainly a valid JSON value (valid UTF-8,
+// no byte-order mark, at most kMaxJsonDepth levels) with exactly the values
+// parse_json would give; nullptr otherwise, for any reason. Strings of the
+// tree point into memory the returned document keeps alive.
+std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text);
+
+}  // namespace kavro::store
