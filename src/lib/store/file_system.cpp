@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 namespace kavro::store {
 namespace {
@@ -61,6 +62,31 @@ class PosixWritableFile final : public WritableFile {
   int fd_;
   off_t written_ = 0;
   off_t started_ = 0;
+};
+
+// The replaced file's blocks are freed when its last descriptor goes, which
+// for a large file takes milliseconds of file-system work nobody needs to
+// wait for; that last close happens on another thread.
+class PosixHeldFile final : public HeldFile {
+ public:
+  explicit PosixHeldFile(int fd) : fd_(fd) {}
+  PosixHeldFile(const PosixHeldFile&) = delete;
+  PosixHeldFile& operator=(const PosixHeldFile&) = delete;
+  ~PosixHeldFile() override {
+    constexpr off_t kLarge = off_t{1} << 20;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kLarge) {
+      try {
+        std::thread([fd = fd_] { close_retry(fd); }).detach();
+        return;
+      } catch (const std::system_error&) {
+      }
+    }
+    close_retry(fd_);
+  }
+
+ private:
+  int fd_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -128,6 +154,15 @@ class PosixFileSystem final : public FileSystem {
 
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+
+  std::unique_ptr<HeldFile> hold(const std::filesystem::path& path) override {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixHeldFile>(fd);
   }
 
   int sync_directory(const std::filesystem::path& dir) override {

@@ -22,6 +22,13 @@ class WritableFile {
   virtual int close() = 0;  // also done by the destructor when not called
 };
 
+// Keeps a file's current contents alive while its name is replaced; let
+// go by destruction.
+class HeldFile {
+ public:
+  virtual ~HeldFile() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -35,6 +42,9 @@ class FileSystem {
   virtual int create_file(const std::filesystem::path& path, std::unique_ptr<WritableFile>& out) = 0;
   virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual int sync_directory(const std::filesystem::path& dir) = 0;
+  // Holds the file at `path` (nullptr when there is none or it cannot be
+  // held) so that replacing it does not wait for its blocks to be freed.
+  virtual std::unique_ptr<HeldFile> hold(const std::filesystem::path&) { return nullptr; }
 };
 
 // The real file system.

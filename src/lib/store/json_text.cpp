@@ -6,8 +6,15 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
 
 namespace kavro::store {
 namespace {
@@ -264,6 +271,17 @@ class Sink {
     if (target_) drain();
     return error_;
   }
+  // Adds a long finished text; in chunk mode it goes to the target as it is.
+  void pass(std::string_view text) {
+    if (!target_) {
+      put(text);
+      return;
+    }
+    drain();
+    for (size_t at = 0; at < text.size() && error_ == 0; at += chunk_) {
+      error_ = target_->take(text.substr(at, chunk_));
+    }
+  }
 
  private:
   void make_room(size_t n) {
@@ -386,6 +404,64 @@ class TreeWriter {
     value(v, level);
   }
 
+  // A large value is written in parts: its "items" are the values two
+  // levels below it (or nearer where a level has no containers), and a part
+  // is a run of items with the text before each; the last part also takes
+  // the closing text. The parts put together are exactly value()'s text.
+  struct Part {
+    size_t from = 0, to = 0, total = 0;
+    size_t next = 0;  // the item the walk is at
+    const std::atomic<bool>* stop = nullptr;  // set when the text is no longer wanted
+    bool owns_item() const { return next >= from && next < to; }
+    bool owns_text() const { return owns_item() || (next == total && to == total); }
+  };
+  static constexpr int kPartDepth = 2;
+
+  size_t count_items(const JsonValue& v, int depth = 0) {
+    if (depth == kPartDepth || !is_open_container(v)) return 1;
+    size_t n = 0;
+    if (v.IsArray()) {
+      for (const auto& e : v.GetArray()) n += count_items(e, depth + 1);
+      return n;
+    }
+    const auto* members = &*v.MemberBegin();
+    const std::vector<uint32_t> emit = shape_of(members, v.MemberCount()).emit;
+    for (uint32_t i : emit) n += count_items(members[i].value, depth + 1);
+    return n;
+  }
+
+  void write_part(const JsonValue& v, bool pretty, int level, Part& part, int depth = 0) {
+    pretty_ = pretty;
+    if (depth == kPartDepth || !is_open_container(v)) {
+      if (part.owns_item() && !(part.stop && part.stop->load(std::memory_order_relaxed))) value(v, level);
+      ++part.next;
+      return;
+    }
+    const bool is_array = v.IsArray();
+    if (part.owns_text()) sink_.put(is_array ? '[' : '{');
+    bool first = true;
+    if (is_array) {
+      for (const auto& e : v.GetArray()) {
+        if (part.owns_text()) separator(first, level + 1);
+        first = false;
+        write_part(e, pretty, level + 1, part, depth + 1);
+      }
+    } else {
+      const auto* members = &*v.MemberBegin();
+      const std::vector<uint32_t> emit = shape_of(members, v.MemberCount()).emit;
+      for (uint32_t i : emit) {
+        if (part.owns_text()) {
+          separator(first, level + 1);
+          put_string(sink_, as_view(members[i].name));
+          sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+        }
+        first = false;
+        write_part(members[i].value, pretty, level + 1, part, depth + 1);
+      }
+    }
+    if (part.owns_text()) close(is_array ? ']' : '}', level);
+  }
+
  private:
   void value(const JsonValue& v, int level) {
     switch (v.GetType()) {
@@ -422,6 +498,9 @@ class TreeWriter {
       std::memcpy(p, kSpaces.data(), indent);
     }
     sink_.advance(p + indent);
+  }
+  static bool is_open_container(const JsonValue& v) {
+    return (v.IsArray() && !v.Empty()) || (v.IsObject() && !v.ObjectEmpty());
   }
   void close(char bracket, int level) {
     if (pretty_) separator(true, level);
@@ -522,11 +601,145 @@ class TreeWriter {
 
 }  // namespace
 
+namespace {
+
+// Values with at least this many items (see TreeWriter::Part) are written
+// by several threads, each part into its own buffer.
+constexpr size_t kMinItemsPerPart = 4096;
+constexpr size_t kMaxParts = 8;
+
+// The buffers of the parts, kept for the next large value: fresh memory
+// costs more than writing into it.
+std::mutex part_buffers_mutex;
+std::vector<std::string> part_buffers;  // guarded by part_buffers_mutex
+constexpr size_t kKeepPartBufferUpTo = size_t{64} << 20;
+
+std::string take_part_buffer() {
+  std::lock_guard lock(part_buffers_mutex);
+  if (part_buffers.empty()) return {};
+  std::string b = std::move(part_buffers.back());
+  part_buffers.pop_back();
+  return b;
+}
+
+void give_back_part_buffer(std::string b) {
+  if (b.capacity() > kKeepPartBufferUpTo) return;
+  b.clear();
+  std::lock_guard lock(part_buffers_mutex);
+  if (part_buffers.size() < kMaxParts) part_buffers.push_back(std::move(b));
+}
+
+// How many parts a value of `items` items is written in (below 2: one).
+size_t part_count(size_t items) {
+  const size_t threads = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return std::min({items / kMinItemsPerPart, kMaxParts, threads});
+}
+
+std::vector<TreeWriter::Part> split_items(size_t items, size_t parts, const std::atomic<bool>* stop) {
+  std::vector<TreeWriter::Part> split(parts);
+  for (size_t i = 0; i < parts; ++i) split[i] = {items * i / parts, items * (i + 1) / parts, items, 0, stop};
+  return split;
+}
+
+// Writes parts of a value on their own threads.
+class PartWorkers {
+ public:
+  PartWorkers(const JsonValue& v, bool pretty, int level, std::span<TreeWriter::Part> parts) {
+    for (const auto& part : parts) {
+      Work& w = work_.emplace_back();
+      w.buffer = take_part_buffer();
+      w.part = part;
+    }
+    for (Work& w : work_) {
+      w.thread = std::jthread([&w, &v, pretty, level] {
+        try {
+          Sink sink(w.buffer);
+          TreeWriter(sink).write_part(v, pretty, level, w.part);
+        } catch (...) {
+          w.error = std::current_exception();
+        }
+      });
+    }
+  }
+  ~PartWorkers() {
+    for (Work& w : work_) {
+      if (w.thread.joinable()) w.thread.join();
+      give_back_part_buffer(std::move(w.buffer));
+    }
+  }
+  // Waits for part `i` and answers its text.
+  std::string_view text(size_t i) {
+    Work& w = work_[i];
+    w.thread.join();
+    if (w.error) std::rethrow_exception(w.error);
+    return w.buffer;
+  }
+
+ private:
+  struct Work {
+    TreeWriter::Part part;
+    std::string buffer;
+    std::exception_ptr error;
+    std::jthread thread;
+  };
+  std::deque<Work> work_;
+};
+
+}  // namespace
+
+struct JsonPrewrite::Impl {
+  const JsonValue* value = nullptr;
+  bool pretty = false;
+  int indent = 0;
+  size_t parts = 0;
+  std::atomic<bool> stop{false};
+  std::optional<PartWorkers> workers;
+};
+
+JsonPrewrite::JsonPrewrite(const JsonValue& value, bool pretty, int indent) : impl_(std::make_unique<Impl>()) {
+  impl_->value = &value;
+  impl_->pretty = pretty;
+  impl_->indent = indent;
+  std::string unused;
+  Sink sink(unused);
+  const size_t items = TreeWriter(sink).count_items(value);
+  const size_t parts = part_count(items);
+  if (parts < 2) return;
+  auto split = split_items(items, parts, &impl_->stop);
+  impl_->workers.emplace(value, pretty, indent, std::span(split));
+  impl_->parts = parts;
+}
+
+JsonPrewrite::~JsonPrewrite() { impl_->stop = true; }
+
 struct JsonWriter::Impl {
   explicit Impl(std::string& out) : sink(out), tree(sink) {}
-  Impl(std::string& buffer, TextTarget& target, size_t chunk) : sink(buffer, target, chunk), tree(sink) {}
+  Impl(std::string& buffer, TextTarget& target, size_t chunk)
+      : sink(buffer, target, chunk), tree(sink), streaming(true) {}
+
+  void value(const JsonValue& v, bool pretty, int indent) {
+    if (ahead && ahead->value == &v && ahead->pretty == pretty && ahead->indent == indent && ahead->parts > 0) {
+      for (size_t i = 0; i < ahead->parts; ++i) sink.pass(ahead->workers->text(i));
+      return;
+    }
+    const size_t items = streaming ? tree.count_items(v) : 0;
+    const size_t parts = part_count(items);
+    if (parts < 2) {
+      tree.top(v, pretty, indent);
+      return;
+    }
+    auto split = split_items(items, parts, nullptr);
+    PartWorkers workers(v, pretty, indent, std::span(split).subspan(1));
+    // This thread writes the first part straight into the stream, so the
+    // disk gets its first chunks meanwhile.
+    tree.write_part(v, pretty, indent, split[0]);
+    for (size_t i = 1; i < parts; ++i) sink.pass(workers.text(i - 1));
+  }
+
   Sink sink;
   TreeWriter tree;
+  bool streaming = false;
+  JsonPrewrite::Impl* ahead = nullptr;
 };
 
 JsonWriter::JsonWriter(std::string& out) : impl_(std::make_unique<Impl>(out)) {}
@@ -534,7 +747,8 @@ JsonWriter::JsonWriter(std::string& buffer, TextTarget& target, size_t chunk)
     : impl_(std::make_unique<Impl>(buffer, target, chunk)) {}
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::value(const JsonValue& value, bool pretty, int indent) { impl_->tree.top(value, pretty, indent); }
+void JsonWriter::value(const JsonValue& value, bool pretty, int indent) { impl_->value(value, pretty, indent); }
+void JsonWriter::use(JsonPrewrite& ahead) { impl_->ahead = ahead.impl_.get(); }
 void JsonWriter::string(std::string_view text) { put_string(impl_->sink, text); }
 void JsonWriter::raw(std::string_view text) { impl_->sink.put(text); }
 

@@ -56,6 +56,23 @@ class TextTarget {
   virtual int take(std::string_view piece) = 0;
 };
 
+// The text of a large value written ahead, in parts on other threads,
+// while the caller does other work; a JsonWriter that uses it takes that
+// text instead of writing the value again. Small values are not written
+// ahead. The value must not change while this lives.
+class JsonPrewrite {
+ public:
+  JsonPrewrite(const JsonValue& value, bool pretty, int indent);
+  ~JsonPrewrite();  // waits for the threads, telling them to stop early
+  JsonPrewrite(const JsonPrewrite&) = delete;
+  JsonPrewrite& operator=(const JsonPrewrite&) = delete;
+
+ private:
+  friend class JsonWriter;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // Writes JSON text: appended to a string, or collected in `buffer` and
 // handed to a target whenever about `chunk` bytes are ready (always between
 // tokens, never inside a string). One writer per text; one thread.
@@ -71,6 +88,8 @@ class JsonWriter {
   // `indent` levels. Objects come out in ascending byte order of their
   // keys; of a key given twice the last value is kept.
   void value(const JsonValue& value, bool pretty, int indent);
+  // Takes `ahead`'s text when asked for its value (same form and indent).
+  void use(JsonPrewrite& ahead);
   // `text` as a JSON string literal (UTF-8 kept, controls escaped).
   void string(std::string_view text);
   void raw(std::string_view text);

@@ -46,9 +46,11 @@ Result<void> stamp(LocalStoreFile& record, std::uint64_t stored_revision) {
 }
 
 Result<std::string> write_back(StoreEnv& env, const std::filesystem::path& path, LocalStoreFile& record,
-                               std::uint64_t stored_revision) {
+                               std::uint64_t stored_revision, JsonPrewrite* data_ahead = nullptr) {
   if (auto stamped = stamp(record, stored_revision); !stamped) return std::unexpected(stamped.error());
-  if (auto done = write_store_file(env.fs, path, record, &env.cache); !done) return std::unexpected(done.error());
+  if (auto done = write_store_file(env.fs, path, record, &env.cache, data_ahead); !done) {
+    return std::unexpected(done.error());
+  }
   return std::string("null");
 }
 
@@ -56,10 +58,13 @@ Result<std::string> write_back(StoreEnv& env, const std::filesystem::path& path,
 Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std::filesystem::path& path,
                                StorageRequestRecord& request) {
   if (command == StorageCommand::SaveState) {
+    // The new data is written out in memory while the stored file is read
+    // and checked; a mismatch throws that work away.
+    auto data_ahead = prewrite_store_data(request.state);
     auto stored = read_store_revision(env.fs, path, &env.cache);
     if (!stored) return std::unexpected(stored.error());
     if (*stored != request.expected_revision) return std::string("false");
-    auto written = write_back(env, path, request.state, *stored);
+    auto written = write_back(env, path, request.state, *stored, data_ahead.get());
     if (!written) return written;
     return std::string("true");
   }

@@ -53,6 +53,8 @@ Result<void> commit_file(FileSystem& fs, WritableFile& file, const std::filesyst
                          const std::filesystem::path& path) {
   if (int err = file.sync()) return fail("保存本地数据失败: " + os_error_text(err));
   if (int err = file.close()) return fail("替换本地数据失败: " + os_error_text(err));
+  // Released only once the rename is durable (see HeldFile).
+  const std::unique_ptr<HeldFile> replaced = fs.hold(path);
   if (int err = fs.rename(tmp, path)) return fail("替换本地数据失败: " + os_error_text(err));
   // The rename is durable only once the folder is flushed too.
   if (int err = fs.sync_directory(path.parent_path())) return fail("保存本地数据失败: " + os_error_text(err));
@@ -206,8 +208,13 @@ Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std
   return commit_file(fs, *file, tmp, path);
 }
 
+std::unique_ptr<JsonPrewrite> prewrite_store_data(const LocalStoreFile& record) {
+  // Indent 1: `data` sits one level inside the record (see serialize_store_record).
+  return std::make_unique<JsonPrewrite>(record.data, true, 1);
+}
+
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
-                              RevisionCache* cache) {
+                              RevisionCache* cache, JsonPrewrite* data_ahead) {
   const std::filesystem::path tmp = temporary_path(path);
   if (cache) cache->forget(path);
   std::unique_ptr<WritableFile> file;
@@ -218,6 +225,7 @@ Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path,
   FileTarget target(*file);
   {
     JsonWriter writer(cache ? cache->write_buffer : local, target, kWriteChunk);
+    if (data_ahead) writer.use(*data_ahead);
     serialize_store_record(record, true, writer);
     if (int err = writer.finish()) return fail("写入本地数据失败: " + os_error_text(err));
   }

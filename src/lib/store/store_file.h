@@ -73,8 +73,12 @@ Result<std::uint64_t> read_store_revision(FileSystem& fs, const std::filesystem:
 
 // Replaces the file with the record as it is (updatedAt and revision are
 // not touched). A failure leaves the previous file as it was.
+// `data_ahead`, when given, is the record's `data` in file form written ahead.
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
-                              RevisionCache* cache = nullptr);
+                              RevisionCache* cache = nullptr, JsonPrewrite* data_ahead = nullptr);
+
+// Starts writing the record's `data` in file form ahead (for write_store_file).
+std::unique_ptr<JsonPrewrite> prewrite_store_data(const LocalStoreFile& record);
 
 // The bytes that write_store_file puts on disk, and a replace of the file
 // by given bytes (the same steps without the serialising).
