@@ -89,7 +89,8 @@ class Converter {
       case element_type::UINT64: out.SetUint64(e.get_uint64().value_unsafe()); return true;
       case element_type::DOUBLE: {
         const double d = e.get_double().value_unsafe();
-        // "-0" is an integer to parse_json but -0.0 here; "-0.0" is not told apart.
+        // Negative zero is where readers disagree (integer or double); the
+        // strict reader decides.
         if (d == 0 && std::signbit(d)) return false;
         out.SetDouble(d);
         return true;

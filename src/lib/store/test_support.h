@@ -53,6 +53,7 @@ class FaultFileSystem final : public FileSystem {
  public:
   Step fail_at = Step::None;
   int err = EIO;
+  int writes_before_fault = 0;  // appends that succeed before a Write fault
   bool skip_sync = false;
 
   int read_file(const std::filesystem::path& p, std::string& out) override {
@@ -85,7 +86,7 @@ class FaultFileSystem final : public FileSystem {
    public:
     File(FaultFileSystem& fs, std::unique_ptr<WritableFile> inner) : fs_(fs), inner_(std::move(inner)) {}
     int append(std::string_view bytes) override {
-      if (fs_.fail_at == Step::Write) {
+      if (fs_.fail_at == Step::Write && fs_.writes_before_fault-- <= 0) {
         // A short write: half the bytes reach the file before the failure.
         inner_->append(bytes.substr(0, bytes.size() / 2));
         return fs_.hit(Step::Write);
