@@ -2,14 +2,43 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
 
 namespace kavro::store {
 namespace {
 
 using Allocator = rapidjson::MemoryPoolAllocator<>;
+
+// A tree allocator whose first block is kept from one parse to the next.
+struct Pool {
+  std::unique_ptr<char[]> block;
+  size_t capacity = 0;
+  std::unique_ptr<Allocator> allocator;
+
+  Allocator& start() {
+    if (!block) {
+      capacity = size_t{1} << 16;
+      block.reset(new char[capacity]);
+    }
+    allocator = std::make_unique<Allocator>(block.get(), capacity, size_t{1} << 20);
+    return *allocator;
+  }
+  // After the values are gone: next time the first block holds them all.
+  void reset() {
+    const size_t used = allocator ? allocator->Size() : 0;
+    allocator.reset();
+    if (used > capacity) {
+      capacity = used + used / 4;
+      block.reset(new char[capacity]);
+    }
+  }
+};
 
 // The parser and the memory of one parse. Large texts are parsed again and
 // again (each save of the whole state), and fresh memory costs more than
@@ -18,9 +47,8 @@ struct Arena {
   simdjson::dom::parser parser;
   std::unique_ptr<char[]> input;  // the text with the parser's padding
   size_t input_capacity = 0;
-  std::unique_ptr<char[]> pool;  // first block of the tree's allocator
-  size_t pool_capacity = 0;
-  std::unique_ptr<Allocator> allocator;
+  Pool pool;                      // the document's allocator
+  std::vector<Pool> helper_pools;  // one per helper thread of the conversion
   std::unique_ptr<JsonDocument> doc;
 };
 
@@ -38,21 +66,33 @@ std::unique_ptr<Arena> take_arena() {
 void give_back(Arena* arena) {
   std::unique_ptr<Arena> owned(arena);
   // The tree's values die with the document; its memory stays for reuse.
-  const size_t used = owned->allocator ? owned->allocator->Size() : 0;
   owned->doc.reset();
-  owned->allocator.reset();
-  if (used > owned->pool_capacity) {
-    owned->pool_capacity = used + used / 4;
-    owned->pool.reset(new char[owned->pool_capacity]);
-  }
+  owned->pool.reset();
+  for (Pool& p : owned->helper_pools) p.reset();
   if (owned->input_capacity > kKeepArenaUpTo + simdjson::SIMDJSON_PADDING) return;
   std::lock_guard lock(spare_mutex);
   spare = std::move(owned);
 }
 
+// A value whose conversion was put off so that several threads share it.
+struct Deferred {
+  simdjson::dom::element element;
+  JsonValue* out;
+  int depth;
+};
+
+// Children of containers at least this large are converted later, in runs
+// spread over threads when there are enough of them.
+constexpr size_t kDeferFrom = 256;
+constexpr size_t kMinDeferredPerThread = 4096;
+constexpr size_t kMaxThreads = 4;
+
 class Converter {
  public:
-  explicit Converter(Allocator& allocator) : allocator_(allocator) {}
+  // With `deferred`, the children of large containers are left as nulls
+  // and listed there instead of converted.
+  explicit Converter(Allocator& allocator, std::vector<Deferred>* deferred = nullptr)
+      : allocator_(allocator), deferred_(deferred) {}
 
   // False when the element holds anything parse_json might see differently.
   bool convert(simdjson::dom::element e, JsonValue& out, int depth) {
@@ -62,7 +102,14 @@ class Converter {
         if (depth >= kMaxJsonDepth) return false;
         simdjson::dom::array array = e.get_array().value_unsafe();
         out.SetArray();
-        out.Reserve(static_cast<rapidjson::SizeType>(array.size()), allocator_);
+        const size_t size = array.size();
+        out.Reserve(static_cast<rapidjson::SizeType>(size), allocator_);
+        if (deferred_ && size >= kDeferFrom) {
+          for (size_t i = 0; i < size; ++i) out.PushBack(JsonValue(), allocator_);
+          rapidjson::SizeType i = 0;
+          for (simdjson::dom::element child : array) deferred_->push_back({child, &out[i++], depth + 1});
+          return true;
+        }
         for (simdjson::dom::element child : array) {
           out.PushBack(JsonValue(), allocator_);
           if (!convert(child, out[out.Size() - 1], depth + 1)) return false;
@@ -73,6 +120,16 @@ class Converter {
         if (depth >= kMaxJsonDepth) return false;
         simdjson::dom::object object = e.get_object().value_unsafe();
         out.SetObject();
+        if (deferred_ && object.size() >= kDeferFrom) {
+          for (simdjson::dom::key_value_pair member : object) {
+            JsonValue name(rapidjson::StringRef(member.key.data(), static_cast<rapidjson::SizeType>(member.key.size())));
+            out.AddMember(name, JsonValue(), allocator_);
+          }
+          // Only now, with every member in place, do their addresses hold.
+          auto slot = out.MemberBegin();
+          for (simdjson::dom::key_value_pair member : object) deferred_->push_back({member.value, &(slot++)->value, depth + 1});
+          return true;
+        }
         for (simdjson::dom::key_value_pair member : object) {
           JsonValue name(rapidjson::StringRef(member.key.data(), static_cast<rapidjson::SizeType>(member.key.size())));
           out.AddMember(name, JsonValue(), allocator_);
@@ -103,7 +160,44 @@ class Converter {
 
  private:
   Allocator& allocator_;
+  std::vector<Deferred>* deferred_;
 };
+
+bool convert_run(std::span<const Deferred> run, Allocator& allocator) {
+  Converter converter(allocator);
+  for (const Deferred& d : run) {
+    if (!converter.convert(d.element, *d.out, d.depth)) return false;
+  }
+  return true;
+}
+
+// Converts the deferred values, on several threads when there are many.
+bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Deferred>& deferred) {
+  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  const size_t threads = std::min({deferred.size() / kMinDeferredPerThread, kMaxThreads, cores});
+  if (threads < 2) return convert_run(deferred, allocator);
+  if (arena.helper_pools.size() < threads - 1) arena.helper_pools.resize(threads - 1);
+  std::vector<char> ok(threads, 0);
+  {
+    std::vector<std::jthread> helpers;
+    auto run_of = [&](size_t t) {
+      const size_t from = deferred.size() * t / threads, to = deferred.size() * (t + 1) / threads;
+      return std::span<const Deferred>(deferred).subspan(from, to - from);
+    };
+    for (size_t t = 1; t < threads; ++t) {
+      Allocator& own = arena.helper_pools[t - 1].start();
+      helpers.emplace_back([&, t, &own = own] {
+        try {
+          ok[t] = convert_run(run_of(t), own);
+        } catch (...) {
+          ok[t] = 0;  // the strict reader will meet the same trouble and report it
+        }
+      });
+    }
+    ok[0] = convert_run(run_of(0), allocator);
+  }
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
 
 // Escaped surrogates ("\uD800" and the like) are where JSON parsers differ most.
 bool has_escaped_surrogate(std::string_view text) {
@@ -131,14 +225,11 @@ std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
   std::memset(arena->input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
   simdjson::dom::element root;
   if (arena->parser.parse(arena->input.get(), text.size(), false).get(root) != simdjson::SUCCESS) return nullptr;
-  if (!arena->pool) {
-    arena->pool_capacity = size_t{1} << 16;
-    arena->pool.reset(new char[arena->pool_capacity]);
-  }
-  arena->allocator = std::make_unique<Allocator>(arena->pool.get(), arena->pool_capacity, size_t{1} << 20);
-  arena->doc = std::make_unique<JsonDocument>(arena->allocator.get());
-  Converter converter(*arena->allocator);
-  if (!converter.convert(root, *arena->doc, 0)) return nullptr;
+  Allocator& allocator = arena->pool.start();
+  arena->doc = std::make_unique<JsonDocument>(&allocator);
+  std::vector<Deferred> deferred;
+  if (!Converter(allocator, &deferred).convert(root, *arena->doc, 0)) return nullptr;
+  if (!convert_deferred(*arena, allocator, deferred)) return nullptr;
   JsonDocument* doc = arena->doc.get();
   return std::shared_ptr<JsonDocument>(std::move(arena), doc);
 }

@@ -45,6 +45,24 @@ bool same_tree(const JsonValue& a, const JsonValue& b) {
 
 std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
+std::string large_record_text();
+
+// Many siblings: their values are converted later and on several threads.
+TEST(FastParse, LargeContainersGiveTheSameTree) {
+  const std::string big = large_record_text();
+  auto strict = parse_json(big);
+  ASSERT_TRUE(strict);
+  auto fast = try_fast_parse_json(big);
+  ASSERT_NE(fast, nullptr);
+  EXPECT_TRUE(same_tree(**strict, *fast));
+  // The depth limit holds inside those later values too.
+  std::string wide = "[";
+  for (int i = 0; i < 300; ++i) wide += "[],";
+  EXPECT_NE(try_fast_parse_json(wide + nested(127) + "]"), nullptr);
+  EXPECT_EQ(try_fast_parse_json(wide + nested(128) + "]"), nullptr);
+  EXPECT_FALSE(parse_json(wide + nested(128) + "]"));
+}
+
 TEST(FastParse, AgreesWithTheStrictReaderOrStepsAside) {
   const std::string cases[] = {
       // Numbers at the edges of the integer widths and of double.
