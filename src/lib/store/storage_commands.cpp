@@ -1,8 +1,4 @@
 #include "storage_commands.h"
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-namespace { inline void trx(const char* w){ static bool on = std::getenv("TRACE"); if(on) std::fprintf(stderr,"%s %.2f\n", w, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count()); } }
 
 #include <limits>
 
@@ -64,10 +60,10 @@ Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std:
   if (command == StorageCommand::SaveState) {
     // The new data is written out in memory while the stored file is read
     // and checked; a mismatch throws that work away.
-    trx("locked"); auto data_ahead = prewrite_store_data(request.state); trx("prewrite");
+    auto data_ahead = prewrite_store_data(request.state);
     auto stored = read_store_revision(env.fs, path, &env.cache);
     if (!stored) return std::unexpected(stored.error());
-    trx("read"); if (*stored != request.expected_revision) return std::string("false");
+    if (*stored != request.expected_revision) return std::string("false");
     auto written = write_back(env, path, request.state, *stored, data_ahead.get());
     if (!written) return written;
     return std::string("true");
@@ -103,7 +99,7 @@ CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::str
   // IPC handler, not even running out of memory on a huge argument.
   Result<StorageRequestRecord> request = fail("");
   try {
-    trx("start"); request = read_storage_request(info.name, info.kind, args_json); trx("parsed");
+    request = read_storage_request(info.name, info.kind, args_json);
   } catch (const std::exception& e) {
     return CommandReply::failure(invalid_args(info.name, "input", e.what()));
   }
@@ -115,7 +111,7 @@ CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::str
     if (!folder) return std::unexpected(folder.error());
     return run_locked(command, env, *path, *request);
   });
-  trx("done"); if (!answer) return CommandReply::failure(answer.error().message);
+  if (!answer) return CommandReply::failure(answer.error().message);
   return CommandReply::value(std::move(*answer));
 }
 

@@ -1,8 +1,4 @@
 #include "store_file.h"
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-namespace { inline void trx(const char* w){ static bool on = std::getenv("TRACE"); if(on) std::fprintf(stderr,"%s %.2f\n", w, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count()); } }
 
 #include "fast_json_parse.h"
 
@@ -55,7 +51,7 @@ class FileTarget final : public TextTarget {
 // Steps 3-4 of a replace once the bytes are in the temporary file.
 Result<void> commit_file(FileSystem& fs, WritableFile& file, const std::filesystem::path& tmp,
                          const std::filesystem::path& path) {
-  trx("serialized"); if (int err = file.sync()) return fail("保存本地数据失败: " + os_error_text(err)); trx("fsynced");
+  if (int err = file.sync()) return fail("保存本地数据失败: " + os_error_text(err));
   if (int err = file.close()) return fail("替换本地数据失败: " + os_error_text(err));
   // Released only once the rename is durable (see HeldFile).
   const std::unique_ptr<HeldFile> replaced = fs.hold(path);
