@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 
 namespace kavro::store {
@@ -691,23 +692,47 @@ struct JsonPrewrite::Impl {
   const JsonValue* value = nullptr;
   bool pretty = false;
   int indent = 0;
-  size_t parts = 0;
   std::atomic<bool> stop{false};
+  // Set by the planner; read once it has been joined.
+  size_t parts = 0;
   std::optional<PartWorkers> workers;
+  // Counts the items and starts the workers, so the caller does not wait
+  // for that either. Declared last: joined before the rest goes.
+  std::jthread planner;
+
+  void plan() {
+    std::string unused;
+    Sink sink(unused);
+    const size_t items = TreeWriter(sink).count_items(*value);
+    const size_t n = part_count(items);
+    if (n < 2 || stop) return;
+    auto split = split_items(items, n, &stop);
+    workers.emplace(*value, pretty, indent, std::span(split));
+    parts = n;
+  }
+  // True when the parts are (being) written; waits for the planner.
+  bool planned() {
+    if (planner.joinable()) planner.join();
+    return parts > 0;
+  }
 };
 
 JsonPrewrite::JsonPrewrite(const JsonValue& value, bool pretty, int indent) : impl_(std::make_unique<Impl>()) {
   impl_->value = &value;
   impl_->pretty = pretty;
   impl_->indent = indent;
-  std::string unused;
-  Sink sink(unused);
-  const size_t items = TreeWriter(sink).count_items(value);
-  const size_t parts = part_count(items);
-  if (parts < 2) return;
-  auto split = split_items(items, parts, &impl_->stop);
-  impl_->workers.emplace(value, pretty, indent, std::span(split));
-  impl_->parts = parts;
+  try {
+    impl_->planner = std::jthread([impl = impl_.get()] {
+      try {
+        impl->plan();
+      } catch (...) {
+        // Not written ahead: the writer writes the value itself.
+        impl->workers.reset();
+        impl->parts = 0;
+      }
+    });
+  } catch (const std::system_error&) {
+  }
 }
 
 JsonPrewrite::~JsonPrewrite() { impl_->stop = true; }
@@ -718,7 +743,7 @@ struct JsonWriter::Impl {
       : sink(buffer, target, chunk), tree(sink), streaming(true) {}
 
   void value(const JsonValue& v, bool pretty, int indent) {
-    if (ahead && ahead->value == &v && ahead->pretty == pretty && ahead->indent == indent && ahead->parts > 0) {
+    if (ahead && ahead->value == &v && ahead->pretty == pretty && ahead->indent == indent && ahead->planned()) {
       for (size_t i = 0; i < ahead->parts; ++i) sink.pass(ahead->workers->text(i));
       return;
     }
