@@ -40,15 +40,8 @@ class PosixWritableFile final : public WritableFile {
         return errno;
       }
       bytes.remove_prefix(static_cast<size_t>(n));
-      written_ += static_cast<off_t>(n);
     }
     return 0;
-  }
-  void start_writeback() override {
-    // Errors surface at the fsync that follows.
-    if (written_ > started_ && ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE) == 0) {
-      started_ = written_;
-    }
   }
   int sync() override { return fsync_retry(fd_); }
   int close() override {
@@ -60,8 +53,6 @@ class PosixWritableFile final : public WritableFile {
 
  private:
   int fd_;
-  off_t written_ = 0;
-  off_t started_ = 0;
 };
 
 // The replaced file's blocks are freed when its last descriptor goes, which

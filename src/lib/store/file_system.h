@@ -15,9 +15,6 @@ class WritableFile {
  public:
   virtual ~WritableFile() = default;
   virtual int append(std::string_view bytes) = 0;
-  // Starts writing what was appended so far to the disk without waiting
-  // for it, so a later sync() has less left to do. A hint: never fails.
-  virtual void start_writeback() {}
   virtual int sync() = 0;   // to stable storage
   virtual int close() = 0;  // also done by the destructor when not called
 };

@@ -272,16 +272,14 @@ class Sink {
     if (target_) drain();
     return error_;
   }
-  // Adds a long finished text; in chunk mode it goes to the target as it is.
+  // Adds a long finished text; in chunk mode it goes to the target whole.
   void pass(std::string_view text) {
     if (!target_) {
       put(text);
       return;
     }
     drain();
-    for (size_t at = 0; at < text.size() && error_ == 0; at += chunk_) {
-      error_ = target_->take(text.substr(at, chunk_));
-    }
+    if (error_ == 0 && !text.empty()) error_ = target_->take(text);
   }
 
  private:

@@ -23,18 +23,16 @@ std::filesystem::path temporary_path(const std::filesystem::path& path) {
 
 std::uint64_t hash_bytes(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
-// How much of the file form is serialised before it goes to the file and
-// the disk starts on it while the rest is serialised.
+// How much of the file form is serialised before it goes to the file.
 constexpr size_t kWriteChunk = size_t{1} << 20;
 
-// Appends each piece to the temporary file, starts its writeback and
-// hashes it for the revision cache.
+// Appends each piece to the temporary file and hashes it for the revision
+// cache.
 class FileTarget final : public TextTarget {
  public:
   explicit FileTarget(WritableFile& file) : file_(file) { XXH3_64bits_reset(&hash_); }
   int take(std::string_view piece) override {
     if (int err = file_.append(piece)) return err;
-    file_.start_writeback();
     XXH3_64bits_update(&hash_, piece.data(), piece.size());
     size_ += piece.size();
     return 0;
