@@ -17,6 +17,10 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kavro::store {
 namespace {
 
@@ -333,13 +337,29 @@ inline bool needs_escape_any(uint64_t w) {
   return (below_space | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\'))) != 0;
 }
 
-void put_string(Sink& sink, std::string_view text) {
+// Room a string literal may need: every byte as \u00XX, and the quotes.
+inline size_t string_room(std::string_view text) { return text.size() * 6 + 2; }
+
+// Writes `text` as a string literal at `p` (string_room bytes free) and
+// answers the end.
+char* write_string(char* p, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  // Worst case every byte becomes \u00XX.
-  char* p = sink.room(text.size() * 6 + 2);
   *p++ = '"';
   const char* in = text.data();
   const char* end = in + text.size();
+#ifdef __SSE2__
+  // Sixteen bytes at a time while none of them needs escaping.
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), last_control = _mm_set1_epi8(0x1F);
+  while (end - in >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, last_control), last_control);
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), control);
+    if (_mm_movemask_epi8(hit) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    p += 16;
+    in += 16;
+  }
+#endif
   // Eight bytes at a time while none of them needs escaping.
   while (end - in >= 8) {
     uint64_t w;
@@ -373,7 +393,11 @@ void put_string(Sink& sink, std::string_view text) {
     }
   }
   *p++ = '"';
-  sink.advance(p);
+  return p;
+}
+
+void put_string(Sink& sink, std::string_view text) {
+  sink.advance(write_string(sink.room(string_room(text)), text));
 }
 
 void put_number(Sink& sink, const JsonValue& v) {
@@ -451,8 +475,7 @@ class TreeWriter {
       for (uint32_t i : emit) {
         if (part.owns_text()) {
           separator(first, level + 1);
-          put_string(sink_, as_view(members[i].name));
-          sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+          put_key(as_view(members[i].name));
         }
         first = false;
         write_part(members[i].value, pretty, level + 1, part, depth + 1);
@@ -498,6 +521,13 @@ class TreeWriter {
     }
     sink_.advance(p + indent);
   }
+  // A member's key and what follows it ("key": or "key":).
+  void put_key(std::string_view name) {
+    char* p = write_string(sink_.room(string_room(name) + 2), name);
+    *p++ = ':';
+    if (pretty_) *p++ = ' ';
+    sink_.advance(p);
+  }
   static bool is_open_container(const JsonValue& v) {
     return (v.IsArray() && !v.Empty()) || (v.IsObject() && !v.ObjectEmpty());
   }
@@ -538,8 +568,7 @@ class TreeWriter {
     for (size_t k = base; k < end; ++k) {
       const auto& member = members[order_[k]];
       separator(k == base, level + 1);
-      put_string(sink_, as_view(member.name));
-      sink_.put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+      put_key(as_view(member.name));
       value(member.value, level + 1);
     }
     order_.resize(base);
