@@ -100,6 +100,44 @@ TEST(FastParse, AgreesWithTheStrictReaderOrStepsAside) {
   EXPECT_NE(try_fast_parse_json(R"({"a":[1,2.5,"x",{"b":null}]})"), nullptr);
 }
 
+// Each byte that needs escaping, and some that do not, at every offset of
+// the sixteen- and eight-byte scans.
+TEST(WriteJsonString, EscapesAtEveryOffset) {
+  auto reference = [](std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+    }
+    return out + "\"";
+  };
+  const std::string specials[] = {"\"", "\\", "\n", std::string(1, '\0'), "\x01", "\x1f", "\x7f", "/", "\xC3\xA9", " "};
+  for (const auto& special : specials) {
+    for (size_t at = 0; at < 40; ++at) {
+      const std::string text = std::string(at, 'a') + special + std::string(40 - at, 'b');
+      std::string out;
+      write_json_string(text, out);
+      EXPECT_EQ(out, reference(text)) << "offset " << at;
+    }
+  }
+}
+
 // A record whose `data` is large enough to be written in parts, with what
 // the part boundaries must get right: repeated and unsorted keys at every
 // level, empty containers and scalars among the items, escapes, multi-byte
