@@ -2,6 +2,7 @@
 // rename (+ folder fsync) of the same bytes, interleaved in one run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,24 +64,42 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// CPU time of the whole process (every thread) in ms.
+double process_cpu_ms() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// The "cpu_ms" counter: process CPU time inside the timed part, per iteration.
+void report_cpu(benchmark::State& st, double cpu_ms) {
+  st.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
+}
+
 void BM_StorageSaveState(benchmark::State& st) {
   auto& f = fixture();
+  double cpu_ms = 0;
   for (auto _ : st) {
     const std::string args = f.args();  // building the IPC text is the caller's work
+    const double cpu_start = process_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     auto reply = kavro::storage_save_state(f.paths, args);
     st.SetIterationTime(seconds_since(start));
+    cpu_ms += process_cpu_ms() - cpu_start;
     if (reply.json != "true") st.SkipWithError(reply.json.c_str());
     ++f.revision;
   }
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.state.size()));
+  report_cpu(st, cpu_ms);
   st.counters["file_MB"] = static_cast<double>(f.file_bytes.size()) / 1e6;
 }
 
 void BM_PlainWriteFsyncRename(benchmark::State& st) {
   auto& f = fixture();
   const fs::path target = f.paths.data_dir / "plain.json", tmp = f.paths.data_dir / "plain.json.tmp";
+  double cpu_ms = 0;
   for (auto _ : st) {
+    const double cpu_start = process_cpu_ms();
     const auto start = std::chrono::steady_clock::now();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     size_t done = 0;
@@ -96,8 +115,10 @@ void BM_PlainWriteFsyncRename(benchmark::State& st) {
     ::fsync(dir);
     ::close(dir);
     st.SetIterationTime(seconds_since(start));
+    cpu_ms += process_cpu_ms() - cpu_start;
   }
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * f.file_bytes.size()));
+  report_cpu(st, cpu_ms);
 }
 
 BENCHMARK(BM_StorageSaveState)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -108,7 +129,7 @@ BENCHMARK(BM_PlainWriteFsyncRename)->UseManualTime()->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
   // Interleaved repetitions so both sides see the same disk and load.
   std::vector<char*> args(argv, argv + argc);
-  std::string reps = "--benchmark_repetitions=12", interleave = "--benchmark_enable_random_interleaving=true";
+  std::string reps = "--benchmark_repetitions=20", interleave = "--benchmark_enable_random_interleaving=true";
   std::string only_aggregates = "--benchmark_report_aggregates_only=true";
   args.insert(args.begin() + 1, {reps.data(), interleave.data(), only_aggregates.data()});
   int n = static_cast<int>(args.size());
