@@ -84,6 +84,8 @@ struct Deferred {
 // Children of containers at least this large are converted later, in runs
 // spread over threads when there are enough of them.
 constexpr size_t kDeferFrom = 256;
+// simdjson counts a container's children up to this value and stops there.
+constexpr size_t kCountLimit = 0xFFFFFF;
 constexpr size_t kMinDeferredPerThread = 4096;
 constexpr size_t kMaxThreads = 4;
 
@@ -103,6 +105,8 @@ class Converter {
         simdjson::dom::array array = e.get_array().value_unsafe();
         out.SetArray();
         const size_t size = array.size();
+        // The parser's count stops at kCountLimit; such giants go the strict way.
+        if (size >= kCountLimit) return false;
         out.Reserve(static_cast<rapidjson::SizeType>(size), allocator_);
         if (deferred_ && size >= kDeferFrom) {
           for (size_t i = 0; i < size; ++i) out.PushBack(JsonValue(), allocator_);
@@ -120,7 +124,9 @@ class Converter {
         if (depth >= kMaxJsonDepth) return false;
         simdjson::dom::object object = e.get_object().value_unsafe();
         out.SetObject();
-        if (deferred_ && object.size() >= kDeferFrom) {
+        const size_t members = object.size();
+        if (members >= kCountLimit) return false;
+        if (deferred_ && members >= kDeferFrom) {
           for (simdjson::dom::key_value_pair member : object) {
             JsonValue name(rapidjson::StringRef(member.key.data(), static_cast<rapidjson::SizeType>(member.key.size())));
             out.AddMember(name, JsonValue(), allocator_);
