@@ -1,7 +1,8 @@
 // Reading and writing the JSON text of store records: a strict reader with
 // a depth limit and line/column messages, and a writer that puts object
-// keys in ascending byte order. Values live in a rapidjson::Document arena.
-// Plain functions; any thread.
+// keys in ascending byte order, large values in parts on helper threads of
+// its own. Values live in a rapidjson::Document arena. Any thread; a value
+// must not change while it is being written.
 #pragma once
 
 #include <rapidjson/document.h>
