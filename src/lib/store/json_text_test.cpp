@@ -189,11 +189,14 @@ TEST(WriteStoreFile, ALargeRecordWrittenInPartsIsTheSameText) {
   ASSERT_TRUE(write_store_file(posix_file_system(), path, record, &cache));
   EXPECT_EQ(first_difference(testing::read_bytes(path), expected), std::string::npos);
   // The hash kept while streaming is the hash of the bytes on disk.
+  EXPECT_EQ(cache.lookup(path, testing::read_bytes(path)), std::optional<std::uint64_t>(3));
   EXPECT_EQ(read_store_revision(posix_file_system(), path, &cache).value(), 3u);
   // Written ahead, then used.
   auto ahead = prewrite_store_data(record);
-  ASSERT_TRUE(write_store_file(posix_file_system(), path, record, nullptr, ahead.get()));
+  cache.forget(path);
+  ASSERT_TRUE(write_store_file(posix_file_system(), path, record, &cache, ahead.get()));
   EXPECT_EQ(first_difference(testing::read_bytes(path), expected), std::string::npos);
+  EXPECT_EQ(cache.lookup(path, testing::read_bytes(path)), std::optional<std::uint64_t>(3));
   // Written ahead and dropped unused: nothing is left waiting.
   { auto unused = prewrite_store_data(record); }
 }
