@@ -1,4 +1,4 @@
-// One staged change against a 10 MB store record in the real host (desktop route): the page
+// One staged change against a 10 MB data set in the real host (desktop route): the page
 // loads the record, adds the entry and saves it with compare-and-set through the host's store
 // commands, which write the file with fsync. Prints figures; run by hand:
 //   xvfb-run -a dbus-run-session -- node bench/sync/desktop_stage.mjs BUILD_DIR
@@ -31,10 +31,16 @@ try {
   await browser.execute(() => localStorage.setItem('ziruvivuvu.desktop.auth', JSON.stringify({ token: 'bench', user: { id: 'bench' } })));
   const call = (m, ...a) => browser.executeAsync((m, a, done) => Promise.resolve().then(() => window.kavroE2E[m](...a)).then(done, (e) => done({ error: String(e) })), m, a);
   const t = Date.now();
-  const todos = Array.from({ length: 40_000 }, (_, i) => ({
-    id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`, name: `任务 ${i}`, task_list_id: 'bench-list', status: 'active',
-    is_completed: i % 3 === 0, sort_order: i, created_at: t, updated_at: t, note: 'x'.repeat(120),
-  }));
+  // Rows until the data set's JSON text is 10 MiB of UTF-8.
+  const todos = [];
+  for (let i = 0, bytes = 0; bytes < 10 * 1024 * 1024; i += 1) {
+    todos.push({
+      id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`, name: `任务 ${i}`, task_list_id: 'bench-list', status: 'active',
+      is_completed: i % 3 === 0, sort_order: i, created_at: t, updated_at: t, note: 'x'.repeat(120),
+    });
+    bytes += Buffer.byteLength(JSON.stringify(todos[i])) + 1;
+  }
+  console.log(`data set: ${todos.length} rows, ${(Buffer.byteLength(JSON.stringify({ todos })) / 1048576).toFixed(1)} MiB of JSON`);
   for (let i = 0; i < todos.length; i += 10_000) await call('saveSnapshot', { todos: todos.slice(i, i + 10_000) });
   const dir = join(home, 'data/com.qorvantil.virodozid.desktop');
   const file = readdirSync(dir).find((n) => n === 'sync-data-bench.json');
@@ -52,7 +58,18 @@ try {
   console.log('storage_load_state alone (ms):', loads.map((x) => x.toFixed(0)).join(' '));
   times.sort((a, b) => a - b);
   const mean = times.reduce((s, x) => s + x, 0) / times.length;
-  console.log(`stage one change, desktop route, 20 runs: mean ${mean.toFixed(0)} ms, min ${times[0].toFixed(0)} ms, median ${times[10].toFixed(0)} ms, max ${times.at(-1).toFixed(0)} ms`);
+  console.log(`stage one change, later change of a page (no load), 20 runs: mean ${mean.toFixed(0)} ms, min ${times[0].toFixed(0)} ms, median ${times[10].toFixed(0)} ms, max ${times.at(-1).toFixed(0)} ms`);
+  // The first change of a freshly loaded page reads the record before writing it.
+  const first = [];
+  for (let n = 0; n < 7; n += 1) {
+    await browser.refresh();
+    await browser.execute(script);
+    const ms = await call('stageTimed', { todos: [{ ...todos[n], name: `首改 ${n}`, updated_at: Date.now() }] });
+    if (typeof ms !== 'number') throw new Error(JSON.stringify(ms));
+    first.push(ms);
+  }
+  first.sort((a, b) => a - b);
+  console.log(`stage one change, first change of a page (load included), 7 runs: min ${first[0].toFixed(0)} ms, median ${first[3].toFixed(0)} ms, max ${first.at(-1).toFixed(0)} ms`);
 } finally {
   await browser.deleteSession().catch(() => undefined);
   driver.kill('SIGTERM');

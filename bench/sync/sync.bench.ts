@@ -72,6 +72,42 @@ afterAll(() => {
 });
 
 describe('sync', () => {
+  for (const memory of [false, true]) {
+    bench(
+      `full download of ${ROWS} rows, merged and saved${memory ? ' (page share only, no file I/O)' : ' (file with fsync)'}`,
+      async () => {
+        const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-store-'));
+        // The relay is stood in by fetch, the host's store commands by a file store.
+        const bridge = fileStoreBridge(dir, { memory, relay: async (input) => {
+          const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
+            method: String(input.method ?? 'GET'),
+            headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
+          });
+          return res.json();
+        } });
+        const coordinator = new SyncCoordinator(new LocalStore(bridge), null);
+        const failures = await coordinator.download(new KavroApi(base, bridge), token, 'bench', true, () => true);
+        if (failures.length > 0) throw new Error(`download failed: ${failures.map((f) => f.domain).join(',')}`);
+      },
+      { iterations: 5, time: 0, warmupIterations: 1 },
+    );
+  }
+
+  bench(
+    `network share: download and check the ${ROWS} rows of every domain, no merge or save`,
+    async () => {
+      const bridge = fileStoreBridge(mkdtempSync(join(tmpdir(), 'kavro-bench-net-')), { relay: async (input) => {
+        const res = await fetch(new URL(String(input.path), String(input.baseUrl)), {
+          headers: { Accept: 'application/json', Authorization: `Bearer ${String(input.token)}` },
+        });
+        return res.json();
+      } });
+      const api = new KavroApi(base, bridge);
+      for (const domain of DATA_DOMAINS) await api.downloadDomain(token, domain, null);
+    },
+    { iterations: 5, time: 0, warmupIterations: 1 },
+  );
+
   // `fresh`: every change made by a new page store, so the record is loaded first; otherwise the
   // store writes from the record its previous write left.
   for (const { memory, fresh } of [{ memory: false, fresh: false }, { memory: true, fresh: false }, { memory: false, fresh: true }]) {
@@ -93,7 +129,12 @@ describe('sync', () => {
         time: 0,
         setup: async () => {
           const t = Date.now();
-          const todos = Array.from({ length: 40_000 }, (_, i) => ({ ...row(i, t), note: 'x'.repeat(120) }));
+          // Rows until the data set's JSON text is 10 MiB of UTF-8.
+          const todos: Record<string, unknown>[] = [];
+          for (let i = 0, bytes = 0; bytes < 10 * 1024 * 1024; i += 1) {
+            todos.push({ ...row(i, t), note: 'x'.repeat(120) });
+            bytes += Buffer.byteLength(JSON.stringify(todos[i])) + 1;
+          }
           await store.saveSnapshot('stage-user', { todos });
           if (!memory) console.log(`store file: ${(statSync(join(dir, 'sync-data-stage-user.json')).size / 1e6).toFixed(1)} MB`);
         },
