@@ -54,6 +54,9 @@ struct WindowSpec {
   bool decorations = true;
   bool always_on_top = false;
   bool skip_taskbar = false;
+  // Files dropped on the window are taken by the shell and never reach the
+  // page's drag-and-drop handlers.
+  bool shell_handles_file_drop = false;
 };
 
 enum class WindowEventKind {

@@ -17,6 +17,7 @@ WindowSpec window_spec_from(const context::WindowDefinition& d) {
   s.decorations = d.decorations;
   s.always_on_top = d.always_on_top;
   s.skip_taskbar = d.skip_taskbar;
+  s.shell_handles_file_drop = d.shell_handles_file_drop;
   return s;
 }
 

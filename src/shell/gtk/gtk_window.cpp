@@ -246,6 +246,9 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
   }
+  // The view registers itself as a drop target; without it a drop ends at the
+  // shell, which takes it and does nothing with it.
+  if (window_spec.shell_handles_file_drop) gtk_drag_dest_unset(GTK_WIDGET(view_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
 
