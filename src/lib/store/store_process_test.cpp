@@ -28,6 +28,8 @@ std::uint64_t data_count(const LocalStoreFile& record) {
   return record.data["count"].GetUint64();
 }
 
+constexpr std::uint64_t kReady = ~std::uint64_t{0};
+
 TEST(StoreCrash, SaverKilledMidWriteLeavesAnAcknowledgedRevision) {
   testing::TempDir tmp;
   const AppPaths paths{tmp.path() / "app", tmp.path() / "logs", std::nullopt};
@@ -43,6 +45,12 @@ TEST(StoreCrash, SaverKilledMidWriteLeavesAnAcknowledgedRevision) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
+      // A process's first save also sets up the store's buffers, which can
+      // take longer than the whole kill window on a busy machine: do it on
+      // another file before saying ready, so the kills land among real writes.
+      const AppPaths warm{tmp.path() / "warm", tmp.path() / "logs", std::nullopt};
+      if (!storage_save_state(warm, save_args(0, 1, 64 * 1024)).ok) ::_exit(4);
+      if (::write(fds[1], &kReady, sizeof kReady) != sizeof kReady) ::_exit(3);
       for (std::uint64_t rev = acknowledged;; ++rev) {
         // The previous round may have finished one write it never acknowledged.
         auto reply = storage_save_state(paths, save_args(rev, rev + 1, 64 * 1024));
@@ -53,6 +61,9 @@ TEST(StoreCrash, SaverKilledMidWriteLeavesAnAcknowledgedRevision) {
       }
     }
     ::close(fds[1]);
+    std::uint64_t ready = 0;
+    ASSERT_EQ(::read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready)) << "round " << round;
+    ASSERT_EQ(ready, kReady);
     ::usleep(std::uniform_int_distribution<useconds_t>(500, 15'000)(rng));
     ::kill(pid, SIGKILL);
     int status = 0;
