@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "command.h"
 #include "fast_json_parse.h"
 #include "local_store_file.h"
 #include "store_file.h"
@@ -103,37 +104,13 @@ TEST(FastParse, AgreesWithTheStrictReaderOrStepsAside) {
 // Each byte that needs escaping, and some that do not, at every offset of
 // the sixteen- and eight-byte scans.
 TEST(WriteJsonString, EscapesAtEveryOffset) {
-  auto reference = [](std::string_view text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (c < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-          } else {
-            out += static_cast<char>(c);
-          }
-      }
-    }
-    return out + "\"";
-  };
   const std::string specials[] = {"\"", "\\", "\n", std::string(1, '\0'), "\x01", "\x1f", "\x7f", "/", "\xC3\xA9", " "};
   for (const auto& special : specials) {
     for (size_t at = 0; at < 40; ++at) {
       const std::string text = std::string(at, 'a') + special + std::string(40 - at, 'b');
       std::string out;
       write_json_string(text, out);
-      EXPECT_EQ(out, reference(text)) << "offset " << at;
+      EXPECT_EQ(out, json_quote(text)) << "offset " << at;  // the plain byte-at-a-time form
     }
   }
 }
