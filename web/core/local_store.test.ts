@@ -90,6 +90,32 @@ describe('writing from the last written record', () => {
     return { host, bridge, store, loads };
   }
 
+  it('a load prepares the next write: loading, then staging, reads the record once', async () => {
+    const { host, store, loads } = countingStore();
+    host.write('u1', { outbox: [entry('kept', { updated_at: 1 })], revision: 5 });
+    const loaded = await store.loadState('u1');
+    loaded.outbox.length = 0;
+    await store.stage('u1', [entry('new', { updated_at: 2 })]);
+    expect(loads.count).toBe(1);
+    expect(host.refused).toBe(0);
+    expect(host.read('u1').outbox.map((e) => e.entityId)).toEqual(['kept', 'new']);
+  });
+
+  it('a load that began before the page\'s own write does not take the place of that write', async () => {
+    const { host, store } = countingStore();
+    const before = host.read('u1');
+    await store.stage('u1', [entry('a', { updated_at: 1 })]);
+    const load = host.handlers.storage_load_state!;
+    host.handlers.storage_load_state = () => {
+      host.handlers.storage_load_state = load;
+      return before;
+    };
+    await store.loadState('u1');
+    await store.stage('u1', [entry('b', { updated_at: 2 })]);
+    expect(host.refused).toBe(0);
+    expect(host.read('u1').outbox.map((e) => e.entityId)).toEqual(['a', 'b']);
+  });
+
   it('consecutive writes of a page load the record once and store what fresh loads would', async () => {
     const { host, store, loads } = countingStore();
     await store.stage('u1', [entry('a', { updated_at: 1 })]);

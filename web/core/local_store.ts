@@ -30,10 +30,11 @@ export interface LocalStoreOptions {
 export class LocalStore {
   private readonly chains = new Map<string, Promise<unknown>>();
   /**
-   * Desktop only: per user, the record as this page's last successful write left it (revision
-   * included). Every write re-reads the whole record otherwise, which for a large data set costs
-   * more than the write. Only `update` uses it and nothing outside this class holds it, except
-   * the data set `commitDownload` returns, which callers must not change.
+   * Desktop only: per user, the record as this page last loaded it (a copy) or as its last
+   * successful write left it, revision included. Every write re-read the whole record
+   * otherwise, which for a large data set costs more than the write. Only `update` uses it and
+   * nothing outside this class holds it, except the data set `commitDownload` returns, which
+   * callers must not change.
    */
   private readonly written = new Map<string, LocalStoreFile>();
   private readonly now: () => number;
@@ -67,7 +68,7 @@ export class LocalStore {
       // refuses it if any other writer came since, and the next attempt loads afresh.
       const cached = this.bridge.desktop ? this.written.get(userId) : undefined;
       this.written.delete(userId);
-      const record = cached ?? (await this.loadState(userId));
+      const record = cached ?? (await this.readRecord(userId));
       const expectedRevision = record.revision;
       const result = mutation(record);
       record.revision = expectedRevision + 1;
@@ -94,13 +95,22 @@ export class LocalStore {
 
   /** Always read from the host or local storage: what it returns belongs to the caller. */
   async loadState(userId: string): Promise<LocalStoreFile> {
+    const record = await this.readRecord(userId);
+    // The page's next write starts from this record unless it holds this revision or a later
+    // one (a load that began before the page's own write). A copy: what a load returns belongs
+    // to the caller, who may change it.
+    const held = this.written.get(userId);
+    if (this.bridge.desktop && (!held || held.revision < record.revision)) {
+      this.written.set(userId, structuredClone(record));
+    }
+    return record;
+  }
+
+  private async readRecord(userId: string): Promise<LocalStoreFile> {
     if (this.bridge.desktop) {
       const raw = await this.bridge.invoke('storage_load_state', { input: { userId } });
       const version = (raw as { version?: unknown } | null)?.version;
-      const record = normalizeStoreRecord(raw, typeof version === 'number' && version < STORE_VERSION);
-      // Another window wrote since this page did: its record would only be refused.
-      if (this.written.get(userId)?.revision !== record.revision) this.written.delete(userId);
-      return record;
+      return normalizeStoreRecord(raw, typeof version === 'number' && version < STORE_VERSION);
     }
     const text = this.bridge.storage?.getItem(SYNC_STATE_PREFIX + userId) ?? null;
     if (text !== null) return normalizeStoreRecord(JSON.parse(text), false);
