@@ -59,17 +59,22 @@ try {
   times.sort((a, b) => a - b);
   const mean = times.reduce((s, x) => s + x, 0) / times.length;
   console.log(`stage one change, later change of a page (no load), 20 runs: mean ${mean.toFixed(0)} ms, min ${times[0].toFixed(0)} ms, median ${times[10].toFixed(0)} ms, max ${times.at(-1).toFixed(0)} ms`);
-  // The first change of a freshly loaded page reads the record before writing it.
-  const first = [];
-  for (let n = 0; n < 7; n += 1) {
-    await browser.refresh();
-    await browser.execute(script);
-    const ms = await call('stageTimed', { todos: [{ ...todos[n], name: `首改 ${n}`, updated_at: Date.now() }] });
-    if (typeof ms !== 'number') throw new Error(JSON.stringify(ms));
-    first.push(ms);
+  // A freshly loaded page: its first change after it loaded the record (the app's state store
+  // loads it at start, untimed here), and its first change without any load before it.
+  for (const loadedFirst of [true, false]) {
+    const first = [];
+    for (let n = 0; n < 7; n += 1) {
+      await browser.refresh();
+      await browser.execute(script);
+      if (loadedFirst) await call('outbox');
+      const ms = await call('stageTimed', { todos: [{ ...todos[n], name: `首改 ${n}`, updated_at: Date.now() }] });
+      if (typeof ms !== 'number') throw new Error(JSON.stringify(ms));
+      first.push(ms);
+    }
+    first.sort((a, b) => a - b);
+    const what = loadedFirst ? 'first change after the page loaded the record' : 'first change of a page that never loaded it (load included)';
+    console.log(`stage one change, ${what}, 7 runs: min ${first[0].toFixed(0)} ms, median ${first[3].toFixed(0)} ms, max ${first.at(-1).toFixed(0)} ms`);
   }
-  first.sort((a, b) => a - b);
-  console.log(`stage one change, first change of a page (load included), 7 runs: min ${first[0].toFixed(0)} ms, median ${first[3].toFixed(0)} ms, max ${first.at(-1).toFixed(0)} ms`);
 } finally {
   await browser.deleteSession().catch(() => undefined);
   driver.kill('SIGTERM');
