@@ -3,7 +3,11 @@
 #include <gio/gio.h>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,39 @@ TEST(RevealFile, AsksTheFileManagerOverDBusToShowTheFile) {
   g_dbus_connection_unregister_object(bus, object);
   g_dbus_node_info_unref(info);
   g_object_unref(bus);
+}
+
+// With no file manager on the bus the folder goes to its default handler: a
+// stand-in application registered for folders in temporary XDG folders.
+TEST(RevealFile, WithoutAFileManagerOpensTheFolderWithItsDefaultHandler) {
+  if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) GTEST_SKIP() << "needs a session bus (dbus-run-session)";
+  char pattern[] = "/tmp/kavro-reveal-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path root = pattern, opened = root / "opened.txt", folder = root / "Down loads";
+  std::filesystem::create_directories(root / "data/applications");
+  std::filesystem::create_directories(root / "config");
+  std::filesystem::create_directories(folder);
+  std::ofstream(root / "data/applications/kavro-test-folders.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Folders\nMimeType=inode/directory;\n"
+      << "Exec=sh -c \"echo \\\\$0 > " << opened.string() << "\" %u\n";
+  std::ofstream(root / "config/mimeapps.list") << "[Default Applications]\ninode/directory=kavro-test-folders.desktop\n";
+  // GLib reads these once per process, at its first use of them.
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (root / "data").c_str(), 1);
+
+  reveal_file(folder / "virodozid-logs-1.txt");
+  GMainContext* context = g_main_context_default();
+  for (int i = 0; i < 2500 && !std::filesystem::exists(opened); ++i) g_main_context_iteration(context, FALSE), g_usleep(2000);
+  ASSERT_TRUE(std::filesystem::exists(opened)) << "the folder was not opened";
+  std::string got;
+  for (int i = 0; i < 500 && got.empty(); ++i, g_usleep(2000)) {
+    std::ifstream in(opened);
+    std::getline(in, got);
+  }
+  // GLib hands a local folder to the handler as a path or as its URI.
+  EXPECT_TRUE(got == folder.string() || got == "file://" + root.string() + "/Down%20loads") << got;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
