@@ -217,8 +217,8 @@ Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path,
   if (cache) cache->forget(path);
   std::unique_ptr<WritableFile> file;
   if (int err = fs.create_file(tmp, file)) return fail("创建本地临时数据失败: " + os_error_text(err));
-  // Serialised straight into the temporary file, a chunk at a time, so the
-  // disk flushes the first chunks while the later ones are produced.
+  // Serialised straight into the temporary file a chunk at a time: no copy of
+  // the whole file form is built in memory first.
   std::string local;
   FileTarget target(*file);
   {
