@@ -160,15 +160,6 @@ Result<json> SyncStore::upload(const std::string& user_id, const SyncDomain& dom
   return reply;
 }
 
-json SyncStore::rows_since(const std::string& user_id, std::string_view collection, std::optional<int64_t> cursor) {
-  auto st = db_.prepare(
-      "SELECT body FROM rows WHERE user_id = ? AND collection = ? AND server_ms > ? ORDER BY server_ms, id");
-  st.bind(1, user_id).bind(2, collection).bind(3, cursor.value_or(0));
-  json out = json::array();
-  while (st.step()) out.push_back(json::parse(st.text_at(0)));
-  return out;
-}
-
 void SyncStore::append_rows_since(std::string& out, const std::string& user_id, std::string_view collection,
                                   std::optional<int64_t> cursor) {
   auto st = db_.prepare(
@@ -182,6 +173,12 @@ void SyncStore::append_rows_since(std::string& out, const std::string& user_id, 
     out.append(st.text_at(0));
   }
   out.push_back(']');
+}
+
+json SyncStore::rows_since(const std::string& user_id, std::string_view collection, std::optional<int64_t> cursor) {
+  std::string text;
+  append_rows_since(text, user_id, collection, cursor);
+  return json::parse(text);
 }
 
 std::string SyncStore::download(const std::string& user_id, const SyncDomain& domain,

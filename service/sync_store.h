@@ -47,10 +47,12 @@ class SyncStore {
   // Upserts one normalised row; false when the stored row stays.
   bool store_row(const std::string& user_id, std::string_view collection, const std::string& id,
                  nlohmann::json row, int64_t stamp, bool merge_fields);
-  nlohmann::json rows_since(const std::string& user_id, std::string_view collection, std::optional<int64_t> cursor);
-  // The same rows as a JSON array appended to `out`; stored bodies are JSON this store wrote.
+  // Rows of `collection` stamped after `cursor` (all without one), as a JSON
+  // array appended to `out`; stored bodies are JSON this store wrote.
   void append_rows_since(std::string& out, const std::string& user_id, std::string_view collection,
                          std::optional<int64_t> cursor);
+  // The same rows parsed (small replies that are built as trees).
+  nlohmann::json rows_since(const std::string& user_id, std::string_view collection, std::optional<int64_t> cursor);
   nlohmann::json settle_efforts(const std::string& user_id, const nlohmann::json& records, int64_t stamp,
                                 int64_t now);
 
