@@ -94,9 +94,10 @@ describe('shareLogs', () => {
   ])('in a browser: %s', async (_name, target, message, downloads) => {
     const bridge = createFakeBridge({ desktop: false });
     setPageLogger(new LogBuffer(bridge, undefined, () => undefined));
-    const files: [string, string][] = [];
-    const result = await shareLogs(bridge, { ...target, download: (name, blob) => void readBlob(blob).then((t) => files.push([name, t])) }, 1_700_000_000_000);
-    await new Promise((r) => setTimeout(r, 20));
+    // Read the blobs after the call: a timer can lose the race against FileReader on a busy machine.
+    const downloaded: Promise<[string, string]>[] = [];
+    const result = await shareLogs(bridge, { ...target, download: (name, blob) => void downloaded.push(readBlob(blob).then((t) => [name, t])) }, 1_700_000_000_000);
+    const files = await Promise.all(downloaded);
     expect(result).toBe(message);
     expect(files).toHaveLength(downloads);
     if (downloads) {
