@@ -48,11 +48,11 @@ async function main() {
   const out = {
     record_bytes: bytes,
     correct,
-    there_and_back: await time(() => ipc.invoke('bench_echo', {input: record}), 7),
-    there: await time(() => ipc.invoke('bench_sink', {input: record}), 7),
-    back: await time(() => ipc.invoke('bench_source', {}), 7),
+    there_and_back: await time(() => ipc.invoke('bench_echo', {input: record}), RUNS),
+    there: await time(() => ipc.invoke('bench_sink', {input: record}), RUNS),
+    back: await time(() => ipc.invoke('bench_source', {}), RUNS),
     // The page's own share: writing the record and reading it back.
-    page_stringify: await time(() => JSON.stringify({input: record}), 7),
+    page_stringify: await time(() => JSON.stringify({input: record}), RUNS),
     page_parse: await time(() => JSON.parse(JSON.stringify(record)), 7),
     // UTF-8 conversions of the same text in the page (the bridge decodes large replies).
     page_encode: await time(() => new TextEncoder().encode(text), 7),

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "child_environment.h"
+
 namespace kavro::logging {
 
 namespace {
@@ -23,7 +25,10 @@ std::string file_uri(const std::filesystem::path& path) {
 }
 
 void open_folder(const RevealRequest& request) {
-  if (!request.folder_uri.empty()) g_app_info_launch_default_for_uri(request.folder_uri.c_str(), nullptr, nullptr);
+  if (request.folder_uri.empty()) return;
+  GAppLaunchContext* context = child_environment::launch_context_for_other_programs();
+  g_app_info_launch_default_for_uri(request.folder_uri.c_str(), context, nullptr);
+  g_object_unref(context);
 }
 
 void on_show_items_reply(GObject* source, GAsyncResult* result, gpointer data) {
