@@ -30,7 +30,7 @@ export interface DynamicProperty {
 }
 
 /** A definition as stored by any client: every field may be missing. */
-export type PropertyLike = Partial<DynamicProperty> & Record<string, unknown>;
+export type PropertyLike = { [K in keyof DynamicProperty]?: unknown } & Record<string, unknown>;
 
 export const PROPERTY_TYPE_OPTIONS: ReadonlyArray<{ type: DynamicPropertyType; label: string; example: string; symbol: string; statName: string }> = [
   { type: 'SWITCH', label: '开关', example: '例如：是否打折、是否完成', symbol: '◐', statName: '开关' },
