@@ -7,3 +7,4 @@ export * from './plan_engine';
 export * from './plan_detail';
 export * from './plan_actions';
 export * from './workday';
+export { EventGoalAchievementCard } from './EventGoalAchievementCard';
