@@ -84,11 +84,11 @@ describe('holiday skipping', () => {
   it('does not look back before the start nor over more than 16 days off', () => {
     const startedOnHoliday = goalEvent({ startDate: '2025-10-05', frequency: { type: 'MONTHLY_DATE', monthDays: [3], skipLegalHolidays: true } });
     expect(due(startedOnHoliday, ['2025-10-09'])).toEqual([]);
-    const longBreak = (key: string) => key >= '2025-10-01' && key <= '2025-10-17' ? false : workday(key);
+    // Every day works except a run of days off starting on the due day 10-01.
+    const offUntil = (last: string) => (key: string) => !(key >= '2025-10-01' && key <= last);
     const event = goalEvent({ startDate: '2025-09-01', frequency: { type: 'MONTHLY_DATE', monthDays: [1], skipLegalHolidays: true } });
-    expect(isEventGoalScheduled(event, '2025-10-20', true, longBreak)).toBe(false);
-    const shorter = (key: string) => key >= '2025-10-01' && key <= '2025-10-16' ? false : workday(key);
-    expect(isEventGoalScheduled(event, '2025-10-17', true, shorter)).toBe(true);
+    expect(isEventGoalScheduled(event, '2025-10-17', true, offUntil('2025-10-16'))).toBe(true);
+    expect(isEventGoalScheduled(event, '2025-10-18', true, offUntil('2025-10-17'))).toBe(false);
   });
 
   it('never applies to NONE, WORKDAY and the skip flag off', () => {
@@ -263,6 +263,18 @@ describe('month of achievements', () => {
     const days = byKey(eventGoalMonthDays(none, '2025-03', [record('a', '2025-03-02')], [], today, workday));
     expect(days['2025-03-12']).toMatchObject({ period: ['2025-03-01', '2025-03-12'], achieved: true, overdue: false });
     expect(days['2025-03-13']).toMatchObject({ period: null, achieved: false });
+  });
+
+  it('marks days with records, and with the sessions the metric counts', () => {
+    const sessions = [session('s1', '2025-03-04', 600), session('s2', '2025-03-05', 600)];
+    const linked = [record('a', '2025-03-03', { focus_session_id: 's1' })];
+    const marked = (metricType: string) =>
+      eventGoalMonthDays(goalEvent({ metricType, startDate: '2025-03-01' }), '2025-03', linked, sessions, today, workday)
+        .filter((d) => d.hasRecord)
+        .map((d) => d.date);
+    expect(marked('RECORD_COUNT')).toEqual(['2025-03-03', '2025-03-05']);
+    expect(marked('FOCUS_COUNT')).toEqual(['2025-03-03', '2025-03-04', '2025-03-05']);
+    expect(marked('RECORD_DURATION')).toEqual(['2025-03-03']);
   });
 
   it('needs the day count for WEEKLY_DAYS windows', () => {

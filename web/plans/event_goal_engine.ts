@@ -371,7 +371,10 @@ export function eventGoalMonthDays(
   const achievedWindow = windows.map(([from, to]) =>
     COUNTED_DAY_TYPES.has(rules.type) ? daysReaching(amount, from, to, target) >= daysNeeded(goal) : amount(from, to) >= target,
   );
-  const entryDays = new Set([...entries.records.map((r) => r.day), ...entries.sessions.filter((s) => s.counted || goal.metricType !== 'RECORD_COUNT').map((s) => s.day)]);
+  // Sessions mark a day when the metric counts them: focus metrics all, record counts the unlinked ones.
+  const metric = String(goal.metricType);
+  const countedSessions = entries.sessions.filter((s) => metric.startsWith('FOCUS_') || (metric === 'RECORD_COUNT' && s.counted));
+  const entryDays = new Set([...entries.records.map((r) => r.day), ...countedSessions.map((s) => s.day)]);
   const out: EventGoalMonthDay[] = [];
   for (let day = first; day <= last; day += 1) {
     const index = windows.findIndex(([from, to]) => day >= from && day <= to);

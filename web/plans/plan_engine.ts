@@ -222,8 +222,9 @@ export function calculateTotalTarget(plan: PlanLike): number {
   return 0;
 }
 
+/** A goal's start or end day; 0 (unset) gives none. */
 function goalDay(value: unknown): number | null {
-  return num(value) === 0 && typeof value !== 'string' ? null : planDayNumber(value);
+  return planDayNumber(value);
 }
 
 export interface PlanProgressResult {
