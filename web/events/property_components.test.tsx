@@ -123,6 +123,33 @@ describe('property editor screens', () => {
   });
 });
 
+describe('switch properties', () => {
+  it('store a touched default as "false", offer no condition and close on back when existing', async () => {
+    const user = userEvent.setup();
+    const onConfirm = vi.fn();
+    const onBack = vi.fn();
+    const onClose = vi.fn();
+    render(
+      <DynamicPropertyEditor
+        property={{ id: 's', name: '打折', type: 'switch', defaultValue: '' }}
+        availableProperties={[{ id: 'other', name: '地点' }]}
+        isNew={false}
+        onBack={onBack}
+        onClose={onClose}
+        onConfirm={onConfirm}
+      />,
+    );
+    expect(screen.queryByRole('switch', { name: '条件显示' })).toBeNull();
+    const toggle = screen.getByRole('switch', { name: '默认开启' });
+    await user.click(toggle);
+    await user.click(toggle);
+    await user.click(screen.getByRole('button', { name: '确 定' }));
+    expect(onConfirm.mock.calls[0][0]).toMatchObject({ type: 'SWITCH', defaultValue: 'false' });
+    await user.click(screen.getByRole('button', { name: '返回' }));
+    expect([onBack.mock.calls.length, onClose.mock.calls.length]).toEqual([0, 1]);
+  });
+});
+
 describe('theme colour popup', () => {
   it('shows a colour that is no preset as the first dot, selected, and returns it as spelled', async () => {
     const onConfirm = vi.fn();

@@ -10,6 +10,10 @@ export interface Ymd {
 
 const DAY_MS = 86_400_000;
 
+export function ymd(y: number, m: number, d: number): Ymd {
+  return { y, m, d };
+}
+
 export function dayNumber(day: Ymd): number {
   return Math.round(Date.UTC(day.y, day.m - 1, day.d) / DAY_MS);
 }

@@ -1,9 +1,7 @@
 // The records of goal lists (goal, plan groups, plans, completion records), the option tables
 // of plans and their display texts. Pure functions.
 import { parseJson } from '../core/model_ids';
-import { fromDayNumber, localDayNumber, parseYmd, ymdKey, dayNumber, type Ymd } from './calendar_days';
-
-export { ymdKey, parseYmd, type Ymd };
+import { dayNumber, fromDayNumber, localDayNumber, parseYmd, type Ymd } from './calendar_days';
 
 export const GOAL_END_DATE_UNSET = 0;
 
