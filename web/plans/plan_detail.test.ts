@@ -167,6 +167,7 @@ describe('focus on a plan', () => {
       session('early', { focus_item_id: 'e1', start_time: midnight('2025-03-01') - 1 }),
       session('todo', { entity_type: 'todo', entity_id: 'e1' }),
       session('short', { focus_item_id: 'e1', duration: 59 }),
+      session('other target', { entity_type: 'todo', entity_id: 't9', focus_item_id: 'e1' }),
     ];
     const counted = planFocusSessions(plan, sessions);
     expect(counted.map((s) => s.id)).toEqual(['in', 'typed']);

@@ -89,12 +89,13 @@ export function planFocusSessions<T extends Row>(plan: PlanLike, sessions: reado
   const target = planFocusTarget(plan);
   return sessions.filter((s) => {
     if (!isActiveFocusSession(s)) return false;
-    const id = String(s.entity_id ?? s.focus_item_id ?? '');
+    if (String(s.entity_id ?? s.focus_item_id ?? '') !== target.entityId) return false;
     const type = s.entity_type === undefined || s.entity_type === null ? null : String(s.entity_type);
-    let fits: boolean;
-    if (target.entityType === 'plan') fits = (type === 'plan' && id === target.entityId) || String(s.focus_item_id ?? '') === target.entityId;
-    else if (target.entityType === 'todo') fits = type === 'todo' && id === target.entityId;
-    else fits = (['event_item', 'event'].includes(type ?? 'event_item') && id === target.entityId) || String(s.focus_item_id ?? '') === target.entityId;
+    const byFocusItem = String(s.focus_item_id ?? '') === target.entityId;
+    const fits =
+      target.entityType === 'plan' ? type === 'plan' || byFocusItem
+      : target.entityType === 'todo' ? type === 'todo'
+      : ['event_item', 'event'].includes(type ?? 'event_item') || byFocusItem;
     if (!fits) return false;
     if (!scope) return true;
     const start = timestamp(s.start_time);
