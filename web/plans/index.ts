@@ -1,0 +1,10 @@
+// The plans and goals folder's public surface.
+export * from './calendar_days';
+export * from './event_goal';
+export * from './event_goal_engine';
+export * from './plan_model';
+export * from './plan_engine';
+export * from './plan_detail';
+export * from './plan_actions';
+export * from './workday';
+export { EventGoalAchievementCard } from './EventGoalAchievementCard';
