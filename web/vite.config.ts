@@ -21,5 +21,14 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**'],
+    projects: [
+      // The whole suite in the zone of the test run (Asia/Shanghai).
+      { extends: true, test: { name: 'web' } },
+      // Day arithmetic again in a zone with daylight-saving changes.
+      {
+        extends: true,
+        test: { name: 'web-new-york', include: ['todos/**/*.test.{ts,tsx}'], env: { TZ: 'America/New_York' } },
+      },
+    ],
   },
 });
