@@ -119,7 +119,7 @@ describe('schedule drafts', () => {
     expect(normalizeTodoDate(range.end_date)).toBe('2025-03-21');
     expect(switchTodoDateMode(range, 'RANGE', NOW)).toBe(range);
     expect(switchTodoDateMode(range, 'DATE', NOW)).toMatchObject({ schedule_mode: 'DATE', is_all_day: false, end_date: null });
-    expect(normalizeTodoDate(switchTodoDateMode({}, 'RANGE', NOW).due_date)).toBe('2025-03-12');
+    expect(normalizeTodoDate(switchTodoDateMode({} as Partial<Todo>, 'RANGE', NOW).due_date)).toBe('2025-03-12');
   });
 
   test('a new draft starts now and lasts an hour, capped at 23:59', () => {
