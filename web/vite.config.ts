@@ -24,10 +24,17 @@ export default defineConfig({
     projects: [
       // The whole suite in the zone of the test run (Asia/Shanghai).
       { extends: true, test: { name: 'web' } },
-      // Day arithmetic again in a zone with daylight-saving changes.
+      // The todo suites again in a zone with daylight-saving changes. Not extended: an extended
+      // project would add the whole suite's include to its own.
       {
-        extends: true,
-        test: { name: 'web-new-york', include: ['todos/**/*.test.{ts,tsx}'], env: { TZ: 'America/New_York' } },
+        plugins: [react()],
+        test: {
+          name: 'web-new-york',
+          root,
+          environment: 'jsdom',
+          include: ['todos/**/*.test.{ts,tsx}'],
+          env: { TZ: 'America/New_York' },
+        },
       },
     ],
   },
