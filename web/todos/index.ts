@@ -17,3 +17,4 @@ export { TodoExecutionCalendarView } from './TodoExecutionCalendarView';
 export { TodoRepeatDateDialog, type TodoRepeatDateDialogProps } from './TodoRepeatDateDialog';
 export { TodoSeriesEditDialog, type TodoSeriesEditDialogProps } from './TodoSeriesEditDialog';
 export { TodoDialogHost } from './TodoDialogHost';
+export { TodoTags } from './TodoTags';

@@ -87,6 +87,14 @@ describe('editing one occurrence of a series', () => {
     expect(out.todo(out.target)).toMatchObject({ is_completed: true, completed_at: 88, name: '最后一次' });
   });
 
+  test('only this on the current day never overwrites the next day already cancelled', () => {
+    const withCancelled = [...history, record('2025-03-13', 'cancelled', { sub_todo_snapshot: encodeTodoExecutionSnapshot(master(), []) })];
+    const out = edit('onlyThis', '2025-03-12', { name: '改' }, master(), withCancelled);
+    expect(normalizeTodoDate(out.todo('m')?.due_date)).toBe('2025-03-13');
+    expect(out.rec('r-2025-03-13')).toBeUndefined();
+    expect(out.records.map((r) => r.id)).toEqual(['r-2025-03-12']);
+  });
+
   test('this and following, from a future day: the old series ends the day before', () => {
     const out = edit('following', '2025-03-14', { repeat_type: 'WEEKLY', name: '周跑' });
     expect(out.todo('m')).toMatchObject({ series_end_at: day('2025-03-13'), is_completed: false, completed_at: null, due_date: day('2025-03-12') });
