@@ -21,7 +21,8 @@ export function TodoExecutionCalendarView({ calendar }: { calendar: TodoExecutio
   useLayoutEffect(() => {
     const el = scroller.current;
     const current = el?.querySelector<HTMLElement>(`[data-month="${currentMonth}"]`);
-    if (el && current) el.scrollLeft = current.offsetLeft - el.offsetLeft;
+    // The scroller is positioned, so a month's offset is measured from its own left edge.
+    if (el && current) el.scrollLeft = current.offsetLeft;
   }, [currentMonth]);
 
   useLayoutEffect(() => {
