@@ -87,6 +87,30 @@ describe('projection of every repeat kind', () => {
     expect(projectTodoOccurrences(retired, '2025-03-01', '2025-03-31')).toEqual([]);
   });
 
+  test('occurrences across a daylight-saving change stay on local midnights', () => {
+    const todo = series({ repeat_type: 'DAILY', due_date: day('2025-03-07') });
+    const spring = projectTodoOccurrences(todo, '2025-03-07', '2025-03-11');
+    const fall = projectTodoOccurrences(todo, '2025-10-31', '2025-11-04');
+    for (const o of [...spring, ...fall]) {
+      expect(new Date(o.todo.due_date as number).getHours()).toBe(0);
+      expect(normalizeTodoDate(o.todo.due_date)).toBe(o.startDate);
+    }
+    expect(spring.map((o) => o.startDate)).toEqual(['2025-03-07', '2025-03-08', '2025-03-09', '2025-03-10', '2025-03-11']);
+    const gapHours = (list: typeof spring) =>
+      list.slice(1).map((o, i) => ((o.todo.due_date as number) - (list[i].todo.due_date as number)) / 3_600_000);
+    const hours = new Set([...gapHours(spring), ...gapHours(fall)]);
+    const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+    expect([...hours].sort()).toEqual(zone === 'America/New_York' ? [23, 24, 25] : [24]);
+
+    let moving: Todo | null = series({ repeat_type: 'DAILY', due_date: day('2025-11-01') });
+    const keys: string[] = [];
+    for (let i = 0; i < 3 && moving; i += 1) {
+      moving = advanceTodoOccurrence(moving, 1);
+      keys.push(normalizeTodoDate(moving?.due_date));
+    }
+    expect(keys).toEqual(['2025-11-02', '2025-11-03', '2025-11-04']);
+  });
+
   test('a window of one day runs through a daylight-saving change', () => {
     const todo = series({ repeat_type: 'DAILY', due_date: day('2025-03-01') });
     expect(starts(todo, '2025-03-09', '2025-03-09')).toEqual(['2025-03-09']);
