@@ -72,6 +72,7 @@ describe('preparing a new todo schedule', () => {
   });
 
   test.each([
+    ['RANGE without days before a repeat without a day', { schedule_mode: 'RANGE', repeat_type: 'DAILY', due_time: 'x' }, '跨天待办的结束日期不能早于开始日期'],
     ['RANGE without an end day', { schedule_mode: 'RANGE', due_date: '2025-03-01', repeat_type: 'DAILY' }, '跨天待办的结束日期不能早于开始日期'],
     ['RANGE ending before it starts', { schedule_mode: 'RANGE', due_date: '2025-03-05', end_date: '2025-03-01', is_all_day: true }, '跨天待办的结束日期不能早于开始日期'],
     ['a repeat without a day', { repeat_type: 'DAILY', repeat_end_date: '2025-01-01', due_time: 'x' }, '重复待办必须设置开始日期'],
