@@ -66,8 +66,9 @@ describe('day arithmetic on keys', () => {
     expect(datesBetween('2025-05-03', '2025-05-01')).toEqual([]);
   });
 
-  test('the suite runs in a known zone', () => {
+  test('the suite runs in the zone its project asks for', () => {
     expect(['Asia/Shanghai', 'America/New_York']).toContain(zone);
+    if (process.env.TZ) expect(zone).toBe(process.env.TZ);
   });
 });
 
