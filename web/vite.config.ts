@@ -21,5 +21,21 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**'],
+    projects: [
+      // The whole suite in the zone of the test run (Asia/Shanghai).
+      { extends: true, test: { name: 'web' } },
+      // The todo suites again in a zone with daylight-saving changes. Not extended: an extended
+      // project would add the whole suite's include to its own.
+      {
+        plugins: [react()],
+        test: {
+          name: 'web-new-york',
+          root,
+          environment: 'jsdom',
+          include: ['todos/**/*.test.{ts,tsx}'],
+          env: { TZ: 'America/New_York' },
+        },
+      },
+    ],
   },
 });
