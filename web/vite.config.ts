@@ -24,7 +24,8 @@ export default defineConfig({
     projects: [
       // The whole suite in the zone of the test run (Asia/Shanghai).
       { extends: true, test: { name: 'web' } },
-      // The todo suites again in a zone with daylight-saving changes. Not extended: an extended
+      // The day engines (todos, plans, goals, events) again in a zone with daylight-saving
+      // changes: a due day or a day count must not move with the clock change. Not extended: an extended
       // project would add the whole suite's include to its own.
       {
         plugins: [react()],
@@ -32,7 +33,7 @@ export default defineConfig({
           name: 'web-new-york',
           root,
           environment: 'jsdom',
-          include: ['todos/**/*.test.{ts,tsx}'],
+          include: ['{todos,plans,events}/**/*.test.{ts,tsx}'],
           env: { TZ: 'America/New_York' },
         },
       },
