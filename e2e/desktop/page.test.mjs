@@ -3,6 +3,8 @@
 // through xdotool under Xvfb) and the font level's zoom.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
 
@@ -43,7 +45,9 @@ export function pageTests({ browser, use, invoke, eventually }) {
         assert.deepEqual(await invoke('debug_storage_open'), { ok: null });
         await use('debug-storage');
         assert.deepEqual(await waitForRoot('debug-storage'), { ...common, kinds: ['debug-storage'], tray: null, float: null, lock: null });
-        assert.deepEqual(await invoke('plugin:window|close'), { ok: null });
+        // Closed from main: a window closing under a pending script leaves the driver no answer.
+        await use('main');
+        assert.deepEqual(await invoke('plugin:window|close', { label: 'debug-storage' }), { ok: null });
       },
     },
     {
@@ -122,6 +126,51 @@ export function pageTests({ browser, use, invoke, eventually }) {
         await expect('GIANT', 1);
         await expect('MEDIUM', 1.15);
         await expect(null, 1);
+      },
+    },
+    {
+      name: 'page: the main window follows the stored scheme and picture; screenshots of the screen',
+      fn: async () => {
+        const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
+        mkdirSync(shots, { recursive: true });
+        await use('main');
+        const looks = [
+          ['light', {}, 'gradient', 'rgb(229, 234, 242)'],
+          ['dark', { colorScheme: 'dark' }, 'gradient', 'rgb(20, 24, 33)'],
+          ['seacoast', { windowBackground: 'seacoast' }, 'seacoast', null],
+        ];
+        for (const [name, prefs, background, color] of looks) {
+          await browser.execute((text) => localStorage.setItem('ziruvivuvu_ui_prefs', text), JSON.stringify(prefs));
+          await browser.refresh();
+          await waitForRoot('main');
+          const look = await browser.execute(() => ({
+            bg: document.body.getAttribute('data-window-bg'),
+            color: getComputedStyle(document.body).backgroundColor,
+            image: getComputedStyle(document.body).backgroundImage,
+          }));
+          assert.equal(look.bg, background);
+          if (color) assert.equal(look.color, color);
+          else assert.match(look.image, /backgrounds\/seacoast\.webp/);
+          // The picture is decoded from the embedded catalogue before the screen is taken.
+          const width = await browser.executeAsync((done) => {
+            const image = new Image();
+            image.onload = () => done(image.naturalWidth);
+            image.onerror = () => done(0);
+            image.src = '/backgrounds/seacoast.webp';
+          });
+          assert.equal(width, 1920);
+          execFileSync('import', ['-window', 'root', join(shots, `host-main-${name}.png`)]);
+        }
+        // Chinese text and emoji on the page's own font stack, for the eye.
+        await browser.execute(() => {
+          const p = document.createElement('p');
+          p.textContent = '卡沃zu 今天的待办 ✅ 🍵 12:30';
+          p.style.cssText = 'position:fixed;left:120px;top:40px;margin:0;font-size:28px;color:var(--color-text-primary)';
+          document.body.append(p);
+        });
+        execFileSync('import', ['-window', 'root', join(shots, 'host-main-text.png')]);
+        await browser.execute(() => localStorage.removeItem('ziruvivuvu_ui_prefs'));
+        await browser.refresh();
       },
     },
   ];
