@@ -211,3 +211,19 @@ describe('fileToBackgroundDataUrl', () => {
     await expect(fileToBackgroundDataUrl(file, 1920, 0.82, tools(10, 10, overrides as Partial<PictureTools>).fake)).rejects.toThrow(message);
   });
 });
+
+describe('global stylesheet', () => {
+  it('declares a default for every property the runtime theme and the picture backgrounds write', async () => {
+    const { readFileSync } = await import('node:fs');
+    const { join } = await import('node:path');
+    const css = readFileSync(join(import.meta.dirname, 'global.css'), 'utf8');
+    const rootBlock = /:root, body \{([\s\S]*?)\n\}/.exec(css)![1];
+    const declared = new Set(Array.from(rootBlock.matchAll(/^\s*(--[\w-]+):/gm), (m) => m[1]));
+    applyRuntimeTokenTheme('TEAL', 'dark');
+    setWindowBackground({ type: 'sunset-mountains' });
+    const written = Array.from(document.body.style).filter((name) => name.startsWith('--'));
+    const ownPicture = ['--window-bg-dim', '--window-bg-overlay'];
+    expect(written).toEqual(expect.arrayContaining(['--palette-orange-50', '--report-card-grid', '--card-shadow', '--window-bg-overlay']));
+    expect(written.filter((name) => !declared.has(name) && !ownPicture.includes(name))).toEqual([]);
+  });
+});
