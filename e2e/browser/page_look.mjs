@@ -9,7 +9,7 @@ import { dirname, extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
-import { openProfile, tempDir, writeJUnit } from './support.mjs';
+import { openProfile, stepRunner, tempDir, writeJUnit } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '../..');
@@ -17,18 +17,8 @@ const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
 await mkdir(shots, { recursive: true });
 const cases = [];
+const step = stepRunner(cases);
 
-async function step(name, body) {
-  const started = performance.now();
-  try {
-    await body();
-    cases.push({ name, seconds: (performance.now() - started) / 1000 });
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    cases.push({ name, seconds: (performance.now() - started) / 1000, failure: error?.stack ?? String(error) });
-    console.log(`FAIL ${name}\n${error?.stack ?? error}`);
-  }
-}
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',

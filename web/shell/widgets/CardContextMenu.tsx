@@ -22,6 +22,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 import styles from './CardContextMenu.module.css';
+import menuStyles from './MenuSurface.module.css';
 
 /** Label patterns and their icons, first match wins. */
 export const MENU_ICONS: [RegExp, LucideIcon][] = [
@@ -130,7 +131,7 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
     <div
       ref={menu}
       role="menu"
-      className={styles.menu}
+      className={`${menuStyles.surface} ${styles.menu}`}
       style={{ left: position.left, top: position.top }}
       onContextMenu={(event) => event.preventDefault()}
     >
@@ -144,7 +145,7 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
           <button
             type="button"
             role="menuitem"
-            className={styles.item}
+            className={menuStyles.item}
             data-danger={item.danger ? 'true' : undefined}
             aria-haspopup={item.submenu ? 'menu' : undefined}
             aria-expanded={item.submenu ? openSub === index : undefined}
@@ -155,13 +156,13 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
             {item.submenu ? <span className={styles.arrow}>▸</span> : null}
           </button>
           {item.submenu && openSub === index ? (
-            <div role="menu" className={styles.submenu} data-side={side}>
+            <div role="menu" className={`${menuStyles.surface} ${styles.submenu}`} data-side={side}>
               {item.submenu.map((sub, subIndex) => (
                 <button
                   key={`${sub.label}-${subIndex}`}
                   type="button"
                   role="menuitem"
-                  className={styles.item}
+                  className={menuStyles.item}
                   onClick={() => run(sub.onClick)}
                 >
                   <ItemIcon icon={sub.icon} label={sub.label} />

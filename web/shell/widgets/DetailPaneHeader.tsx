@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useGuideMenu } from './guide_menu';
 import { TodoActionIcon } from './TodoIcons';
 import styles from './DetailPaneHeader.module.css';
+import menuStyles from './MenuSurface.module.css';
 
 export interface DetailPaneMenuItem {
   key: string;
@@ -73,13 +74,13 @@ export function DetailPaneHeader({ icon, plainIcon = false, title, subtitle, men
             <TodoActionIcon name="more" size={18} />
           </button>
           {shown ? (
-            <div role="menu" className={styles.menu} data-guide={guideId ? `${guideId}-menu-content` : undefined}>
+            <div role="menu" className={`${menuStyles.surface} ${styles.menu}`} data-guide={guideId ? `${guideId}-menu-content` : undefined}>
               {menuItems.map((item) => (
                 <button
                   key={item.key}
                   type="button"
                   role="menuitem"
-                  className={styles.item}
+                  className={menuStyles.item}
                   data-danger={item.danger ? 'true' : undefined}
                   onClick={() => {
                     setOpen(false);
