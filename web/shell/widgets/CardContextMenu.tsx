@@ -106,17 +106,20 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
   }, [x, y, items.length]);
 
   useEffect(() => {
+    // A menu lies above any sheet: its Escape must not reach the sheet's handler too.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') closeRef.current();
+      if (event.key !== 'Escape') return;
+      event.stopPropagation();
+      closeRef.current();
     };
     const onPress = (event: MouseEvent) => {
       if (menu.current && event.target instanceof Node && menu.current.contains(event.target)) return;
       closeRef.current();
     };
-    document.addEventListener('keydown', onKey);
+    window.addEventListener('keydown', onKey, true);
     document.addEventListener('mousedown', onPress, true);
     return () => {
-      document.removeEventListener('keydown', onKey);
+      window.removeEventListener('keydown', onKey, true);
       document.removeEventListener('mousedown', onPress, true);
     };
   }, []);

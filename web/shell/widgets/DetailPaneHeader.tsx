@@ -36,14 +36,17 @@ export function DetailPaneHeader({ icon, plainIcon = false, title, subtitle, men
       if (area.current && event.target instanceof Node && area.current.contains(event.target)) return;
       setOpen(false);
     };
+    // The open menu takes Escape before a sheet that holds the pane.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') setOpen(false);
+      if (event.key !== 'Escape') return;
+      event.stopPropagation();
+      setOpen(false);
     };
     document.addEventListener('pointerdown', onPress);
-    document.addEventListener('keydown', onKey);
+    window.addEventListener('keydown', onKey, true);
     return () => {
       document.removeEventListener('pointerdown', onPress);
-      document.removeEventListener('keydown', onKey);
+      window.removeEventListener('keydown', onKey, true);
     };
   }, [open]);
 

@@ -55,6 +55,22 @@ describe('Sheet stack', () => {
     expect(sheetStack).toHaveLength(0);
   });
 
+  it('an open menu inside a sheet takes the first Escape', async () => {
+    const close = vi.fn();
+    render(
+      <Sheet title="详情" onClose={close}>
+        <DetailPaneHeader title="晨跑" menuItems={[{ key: 'edit', label: '编辑', onClick: vi.fn() }]} />
+      </Sheet>,
+    );
+    await userEvent.click(screen.getByRole('button', { name: '更多操作' }));
+    expect(screen.getByRole('menu')).toBeTruthy();
+    await userEvent.keyboard('{Escape}');
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(close).not.toHaveBeenCalled();
+    await userEvent.keyboard('{Escape}');
+    expect(close).toHaveBeenCalledTimes(1);
+  });
+
   it('closes on a press on the backdrop or the close button, not on a press inside', async () => {
     const close = vi.fn();
     render(<Sheet title="设置" onClose={close}><p>正文</p></Sheet>);
