@@ -6,7 +6,7 @@ import { registerOfflineIcons } from '../startup/offline_icons';
 import { CardContextMenu, clampMenuPosition, MENU_ICONS, menuIconFor, submenuSide } from './CardContextMenu';
 import { DetailPaneHeader } from './DetailPaneHeader';
 import { EventIcon, isCollectionIconKey, PLAN_ICON_KEY, PlanIcon } from './EventIcon';
-import { GlobalFeedbackView, type UndoFeed, type UndoOfferView } from './GlobalFeedback';
+import { FeedbackSourceContext, GlobalFeedback, GlobalFeedbackView, noUndoFeedSeam, type UndoFeed, type UndoOfferView } from './GlobalFeedback';
 import { closeGuideMenus, openGuideMenu } from './guide_menu';
 import { Sheet, sheetStack } from './Sheet';
 import { selectedTabIndex, SliderTabSwitch } from './SliderTabSwitch';
@@ -436,8 +436,18 @@ describe('GlobalFeedbackView', () => {
     expect(f.run).toHaveBeenCalledTimes(1);
   });
 
-  it('leaves the message to the login view', () => {
-    render(<GlobalFeedbackView ui={{ message: '请填写邮箱和验证码' }} hideMessage />);
-    expect(screen.queryByText('请填写邮箱和验证码')).toBeNull();
+  it.each([
+    ['/login', false],
+    ['/app/today', true],
+    ['/', true],
+  ])('the main window\'s layer at %s shows the message: %s', (path, shown) => {
+    window.history.replaceState(null, '', path);
+    render(
+      <FeedbackSourceContext.Provider value={{ ui: { message: '请填写邮箱和验证码' }, undo: noUndoFeedSeam }}>
+        <GlobalFeedback />
+      </FeedbackSourceContext.Provider>,
+    );
+    expect(screen.queryAllByText('请填写邮箱和验证码')).toHaveLength(shown ? 1 : 0);
+    window.history.replaceState(null, '', '/');
   });
 });
