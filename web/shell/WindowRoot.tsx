@@ -1,17 +1,51 @@
+// The root view of each window kind. The main window's `App` is the one place where
+// the application-wide providers wrap the routes, from the outside in.
+import { BrowserRouter } from 'react-router-dom';
 import type { WindowKind } from '../core/window_kind';
+import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import {
+  AppProvidersSeam,
+  DesktopUpdatePromptSeam,
+  FocusGroupSyncSeam,
+  InterfaceGuideSeam,
+  PasswordLockSeam,
+  TrayBridgeSeam,
+} from './frames/seams';
+import { GlobalFeedback } from './widgets/GlobalFeedback';
 
-const TITLES: Record<WindowKind, string> = {
-  main: '主窗口',
-  tray: '托盘面板',
-  'focus-float': '专注悬浮窗',
-  'debug-storage': '存储调试',
-};
+export function App() {
+  return (
+    <AppProvidersSeam>
+      <PasswordLockSeam>
+        {/* AppStateProvider wraps both groups below. */}
+        {/* FocusTimerProvider wraps the router. */}
+        <BrowserRouter>
+          <InterfaceGuideSeam>
+            <MainFrame />
+            <TrayBridgeSeam />
+            <FocusGroupSyncSeam />
+          </InterfaceGuideSeam>
+        </BrowserRouter>
+        <DesktopUpdatePromptSeam />
+        <GlobalFeedback />
+      </PasswordLockSeam>
+    </AppProvidersSeam>
+  );
+}
 
 export function WindowRoot({ kind }: { kind: WindowKind }) {
-  return (
-    <main className="window-root" data-window-kind={kind}>
-      <h1>卡沃zu</h1>
-      <p>{TITLES[kind]}</p>
-    </main>
-  );
+  switch (kind) {
+    case 'debug-storage':
+      return <StorageDebugFrame />;
+    case 'tray':
+      return (
+        <PasswordLockSeam auxiliary>
+          <TrayFrame />
+        </PasswordLockSeam>
+      );
+    case 'focus-float':
+      return <FocusFloatFrame />;
+    default:
+      return <App />;
+  }
 }

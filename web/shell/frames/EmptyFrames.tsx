@@ -1,0 +1,25 @@
+// The empty frame of each window kind, shown until the view built for it lands.
+// Each carries the window kind so start-up and the desktop tests can tell them apart.
+import styles from './Frames.module.css';
+
+/** The main window's frame: the whole frame is a drag region, the content panel is not. */
+export function MainFrame() {
+  return (
+    <div className={styles.main} data-window-kind="main" data-window-drag-region="">
+      <main className={styles.panel} data-no-window-drag="" aria-label="卡沃zu" />
+    </div>
+  );
+}
+
+export function TrayFrame() {
+  return <div className={styles.tray} data-window-kind="tray" aria-label="托盘面板" />;
+}
+
+/** The floating card is a drag region, as the finished view's card will be. */
+export function FocusFloatFrame() {
+  return <div className={styles.float} data-window-kind="focus-float" data-window-drag-region="" aria-label="专注悬浮窗" />;
+}
+
+export function StorageDebugFrame() {
+  return <div className={styles.debug} data-window-kind="debug-storage" aria-label="存储调试" />;
+}
