@@ -3,9 +3,8 @@ import { dateKey } from '../core/time';
 import { eventGoalTargetCaption, readEventGoal } from './event_goal';
 import { eventGoalMonthDays, monthKeysAround } from './event_goal_engine';
 import styles from './EventGoalAchievementCard.module.css';
-import {
-  ExecutionCalendarLegendSeam, ExecutionMonthCalendarSeam, type ExecutionCalendarLegendProps, type ExecutionMonthCalendarProps,
-} from './execution_calendar_seam';
+import { ExecutionCalendarLegend, type ExecutionCalendarLegendProps } from '../todos/ExecutionCalendarLegend';
+import { ExecutionMonthCalendar, type ExecutionMonthCalendarProps } from '../todos/ExecutionMonthCalendar';
 import { defaultWorkday, type WorkdayTest } from './workday';
 
 type Row = Record<string, unknown>;
@@ -34,7 +33,7 @@ function shiftMonth(month: string, by: number): string {
 /** The goal's caption and a scrolling strip of month calendars of its achieved and missed windows. */
 export function EventGoalAchievementCard({
   event, records, sessions, today, workday = defaultWorkday,
-  MonthCalendar = ExecutionMonthCalendarSeam, Legend = ExecutionCalendarLegendSeam,
+  MonthCalendar = ExecutionMonthCalendar, Legend = ExecutionCalendarLegend,
 }: EventGoalAchievementCardProps) {
   const goal = readEventGoal(event);
   const todayKey = today ?? dateKey(Date.now());

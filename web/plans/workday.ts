@@ -1,14 +1,8 @@
-// The working-day test used by the event goals' holiday skipping and WORKDAY goals. The
-// statutory holiday table belongs to the todo model; `defaultWorkday` is the one import to
-// point at its `isWorkday` once both are in the tree. Until then it is the plain
-// Monday-to-Friday rule, and every engine function takes the test as a parameter.
-import { isoWeekday, keyToDayNumber } from './calendar_days';
+// The working-day test used by the event goals' holiday skipping and WORKDAY goals: the
+// statutory holiday table of the todo model. Every engine function also takes the test as a
+// parameter, so tests can pass a small fixture.
+import { isWorkday } from '../todos/holidays';
 
 export type WorkdayTest = (dayKey: string) => boolean;
 
-export function workdaySeam(dayKey: string): boolean {
-  const n = keyToDayNumber(dayKey);
-  return n !== null && isoWeekday(n) <= 5;
-}
-
-export const defaultWorkday: WorkdayTest = workdaySeam;
+export const defaultWorkday: WorkdayTest = isWorkday;
