@@ -1,4 +1,5 @@
 import type { WindowKind } from '../core/window_kind';
+import { FocusTimerProvider } from '../focus';
 
 const TITLES: Record<WindowKind, string> = {
   main: '主窗口',
@@ -8,10 +9,12 @@ const TITLES: Record<WindowKind, string> = {
 };
 
 export function WindowRoot({ kind }: { kind: WindowKind }) {
-  return (
+  const root = (
     <main className="window-root" data-window-kind={kind}>
       <h1>卡沃zu</h1>
       <p>{TITLES[kind]}</p>
     </main>
   );
+  // The main window holds the focus timer its pages share; the companion windows run their own hook.
+  return kind === 'main' ? <FocusTimerProvider>{root}</FocusTimerProvider> : root;
 }
