@@ -149,7 +149,7 @@ describe('which copy wins', () => {
   it('equal revisions of the same rank are ordered the same way whatever the key order', () => {
     const a = { ...running, focusMs: 1 };
     const b = { ...running, focusMs: 2 };
-    const reordered = Object.fromEntries(Object.entries(b).reverse()) as FocusTimerRecord;
+    const reordered = Object.fromEntries(Object.entries(b).reverse()) as unknown as FocusTimerRecord;
     expect(Math.sign(compareLedgers(a, b))).toBe(-Math.sign(compareLedgers(b, a)));
     expect(compareLedgers(a, reordered)).toBe(compareLedgers(a, b));
     expect(compareLedgers(b, reordered)).toBe(0);
