@@ -22,6 +22,11 @@ export class FocusTimerPage {
     return { status, time };
   }
 
+  /** Wall time at which this window last began to show `status`. */
+  shownAt(status) {
+    return this.page.evaluate((s) => (window.__focusShown ?? []).filter((n) => n.status === s).at(-1)?.at ?? null, status);
+  }
+
   /** The stored timer record as every window of the origin sees it. */
   stored() {
     return this.page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu_focus_timer_ledger_v1') ?? 'null'));

@@ -27,12 +27,18 @@ async function step(name, body) {
   }
 }
 
-/** Waits until every window shows `status`; returns how long that took after the click. */
+/**
+ * Waits until every window shows `status`; `ms` is how long after the acting window (the first)
+ * the last of the others began to show it.
+ */
 async function allShow(windows, status, timeoutMs = 5_000) {
   const started = Date.now();
   for (;;) {
     const shown = await Promise.all(windows.map((w) => w.shown()));
-    if (shown.every((s) => s.status === status)) return { ms: Date.now() - started, shown };
+    if (shown.every((s) => s.status === status)) {
+      const at = await Promise.all(windows.map((w) => w.shownAt(status)));
+      return { ms: Math.max(...at.slice(1)) - at[0], shown };
+    }
     if (Date.now() - started > timeoutMs) throw new Error(`expected ${status} everywhere, saw ${JSON.stringify(shown)}`);
   }
 }
@@ -81,7 +87,7 @@ async function main() {
     await step('a start in the main window runs in the tray window within a tick', async () => {
       await main.click('开始');
       const { ms, shown } = await allShow(both, 'focusing');
-      console.log(`     tray followed the start after ${ms} ms`);
+      console.log(`     tray followed the start ${ms} ms after main showed it`);
       assert.ok(ms <= TICK_MS, `the tray window took ${ms} ms`);
       assert.ok(Math.abs(seconds(shown[0].time) - seconds(shown[1].time)) <= 1, JSON.stringify(shown));
       assert.equal((await main.stored()).owner, 'main');
@@ -93,8 +99,8 @@ async function main() {
         return record && record.focusMs >= 10_000; // a periodic settle has been written
       }, null, { timeout: 15_000 });
       await tray.click('暂停');
-      const { ms, shown } = await allShow(both, 'paused');
-      console.log(`     main followed the pause after ${ms} ms`);
+      const { ms, shown } = await allShow([tray, main], 'paused');
+      console.log(`     main followed the pause ${ms} ms after the tray showed it`);
       assert.ok(ms <= TICK_MS, `the main window took ${ms} ms`);
       assert.equal(shown[0].time, shown[1].time);
       const samples = await holds(both, 'paused', shown[0].time, 30_000);
@@ -108,7 +114,7 @@ async function main() {
       await allShow(both, 'focusing');
       await main.click('停止');
       const { ms, shown } = await allShow(both, 'completed');
-      console.log(`     tray followed the stop after ${ms} ms`);
+      console.log(`     tray followed the stop ${ms} ms after main showed it`);
       assert.ok(ms <= TICK_MS, `the tray window took ${ms} ms`);
       assert.equal(shown[0].time, shown[1].time);
       await holds(both, 'completed', shown[0].time, 30_000);
