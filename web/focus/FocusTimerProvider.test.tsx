@@ -1,5 +1,5 @@
 import { act, render, renderHook } from '@testing-library/react';
-import type { ReactNode } from 'react';
+import { StrictMode, type ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../core/bridge';
 import { createFakeBridge, type FakeBridge } from '../core/bridge_fake';
@@ -109,5 +109,16 @@ describe('useTrayTimer', () => {
     expect(result.current.snapshot).toMatchObject({ focusMinutes: 45, restMinutes: 10, displayTime: '45:00' });
     await act(() => result.current.actions.start());
     expect(result.current.snapshot.owner).toBe('tray');
+  });
+
+  it('mounted twice in strict mode, it still ticks once per interval and hears each event once', async () => {
+    const { result } = renderHook(() => useTrayTimer(), { wrapper: StrictMode });
+    await settle();
+    await act(() => result.current.actions.start());
+    const reads = () => bridge.calls.filter((c) => c.command === 'focus_clock_read').length;
+    const before = reads();
+    await act(() => vi.advanceTimersByTimeAsync(1_000));
+    expect(reads() - before).toBe(4);
+    expect(result.current.snapshot.displayTime).toBe('24:59');
   });
 });

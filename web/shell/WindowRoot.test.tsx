@@ -1,11 +1,31 @@
-import { render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { render, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { setPageBridge } from '../core/bridge';
+import { createFakeBridge } from '../core/bridge_fake';
 import { WindowRoot } from './WindowRoot';
+
+afterEach(() => setPageBridge(null));
 
 describe('WindowRoot', () => {
   it('names the window kind it is in', () => {
     const { container } = render(<WindowRoot kind="tray" />);
     expect(screen.getByText('托盘面板')).toBeTruthy();
     expect(container.querySelector('[data-window-kind="tray"]')).not.toBeNull();
+  });
+
+  it('only the main window holds the focus timer, which keeps the status item title', async () => {
+    const titled = (kind: 'main' | 'tray') => {
+      const bridge = createFakeBridge({
+        handlers: { tray_set_title: () => null, focus_clock_read: () => ({ elapsedMillis: 1, clockId: 'linux-a' }) },
+      });
+      setPageBridge(bridge);
+      render(<WindowRoot kind={kind} />);
+      return bridge;
+    };
+    const main = titled('main');
+    await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }));
+    const tray = titled('tray');
+    await Promise.resolve();
+    expect(tray.calls).toEqual([]);
   });
 });
