@@ -111,7 +111,7 @@ describe('useTrayTimer', () => {
     expect(result.current.snapshot.owner).toBe('tray');
   });
 
-  it('mounted twice in strict mode, it still ticks once per interval and hears each event once', async () => {
+  it('mounted twice in strict mode, it still ticks once per interval', async () => {
     const { result } = renderHook(() => useTrayTimer(), { wrapper: StrictMode });
     await settle();
     await act(() => result.current.actions.start());
