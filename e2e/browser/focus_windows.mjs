@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
 import { fakeHostBridge, FocusTimerPage } from './focus_page.mjs';
-import { openProfile, serveStatic, tempDir, writeJUnit } from './support.mjs';
+import { openProfile, serveStatic, tempDir, stepRunner, writeJUnit } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [results] = process.argv.slice(2);
@@ -15,17 +15,7 @@ const report = join(results, 'e2e-browser-focus.xml');
 const cases = [];
 const TICK_MS = 250;
 
-async function step(name, body) {
-  const started = performance.now();
-  try {
-    await body();
-    cases.push({ name, seconds: (performance.now() - started) / 1000 });
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    cases.push({ name, seconds: (performance.now() - started) / 1000, failure: error?.stack ?? String(error) });
-    console.log(`FAIL ${name}\n${error?.stack ?? error}`);
-  }
-}
+const step = stepRunner(cases);
 
 /**
  * Waits until every window shows `status`; `ms` is how long after the acting window (the first)

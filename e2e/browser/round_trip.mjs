@@ -6,24 +6,14 @@ import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { SyncPage } from './sync_page.mjs';
-import { openProfile, serveStatic, serviceCall, startService, tempDir, writeJUnit } from './support.mjs';
+import { openProfile, serveStatic, serviceCall, startService, tempDir, stepRunner, writeJUnit } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [binary, results] = process.argv.slice(2);
 const report = join(results, 'e2e-browser.xml');
 const cases = [];
 
-async function step(name, body) {
-  const started = performance.now();
-  try {
-    await body();
-    cases.push({ name, seconds: (performance.now() - started) / 1000 });
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    cases.push({ name, seconds: (performance.now() - started) / 1000, failure: error?.stack ?? String(error) });
-    console.log(`FAIL ${name}\n${error?.stack ?? error}`);
-  }
-}
+const step = stepRunner(cases);
 
 async function until(what, probe, timeoutMs = 10_000) {
   const end = Date.now() + timeoutMs;

@@ -90,6 +90,21 @@ export async function openProfile() {
   return { context, page };
 }
 
+/** Runs named test steps in order, noting each outcome in `cases` for the JUnit report. */
+export function stepRunner(cases) {
+  return async function step(name, body) {
+    const started = performance.now();
+    try {
+      await body();
+      cases.push({ name, seconds: (performance.now() - started) / 1000 });
+      console.log(`ok   ${name}`);
+    } catch (error) {
+      cases.push({ name, seconds: (performance.now() - started) / 1000, failure: error?.stack ?? String(error) });
+      console.log(`FAIL ${name}\n${error?.stack ?? error}`);
+    }
+  };
+}
+
 const escapeXml = (s) => String(s).replace(/[<>&"']/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;', "'": '&apos;' })[c]);
 
 export async function writeJUnit(file, suite, cases) {

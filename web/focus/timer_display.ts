@@ -2,8 +2,7 @@
 // record and the window's current focus time. Pure.
 import { liveMs, roundLiveMs } from './timer_engine';
 import {
-  COUNT_UP_RING_MS, isRunningStatus, MINUTE_MS, type FocusTimerMode, type FocusTimerOwner, type FocusTimerRecord,
-  type FocusTimerStatus,
+  COUNT_UP_RING_MS, isRunningStatus, MINUTE_MS, type FocusTimerMode, type FocusTimerRecord, type FocusTimerStatus,
 } from './timer_ledger';
 
 const two = (n: number) => String(n).padStart(2, '0');
@@ -23,17 +22,12 @@ export function phaseClock(elapsed: number, total: number): string {
   return remaining >= 0 ? formatClock(Math.ceil(remaining / 1000) * 1000) : formatClock(-remaining);
 }
 
-export interface FocusTimerSnapshot {
-  mode: FocusTimerMode;
-  status: FocusTimerStatus;
-  focusMinutes: number;
-  restMinutes: number;
-  pomodoroCount: number;
-  autoNext: boolean;
-  completedRounds: number;
-  sessionStartedAt: number | null;
-  owner: FocusTimerOwner | null;
-  completionTimestamp: number | null;
+export interface FocusTimerSnapshot
+  extends Pick<
+    FocusTimerRecord,
+    'mode' | 'status' | 'focusMinutes' | 'restMinutes' | 'pomodoroCount' | 'autoNext' | 'completedRounds' |
+    'sessionStartedAt' | 'owner' | 'completionTimestamp'
+  > {
   isResting: boolean;
   isRunning: boolean;
   focusSeconds: number;

@@ -37,9 +37,8 @@ export interface TrayTasksSnapshot {
   defaultListId: string | null;
 }
 
-export type TrayCalendarEntryType = 'event' | 'focus' | 'todo' | 'plan' | 'nap';
-
-export interface TrayCalendarEntry {
+/** The fields of a schedule entry that the tray calendar keeps. */
+export interface ScheduleEntryFields {
   id: string;
   date: string;
   name: string;
@@ -49,6 +48,10 @@ export interface TrayCalendarEntry {
   startAt: number;
   endAt: number;
   type: string;
+}
+
+/** A schedule entry as the tray calendar lists it. */
+export interface TrayCalendarEntry extends ScheduleEntryFields {
   typeLabel: string;
   timeLabel: string;
 }
@@ -61,19 +64,6 @@ export interface TraySyncStatus {
   signedIn: boolean;
   syncing: boolean;
   lastSyncAt: number | null;
-}
-
-/** The fields of a schedule entry that the tray calendar keeps. */
-export interface ScheduleEntryFields {
-  id: string;
-  date: string;
-  name: string;
-  color: string;
-  icon: string;
-  allDay: boolean;
-  startAt: number;
-  endAt: number;
-  type: string;
 }
 
 export const DEFAULT_TODO_LIST_ICON = 'mdi:clipboard-check-outline';
@@ -156,16 +146,9 @@ export function trayEntryTimeLabel(entry: Pick<ScheduleEntryFields, 'allDay' | '
 }
 
 export function toTrayCalendarEntry(entry: ScheduleEntryFields): TrayCalendarEntry {
+  const { id, date, name, color, icon, allDay, startAt, endAt, type } = entry;
   return {
-    id: entry.id,
-    date: entry.date,
-    name: entry.name,
-    color: entry.color,
-    icon: entry.icon,
-    allDay: entry.allDay,
-    startAt: entry.startAt,
-    endAt: entry.endAt,
-    type: entry.type,
+    id, date, name, color, icon, allDay, startAt, endAt, type,
     typeLabel: trayEntryTypeLabel(entry.type),
     timeLabel: trayEntryTimeLabel(entry),
   };
