@@ -200,6 +200,19 @@ describe('one window', () => {
     expect(stored(hub).runWallStartedAt).toBe(started + 60_000);
   });
 
+  it('after a reboot a running phase keeps the wall time that passed and is written under the new boot', async () => {
+    const hub = createWindowHub({ bootId: 'linux-boot-b', bootWall: Date.now() - 20_000 });
+    const before: FocusTimerRecord = {
+      ...createLedger(), status: 'focusing', owner: 'main', clockId: 'linux-boot-a', runStartedAt: 123_456,
+      runWallStartedAt: Date.now() - 7 * 60_000, focusMs: 60_000, roundFocusMs: 60_000, revision: 5,
+    };
+    hub.storage.setItem(TIMER_LEDGER_KEY, JSON.stringify(before));
+    const main = await mounted(hub.open('main'), 'main');
+    expect(main.getView().snapshot).toMatchObject({ status: 'focusing', focusSeconds: 8 * 60, displayTime: '17:00' });
+    expect(stored(hub)).toMatchObject({ clockId: 'linux-boot-b', focusMs: 8 * 60_000, runStartedAt: Date.now() });
+    expect(JSON.parse(hub.storage.getItem('ziruvivuvu_focus_clock_epoch_v1')!)).toEqual({ clockId: 'linux-boot-b', origin: hub.bootWall });
+  });
+
   it('shows nothing accrued until the first clock read inside the host', async () => {
     const hub = createWindowHub();
     const first = await mounted(hub.open('main'), 'main');

@@ -8,7 +8,7 @@ import { TRAY_PANEL_SHOWN_EVENT } from './tray_channel';
 import { commitLedger, shouldAdoptLedger, type CommitClock } from './timer_commit';
 import { timerSnapshot, type FocusTimerSnapshot } from './timer_display';
 import {
-  advancePhases, pauseTimer, resetTimer, resumeTimer, setTimerDurations, setTimerMode, setTimerPlan, settle,
+  advancePhases, pauseTimer, resetTimer, restoreClock, resumeTimer, setTimerDurations, setTimerMode, setTimerPlan, settle,
   startTimer, stopTimer, switchPhase, type FocusTimerPlan,
 } from './timer_engine';
 import {
@@ -222,8 +222,10 @@ export class SharedFocusTimer {
   private setTime(now: number): void {
     this.time = now;
     if (this.ready) {
-      const held = this.record;
-      if (advancePhases(held, now, this.wallNow()) !== held) {
+      // Judged on the record as the commit will see it: re-based on this boot's clock.
+      const wallNow = this.wallNow();
+      const held = restoreClock(this.record, now, wallNow, this.clock.clockId());
+      if (advancePhases(held, now, wallNow) !== held) {
         this.commitPeriodic((r, c) => advancePhases(r, c.now, c.wallNow), now);
       } else if (
         isRunningStatus(held.status) &&
