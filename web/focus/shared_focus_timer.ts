@@ -198,6 +198,8 @@ export class SharedFocusTimer {
   }
 
   private write(record: FocusTimerRecord): void {
+    // Held before it is sent: a transport that echoes the event at once finds it already held.
+    this.record = record;
     persistLedger(record, this.bridge);
     this.setRecord(record);
   }
@@ -252,8 +254,8 @@ export class SharedFocusTimer {
       this.record = stored;
       return;
     }
-    persistLedger(next, this.bridge);
     this.record = next;
+    persistLedger(next, this.bridge);
   }
 
   private syncTick(): void {
