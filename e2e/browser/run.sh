@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Browser-route end-to-end suite: Chromium (Debian's, never downloaded) runs the web core's
-# sync against a fresh kavro_service, and the page's look offline. Usage: run.sh BUILD_DIR RESULTS_DIR
+# sync against a fresh kavro_service, the page's look offline, and the focus timer in two
+# windows. Usage: run.sh BUILD_DIR RESULTS_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=$(realpath "${1:-build}")
@@ -9,10 +10,10 @@ mkdir -p "$RESULTS_DIR"
 export TZ=Asia/Shanghai
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
 status=0
-HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
-  node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
+node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
 # The page's look, offline, on the build the host embeds.
-HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
-  node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
 exit $status

@@ -2,6 +2,7 @@
 // the application-wide providers wrap the routes, from the outside in.
 import { BrowserRouter } from 'react-router-dom';
 import type { WindowKind } from '../core/window_kind';
+import { FocusTimerProvider } from '../focus';
 import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
 import {
   AppProvidersSeam,
@@ -18,14 +19,15 @@ export function App() {
     <AppProvidersSeam>
       <PasswordLockSeam>
         {/* AppStateProvider wraps both groups below. */}
-        {/* FocusTimerProvider wraps the router. */}
-        <BrowserRouter>
-          <InterfaceGuideSeam>
-            <MainFrame />
-            <TrayBridgeSeam />
-            <FocusGroupSyncSeam />
-          </InterfaceGuideSeam>
-        </BrowserRouter>
+        <FocusTimerProvider>
+          <BrowserRouter>
+            <InterfaceGuideSeam>
+              <MainFrame />
+              <TrayBridgeSeam />
+              <FocusGroupSyncSeam />
+            </InterfaceGuideSeam>
+          </BrowserRouter>
+        </FocusTimerProvider>
         <DesktopUpdatePromptSeam />
         <GlobalFeedback />
       </PasswordLockSeam>

@@ -1,0 +1,17 @@
+// The focus timer's public surface for the other folders of the app.
+export { FOCUS_CLOCK_EPOCH_KEY, FocusClock, focusClockId, focusNow, refreshFocusClock, type FocusClockEpoch } from './focus_clock';
+export * from './timer_ledger';
+export {
+  advancePhases, liveMs, pauseTimer, planFinished, restoreClock, resumeTimer, roundLiveMs, settle, startNextFocus,
+  stopTimer, switchPhase, type FocusTimerPlan,
+} from './timer_engine';
+export { formatClock, phaseClock, timerSnapshot, type FocusTimerSnapshot } from './timer_display';
+export { commitLedger } from './timer_commit';
+export type { FocusTimerActions } from './shared_focus_timer';
+export { useTrayTimer, type TrayTimer } from './useTrayTimer';
+export { useFocusTimer, type FocusTimer, type FocusTimerControls, type FocusTimerState } from './useFocusTimer';
+export { FocusTimerProvider, useSharedFocusTimer, type SharedFocusTimerValue } from './FocusTimerProvider';
+export * from './selected_target';
+export * from './tray_channel';
+export * from './tray_read_models';
+export { toTrayTodo, type TrayTodo } from './tray_todo';

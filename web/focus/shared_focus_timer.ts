@@ -1,0 +1,279 @@
+// One window's copy of the shared timer: holds the record, ticks it while it runs, commits every
+// change with a new revision and takes over newer copies that other windows write. The React hook
+// wraps one instance per window; tests drive it directly.
+import { pageBridge, type Bridge } from '../core/bridge';
+import { pageFocusClock, type FocusClock } from './focus_clock';
+import { pomodoroCountUpSeam } from './synced_settings_seam';
+import { TRAY_PANEL_SHOWN_EVENT } from './tray_channel';
+import { commitLedger, shouldAdoptLedger, type CommitClock } from './timer_commit';
+import { timerSnapshot, type FocusTimerSnapshot } from './timer_display';
+import {
+  advancePhases, pauseTimer, resetTimer, restoreClock, resumeTimer, setTimerDurations, setTimerMode, setTimerPlan, settle,
+  startTimer, stopTimer, switchPhase, type FocusTimerPlan,
+} from './timer_engine';
+import {
+  isRunningStatus, normalizeLedger, persistLedger, readLedger, SETTLE_INTERVAL_MS, TICK_MS, TIMER_LEDGER_KEY,
+  TIMER_LEDGER_UPDATED_EVENT, type FocusTimerMode, type FocusTimerOwner, type FocusTimerRecord,
+} from './timer_ledger';
+
+export interface FocusTimerActions {
+  start(): Promise<void>;
+  pause(): Promise<void>;
+  resume(): Promise<void>;
+  stop(): Promise<void>;
+  switchToRest(): Promise<void>;
+  skipRest(): Promise<void>;
+  beginRest(): Promise<void>;
+  beginNextFocus(): Promise<void>;
+  setMode(mode: FocusTimerMode): void;
+  setDurations(focusMinutes: number, restMinutes: number): void;
+  setPlan(plan: FocusTimerPlan): void;
+  reset(): void;
+}
+
+export interface SharedFocusTimerOptions {
+  focusMinutes?: number;
+  restMinutes?: number;
+  owner?: FocusTimerOwner;
+  bridge?: Bridge;
+  clock?: FocusClock;
+  wallNow?: () => number;
+  /** Where the window's storage and focus events arrive; null for none. */
+  events?: EventTarget | null;
+  countUp?: () => boolean;
+}
+
+export interface SharedFocusTimerView {
+  record: FocusTimerRecord;
+  snapshot: FocusTimerSnapshot;
+}
+
+type Operation = (record: FocusTimerRecord, clock: CommitClock) => FocusTimerRecord;
+
+export class SharedFocusTimer {
+  readonly actions: FocusTimerActions;
+  private record: FocusTimerRecord;
+  private time: number;
+  private ready: boolean;
+  private mounted = false;
+  private focusMinutes: number;
+  private restMinutes: number;
+  private owner: FocusTimerOwner;
+  private interval: ReturnType<typeof setInterval> | null = null;
+  private view: SharedFocusTimerView | null = null;
+  private readonly listeners = new Set<() => void>();
+  private readonly cleanups: (() => void)[] = [];
+  private readonly bridge: Bridge;
+  private readonly clock: FocusClock;
+  private readonly wallNow: () => number;
+  private readonly events: EventTarget | null;
+  private readonly countUp: () => boolean;
+
+  constructor(options: SharedFocusTimerOptions = {}) {
+    this.focusMinutes = options.focusMinutes ?? 25;
+    this.restMinutes = options.restMinutes ?? 5;
+    this.owner = options.owner ?? 'tray';
+    this.bridge = options.bridge ?? pageBridge();
+    this.clock = options.clock ?? pageFocusClock();
+    this.wallNow = options.wallNow ?? (() => Date.now());
+    this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
+    this.countUp = options.countUp ?? pomodoroCountUpSeam;
+    this.record = readLedger(this.focusMinutes, this.restMinutes, this.bridge.storage);
+    this.time = this.clock.now();
+    this.ready = !this.bridge.desktop;
+    const timed = (operation: Operation) => () => this.act(operation, true);
+    const atOnce = (operation: Operation) => {
+      void this.act(operation, false);
+    };
+    this.actions = {
+      start: timed((r, c) => startTimer(r, c.now, c.wallNow, this.owner)),
+      pause: timed((r, c) => pauseTimer(r, c.now, c.wallNow)),
+      resume: timed((r, c) => resumeTimer(r, c.now)),
+      stop: timed((r, c) => stopTimer(r, c.now, c.wallNow)),
+      switchToRest: timed((r, c) => switchPhase(r, 'focus', c.now, c.wallNow)),
+      skipRest: timed((r, c) => switchPhase(r, 'rest', c.now, c.wallNow)),
+      beginRest: timed((r, c) => (r.status === 'awaiting_rest' ? switchPhase(r, 'focus', c.now, c.wallNow) : r)),
+      beginNextFocus: timed((r, c) => (r.status === 'awaiting_focus' ? switchPhase(r, 'rest', c.now, c.wallNow) : r)),
+      setMode: (mode) => atOnce((r) => setTimerMode(r, mode)),
+      setDurations: (focus, rest) => atOnce((r) => setTimerDurations(r, focus, rest)),
+      setPlan: (plan) => atOnce((r) => setTimerPlan(r, plan)),
+      reset: () => atOnce((r) => resetTimer(r)),
+    };
+  }
+
+  /** The durations that seed a record when none is stored, and the owner `start` writes. */
+  configure(focusMinutes: number, restMinutes: number, owner: FocusTimerOwner): void {
+    this.focusMinutes = focusMinutes;
+    this.restMinutes = restMinutes;
+    this.owner = owner;
+  }
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  getView = (): SharedFocusTimerView => {
+    if (!this.view) {
+      this.view = {
+        record: this.record,
+        snapshot: timerSnapshot(this.record, this.ready ? this.time : null, this.countUp()),
+      };
+    }
+    return this.view;
+  };
+
+  mount(): void {
+    if (this.mounted) return;
+    this.mounted = true;
+    const reread = () => {
+      void this.clock.refresh().then(() => {
+        if (this.mounted) this.adopt(readLedger(this.focusMinutes, this.restMinutes, this.bridge.storage));
+      });
+    };
+    if (this.events) {
+      const onStorage = (event: Event) => {
+        if ((event as StorageEvent).key === TIMER_LEDGER_KEY) reread();
+      };
+      this.events.addEventListener('storage', onStorage);
+      this.events.addEventListener('focus', reread);
+      this.cleanups.push(() => {
+        this.events?.removeEventListener('storage', onStorage);
+        this.events?.removeEventListener('focus', reread);
+      });
+    }
+    if (this.bridge.desktop) {
+      this.listenShell(TIMER_LEDGER_UPDATED_EVENT, (payload) =>
+        this.adopt(normalizeLedger(payload, this.focusMinutes, this.restMinutes)),
+      );
+      this.listenShell(TRAY_PANEL_SHOWN_EVENT, reread);
+      void this.clock.refresh().then(() => {
+        if (!this.mounted) return;
+        this.ready = true;
+        this.setTime(this.clock.now());
+      });
+    } else {
+      this.ready = true;
+    }
+    this.syncTick();
+    this.changed();
+  }
+
+  unmount(): void {
+    this.mounted = false;
+    for (const cleanup of this.cleanups.splice(0)) cleanup();
+    this.stopTick();
+  }
+
+  private listenShell(event: string, handler: (payload: unknown) => void): void {
+    let unlisten: (() => void) | null = null;
+    let removed = false;
+    this.cleanups.push(() => {
+      removed = true;
+      unlisten?.();
+    });
+    this.bridge.listen(event, handler).then(
+      (off) => {
+        // Registered after the window's view went away: remove at once.
+        if (removed) off();
+        else unlisten = off;
+      },
+      () => undefined,
+    );
+  }
+
+  private readClock(): CommitClock {
+    return { now: this.clock.now(), wallNow: this.wallNow(), clockId: this.clock.clockId() };
+  }
+
+  private changed(): void {
+    this.view = null;
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  private setRecord(record: FocusTimerRecord): void {
+    this.record = record;
+    this.syncTick();
+    this.changed();
+  }
+
+  private write(record: FocusTimerRecord): void {
+    // Held before it is sent: a transport that echoes the event at once finds it already held.
+    this.record = record;
+    persistLedger(record, this.bridge);
+    this.setRecord(record);
+  }
+
+  private adopt(candidate: FocusTimerRecord | null): boolean {
+    if (!shouldAdoptLedger(candidate, this.record)) return false;
+    this.record = candidate as FocusTimerRecord;
+    this.setTime(this.clock.now());
+    return true;
+  }
+
+  private async act(operation: Operation, timed: boolean): Promise<void> {
+    if (timed) await this.clock.refresh();
+    const clock = this.readClock();
+    if (timed) this.time = clock.now;
+    const next = commitLedger(this.record, operation, clock);
+    if (next !== this.record) this.write(next);
+    else if (timed) this.changed();
+  }
+
+  /** A new focus time: phase ends and the periodic settle are written by whichever window sees them. */
+  private setTime(now: number): void {
+    this.time = now;
+    if (this.ready) {
+      // Judged on the record as the commit will see it: re-based on this boot's clock.
+      const wallNow = this.wallNow();
+      const held = restoreClock(this.record, now, wallNow, this.clock.clockId());
+      if (advancePhases(held, now, wallNow) !== held) {
+        this.commitPeriodic((r, c) => advancePhases(r, c.now, c.wallNow), now);
+      } else if (
+        isRunningStatus(held.status) &&
+        held.runStartedAt !== null &&
+        now - held.runStartedAt >= SETTLE_INTERVAL_MS
+      ) {
+        this.commitPeriodic((r, c) => ({ ...settle(r, c.now), runStartedAt: c.now }), now);
+      }
+    }
+    this.syncTick();
+    this.changed();
+  }
+
+  /**
+   * A write nobody asked for must never overwrite what a user did in another window: the stored
+   * record is read first and taken over instead when it is newer than the one held.
+   */
+  private commitPeriodic(operation: Operation, now: number): void {
+    const held = this.record;
+    const next = commitLedger(held, operation, { ...this.readClock(), now });
+    if (next === held) return;
+    const stored = readLedger(this.focusMinutes, this.restMinutes, this.bridge.storage);
+    if (shouldAdoptLedger(stored, held)) {
+      this.record = stored;
+      return;
+    }
+    this.record = next;
+    persistLedger(next, this.bridge);
+  }
+
+  private syncTick(): void {
+    if (this.mounted && isRunningStatus(this.record.status)) {
+      if (this.interval === null) this.interval = setInterval(() => this.tick(), TICK_MS);
+    } else {
+      this.stopTick();
+    }
+  }
+
+  private stopTick(): void {
+    if (this.interval !== null) clearInterval(this.interval);
+    this.interval = null;
+  }
+
+  private tick(): void {
+    void this.clock.refresh().then(() => {
+      if (this.mounted) this.setTime(this.clock.now());
+    });
+  }
+}

@@ -1,0 +1,25 @@
+import { render, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { setPageBridge } from '../core/bridge';
+import { createFakeBridge } from '../core/bridge_fake';
+import { WindowRoot } from './WindowRoot';
+
+afterEach(() => setPageBridge(null));
+
+describe('WindowRoot', () => {
+  it('only the main window holds the focus timer, which keeps the status item title', async () => {
+    const titled = (kind: 'main' | 'tray') => {
+      const bridge = createFakeBridge({
+        handlers: { tray_set_title: () => null, focus_clock_read: () => ({ elapsedMillis: 1, clockId: 'linux-a' }) },
+      });
+      setPageBridge(bridge);
+      render(<WindowRoot kind={kind} />);
+      return bridge;
+    };
+    const main = titled('main');
+    await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }));
+    const tray = titled('tray');
+    await Promise.resolve();
+    expect(tray.calls.filter((c) => c.command === 'tray_set_title')).toEqual([]);
+  });
+});
