@@ -347,7 +347,8 @@ TEST_F(ApiRequestLoopback, StalledServerTimesOutWithStatusZero) {
 }
 
 TEST(ApiRequestWire, NoListenerIsANetworkFailure) {
-  // A port that was free a moment ago and has no listener.
+  // A port bound but never listened on: it refuses connections, and no
+  // other test can take it while the request runs.
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -356,8 +357,8 @@ TEST(ApiRequestWire, NoListenerIsANetworkFailure) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), len), 0);
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   int port = ntohs(addr.sin_port);
-  ::close(fd);
   CommandReply reply = api_request(api_args({{"baseUrl", "http://127.0.0.1:" + std::to_string(port)}, {"path", "x"}}));
+  ::close(fd);
   json error = error_of(reply);
   EXPECT_THAT(error["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
   EXPECT_EQ(error["status"], 0);
