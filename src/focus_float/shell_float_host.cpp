@@ -67,7 +67,7 @@ Result<void> ShellFloatHost::move(std::string_view label, PixelPoint p) {
 CommandReply focus_float_toggle_command(std::string_view) {
   shell::App* app = shell::current_app();
   if (!app) return CommandReply::failure("打开专注小窗失败: 应用尚未启动");
-  Result<bool> toggled = fail("");
+  Result<bool> toggled = fail("打开专注小窗失败: the program is quitting");
   shell::run_on_main(*app, [&] {
     ShellFloatHost host(*app);
     toggled = focus_float_toggle(host);

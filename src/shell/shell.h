@@ -148,6 +148,12 @@ void set_current_app(App* app);
 
 // Runs `task` on the main thread and waits for it; for worker threads only
 // (on the main thread it would wait forever, so there it runs `task` at once).
-void run_on_main(App& app, const std::function<void()>& task);
+// False, with `task` not run, once the main queue is closed.
+bool run_on_main(App& app, const std::function<void()>& task);
+
+// At quit, after the loop has ended: posted tasks will never run, so every
+// run_on_main waiter returns false instead of waiting for ever.
+// set_current_app opens the queue again.
+void close_main_queue();
 
 }  // namespace kavro::shell

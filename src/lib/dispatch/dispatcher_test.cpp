@@ -39,6 +39,18 @@ class MainQueue {
     }
   }
 
+  // Runs whatever has been posted so far.
+  void drain() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (tasks_.empty()) return;
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+    }
+  }
+
  private:
   std::mutex mutex_;
   std::condition_variable ready_;
@@ -153,6 +165,41 @@ TEST(Dispatcher, AsyncRunsOnWorkerAndAnswersThroughThePoster) {
   EXPECT_EQ(answers[2].reply->json,
             "\"invalid args `input` for command `api_request`: invalid type: string \\\"x\\\", expected struct "
             "ApiRequest\"");
+}
+
+// An async body that runs until the program quits (a stalled exchange).
+std::atomic<bool> g_waiter_started{false};
+std::atomic<bool> g_waiter_finished{false};
+CommandReply wait_for_stop(const CommandEnv& env, std::string_view) {
+  std::mutex mutex;
+  std::condition_variable_any stopped;
+  std::unique_lock lock(mutex);
+  g_waiter_started = true;
+  stopped.wait(lock, env.stop, [] { return false; });
+  g_waiter_finished = true;
+  return CommandReply::failure("stopped");
+}
+constexpr CommandSpec kWaitTable[] = {{"api_request", Mode::Async, {}, &wait_for_stop}};
+
+TEST(Dispatcher, ShutdownStopsAndWaitsForAsyncBodies) {
+  MainQueue main;
+  int answered = 0;
+  {
+    Dispatcher d(main.poster(), {}, kWaitTable);
+    ASSERT_TRUE(d.handle("api_request", "{}", [&](CommandReply) { ++answered; }));
+    while (!g_waiter_started) std::this_thread::yield();
+    d.shutdown();
+    // No body outlives shutdown(): the thread has ended, not merely been told to.
+    EXPECT_TRUE(g_waiter_finished);
+    // A call after shutdown is refused at once instead of starting a thread.
+    std::optional<CommandReply> late;
+    ASSERT_TRUE(d.handle("api_request", "{}", [&](CommandReply r) { late = std::move(r); }));
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->ok);
+  }
+  // A reply posted while quitting is dropped: the loop that would run it is gone.
+  main.drain();
+  EXPECT_EQ(answered, 0);
 }
 
 TEST(Dispatcher, TableHoldsTheTwentyTwoCommands) {

@@ -346,6 +346,26 @@ TEST_F(ApiRequestLoopback, StalledServerTimesOutWithStatusZero) {
   EXPECT_LT(waited, 5s) << "the injected time-out was not used";
 }
 
+// At quit the dispatcher asks running exchanges to stop: a stalled one must
+// end then, not at its time-out. The time-out here outlasts the test.
+TEST_F(ApiRequestLoopback, AStopRequestEndsAStalledExchange) {
+  server.respond([this](const httplib::Request&, httplib::Response& res) {
+    server.wait_gate(120s);
+    res.set_content("{}", "application/json");
+  });
+  std::stop_source stop;
+  auto reply = std::async(std::launch::async, [&] {
+    return api_request(api_args({{"baseUrl", server.base()}, {"path", "api/slow"}}), relay::curl_transport(), 600s,
+                       stop.get_token());
+  });
+  ASSERT_TRUE(server.wait_for("/api/slow", 10s)) << "the request never arrived";
+  stop.request_stop();
+  ASSERT_EQ(reply.wait_for(60s), std::future_status::ready) << "the stop was not seen";
+  json error = error_of(reply.get());
+  EXPECT_THAT(error["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
+  EXPECT_EQ(error["status"], 0);
+}
+
 TEST(ApiRequestWire, NoListenerIsANetworkFailure) {
   // A port bound but never listened on: it refuses connections, and no
   // other test can take it while the request runs.

@@ -82,6 +82,10 @@ int run(int argc, char** argv) {
   // Our own flags are not GApplication's: it only sees the program name.
   char* gtk_argv[] = {argv[0], nullptr};
   int code = app.run(1, gtk_argv);
+  // Async commands still running hold the app and the context: release the
+  // ones waiting for the ended loop, stop the rest, and wait for all.
+  shell::close_main_queue();
+  dispatcher.shutdown();
   bool restart = app.restart_requested();
   shell::set_current_app(nullptr);
   if (restart) {

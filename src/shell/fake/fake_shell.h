@@ -90,6 +90,10 @@ class FakeApp final : public App {
   void send(std::string_view label, WindowEventKind kind);
   // Runs what other threads posted; returns how many tasks ran.
   int run_posted();
+  std::size_t posted_count() {
+    std::lock_guard lock(posted_mutex_);
+    return posted_.size();
+  }
   FakeWindow* fake(std::string_view label);
   void destroy(FakeWindow* window);
 
