@@ -79,6 +79,8 @@ class Window {
 
   virtual void show() = 0;
   virtual void hide() = 0;
+  // Iconifies the window; it stays in the task bar.
+  virtual void minimize() = 0;
   // Raises, unminimises and focuses.
   virtual void set_focus() = 0;
   // Asks the window to close, as its close button does: the window-event

@@ -17,6 +17,7 @@
 #include "invoke_router.h"
 #include "panic_hook.h"
 #include "setup_steps.h"
+#include "tray_setup.h"
 #include "window_policy.h"
 
 namespace kavro::startup {
@@ -66,7 +67,9 @@ int run(int argc, char** argv) {
   options.on_ready = [&ctx](shell::App& app) -> Result<void> {
     shell::set_current_app(&app);
     app.set_window_event_handler(
-        [&app](shell::Window& w, const shell::WindowEvent& e) { return handle_window_event(app, w, e); });
+        [&app](shell::Window& w, const shell::WindowEvent& e) {
+          return handle_window_event(app, w, e, tray::status_item_shown_in_tray);
+        });
     for (const auto& window_spec : ctx.windows) {
       if (auto made = app.create_window(window_spec); !made) return fail(made.error().message);
     }
@@ -75,7 +78,7 @@ int run(int argc, char** argv) {
     if (auto set_up = setup_app(app, ctx.paths); !set_up) logging::fatal(set_up.error().message);
     return {};
   };
-  options.on_second_instance = [](shell::App& app) { show_main_window(app); };
+  options.on_second_instance = [](shell::App& app) { handle_second_instance(app); };
 
   shell::gtk::GtkShellApp app(std::move(options));
   app_ptr = &app;

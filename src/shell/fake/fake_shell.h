@@ -26,6 +26,7 @@ class FakeWindow final : public Window {
   const std::string& label() const override { return spec_.label; }
   void show() override { visible_ = true; }
   void hide() override { visible_ = false; }
+  void minimize() override { minimized_ = true; }
   void set_focus() override;
   void close() override;
   void center() override { centered_ = true; }

@@ -289,6 +289,9 @@ void GtkShellWindow::show() {
 void GtkShellWindow::hide() {
   if (!destroyed_) gtk_widget_hide(GTK_WIDGET(window_));
 }
+void GtkShellWindow::minimize() {
+  if (!destroyed_) gtk_window_iconify(window_);
+}
 void GtkShellWindow::set_focus() {
   if (destroyed_) return;
   gtk_window_deiconify(window_);

@@ -30,6 +30,7 @@ class GtkShellWindow final : public Window {
   const std::string& label() const override { return label_; }
   void show() override;
   void hide() override;
+  void minimize() override;
   void set_focus() override;
   void close() override;
   void center() override;
