@@ -1,5 +1,6 @@
 // Build-time tool: draws the two status-item icons (36 x 36, 8-bit grey with
-// alpha, white on transparent) and writes them as a C++ source holding the
+// alpha: white shapes with a dark outline on transparent, so they show on
+// light and dark panels alike) and writes them as a C++ source holding the
 // PNG bytes, plus the PNG files beside it for a look by eye.
 // Usage: kavro_draw_tray_icons OUT.cpp OUT_DIR
 #include <zlib.h>
@@ -55,17 +56,41 @@ bool running_shape(double x, double y) {
   return !in_triangle;
 }
 
+constexpr double kScale = 0.88;     // the shapes shrink about the centre to leave room for the outline
+constexpr double kOutline = 1.5;    // pixels of dark edge around every shape
+constexpr std::uint8_t kEdgeGrey = 34;
+
+// The shape drawn at kScale about the centre.
+bool scaled(const Shape& shape, double x, double y) { return shape(18 + (x - 18) / kScale, 18 + (y - 18) / kScale); }
+
+// Within kOutline of the shape, probed on two rings.
+bool near_shape(const Shape& shape, double x, double y) {
+  constexpr int kDirections = 16;
+  for (double r : {kOutline, kOutline / 2}) {
+    for (int i = 0; i < kDirections; ++i) {
+      double a = 2 * 3.14159265358979 * i / kDirections;
+      if (scaled(shape, x + r * std::cos(a), y + r * std::sin(a))) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::uint8_t> rasterise(const Shape& shape) {
   std::vector<std::uint8_t> rows;  // filter byte + (grey, alpha) per pixel
   for (int py = 0; py < kSize; ++py) {
     rows.push_back(0);
     for (int px = 0; px < kSize; ++px) {
-      int hits = 0;
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx)
-          hits += shape(px + (sx + 0.5) / kSamples, py + (sy + 0.5) / kSamples) ? 1 : 0;
-      rows.push_back(255);
-      rows.push_back(static_cast<std::uint8_t>(std::lround(255.0 * hits / (kSamples * kSamples))));
+      int fill = 0, edge = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          double x = px + (sx + 0.5) / kSamples, y = py + (sy + 0.5) / kSamples;
+          if (scaled(shape, x, y)) ++fill;
+          else if (near_shape(shape, x, y)) ++edge;
+        }
+      }
+      const int covered = fill + edge;
+      rows.push_back(covered ? static_cast<std::uint8_t>(std::lround((255.0 * fill + kEdgeGrey * edge) / covered)) : 0);
+      rows.push_back(static_cast<std::uint8_t>(std::lround(255.0 * covered / (kSamples * kSamples))));
     }
   }
   return rows;
