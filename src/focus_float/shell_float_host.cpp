@@ -13,8 +13,8 @@ Result<void> ShellFloatHost::close(std::string_view label) {
   return {};
 }
 
-Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
-  shell::WindowSpec window{
+shell::WindowSpec float_window_spec(const FloatWindowSpec& window_spec) {
+  return shell::WindowSpec{
       .label = window_spec.label,
       .url = window_spec.url,
       .title = window_spec.title,
@@ -29,7 +29,10 @@ Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
       .always_on_top = window_spec.always_on_top,
       .skip_taskbar = false,
   };
-  auto created = app_.create_window(window);
+}
+
+Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
+  auto created = app_.create_window(float_window_spec(window_spec));
   if (!created) return std::unexpected(created.error());
   return {};
 }

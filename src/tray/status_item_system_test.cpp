@@ -20,6 +20,7 @@
 #include <gio/gio.h>
 
 #include "status_item_system.h"
+#include "test_display.h"
 #include "tray.h"
 
 // X11 headers last: their macros (None, Bool) clash with GoogleTest.
@@ -29,6 +30,11 @@
 
 namespace kavro::tray {
 namespace {
+
+using test_display::die_with_parent;
+using test_display::start_session_bus;
+using test_display::start_xvfb;
+using test_display::stop_child;
 
 // Runs the main loop until `done` holds or `seconds` pass.
 bool pump_until(const std::function<bool()>& done, double seconds = 10) {
@@ -107,70 +113,15 @@ class GtkTestHost final : public TrayHost {
   std::map<std::string, GtkWindow*, std::less<>> windows_;
 };
 
-// Children end with the test process, even when it is killed. They must be
-// spawned with G_SPAWN_DO_NOT_REAP_CHILD: otherwise glib forks through a
-// short-lived intermediate process, whose exit would fire this signal at once.
-void die_with_parent(gpointer) { prctl(PR_SET_PDEATHSIG, SIGTERM); }
-
-void stop_child(GPid pid) {
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  g_spawn_close_pid(pid);
-}
-
-// Starts `argv` with its standard output on a pipe and reads one line of it.
-std::string spawn_and_read_line(std::vector<std::string> args, GPid& pid) {
-  std::vector<gchar*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out = -1;
-  GError* error = nullptr;
-  if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr,
-                                GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), die_with_parent, nullptr,
-                                &pid, nullptr, &out, nullptr, &error)) {
-    if (error) g_error_free(error);
-    return {};
-  }
-  std::string line;
-  pollfd p{out, POLLIN, 0};
-  char c = 0;
-  while (poll(&p, 1, 10'000) == 1 && read(out, &c, 1) == 1 && c != '\n') line.push_back(c);
-  close(out);
-  return line;
-}
-
 // Each test process runs its own X server and session bus, so the tray
 // selection, the bus names, the pointer and the windows are not shared with
 // tests running beside it.
 class XEmbedTrayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // GTK's accessibility bridge would start a bus of its own that outlives the test.
-    setenv("NO_AT_BRIDGE", "1", 1);
-    std::string bus = spawn_and_read_line({"dbus-daemon", "--session", "--nofork", "--print-address"}, bus_pid_);
-    ASSERT_FALSE(bus.empty()) << "dbus-daemon did not report its address";
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::string fd = std::to_string(fds[1]);
-    gchar* argv[] = {const_cast<gchar*>("Xvfb"), const_cast<gchar*>("-displayfd"), fd.data(),
-                     const_cast<gchar*>("-screen"), const_cast<gchar*>("0"), const_cast<gchar*>("1280x800x24"),
-                     const_cast<gchar*>("-nolisten"), const_cast<gchar*>("tcp"), nullptr};
-    GError* error = nullptr;
-    bool spawned = g_spawn_async(nullptr, argv, nullptr,
-                                 GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN |
-                                             G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                                 die_with_parent, nullptr, &xvfb_pid_, &error);
-    close(fds[1]);
-    ASSERT_TRUE(spawned) << (error ? error->message : "");
-    std::string display;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&p, 1, 10'000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') display.push_back(c);
-    close(fds[0]);
-    ASSERT_FALSE(display.empty()) << "Xvfb did not report its display";
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "cannot open display :" << display;
+    ASSERT_TRUE(start_session_bus(bus_pid_)) << "dbus-daemon did not report its address";
+    ASSERT_TRUE(start_xvfb(xvfb_pid_)) << "Xvfb did not report its display";
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "cannot open display " << g_getenv("DISPLAY");
   }
 
   static void TearDownTestSuite() {

@@ -207,7 +207,7 @@ Monitor describe_monitor(GdkMonitor* monitor) {
 }
 
 GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation)
-    : host_(host), label_(window_spec.label), secret_(random_secret()) {
+    : host_(host), label_(window_spec.label), secret_(random_secret()), resizable_(window_spec.resizable) {
   content_ = webkit_user_content_manager_new();
   std::string script = replace_once(std::string(kBridgeScript), "__KAVRO_LABEL__", json_quote(label_));
   script = replace_once(std::move(script), "__KAVRO_SECRET__", json_quote(secret_));
@@ -254,6 +254,9 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   if (window_spec.shell_handles_file_drop) gtk_drag_dest_unset(GTK_WIDGET(view_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  // GTK sizes a window that cannot be resized by its content, not by its
+  // default size (an empty view would make it 200 high): the view asks for it.
+  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), window_spec.size.width, window_spec.size.height);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
@@ -313,7 +316,9 @@ void GtkShellWindow::center() {
 }
 
 void GtkShellWindow::set_size(Size s) {
-  if (!destroyed_) gtk_window_resize(window_, s.width, s.height);
+  if (destroyed_) return;
+  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), s.width, s.height);
+  gtk_window_resize(window_, s.width, s.height);
 }
 
 void GtkShellWindow::set_min_size(std::optional<Size> s) {

@@ -79,6 +79,7 @@ class GtkShellWindow final : public Window {
   WindowHost& host_;
   std::string label_;
   std::string secret_;
+  bool resizable_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
