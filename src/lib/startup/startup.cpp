@@ -10,6 +10,7 @@
 
 #include "app_config.h"
 #include "app_context.h"
+#include "app_icon.h"
 #include "child_environment.h"
 #include "asset_catalog.h"
 #include "dispatcher.h"
@@ -54,6 +55,7 @@ int run(int argc, char** argv) {
   options.program_name = std::string(context::kBinaryName);
   options.version = std::string(context::kVersion);
   options.automation = automation;
+  options.window_icon_png = context::window_icon_png();
   options.web_data_dir = ctx.paths.data_dir / "webview";
   options.assets = [](std::string_view path) -> std::optional<shell::gtk::AssetResponse> {
     auto asset = context::serve_asset(path);

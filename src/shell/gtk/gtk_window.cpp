@@ -193,6 +193,17 @@ std::optional<std::string> GtkShellWindow::take_upload(std::string_view id) {
   return std::nullopt;
 }
 
+bool set_default_window_icon(std::span<const std::uint8_t> png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return false;
+  bool ok = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+  GdkPixbuf* icon = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (icon) gtk_window_set_default_icon(icon);
+  g_object_unref(loader);
+  return icon != nullptr;
+}
+
 Monitor describe_monitor(GdkMonitor* monitor) {
   GdkRectangle geometry{}, work{};
   gdk_monitor_get_geometry(monitor, &geometry);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "command.h"
@@ -105,6 +106,10 @@ class WindowHost {
 // JSON text with every non-ASCII character written as \uXXXX: WebKit moves
 // and JSON.parse reads such one-byte strings much faster than UTF-16 ones.
 std::string ascii_json(std::string_view json);
+
+// Makes the PNG the icon of every window made from now on; false when it
+// cannot be decoded.
+bool set_default_window_icon(std::span<const std::uint8_t> png);
 
 // Monitor description of a GDK monitor, in logical pixels.
 Monitor describe_monitor(GdkMonitor* monitor);
