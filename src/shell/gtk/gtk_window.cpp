@@ -13,6 +13,7 @@
 #include "child_environment.h"
 #include "bulk_wire.h"
 #include "command.h"
+#include "context_menu.h"
 #include "sealed_memfd.h"
 #include "shell_commands.h"
 
@@ -240,6 +241,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -493,6 +495,12 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
 void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self) {
   auto* w = static_cast<GtkShellWindow*>(self);
   if (!w->destroyed_) gtk_widget_destroy(GTK_WIDGET(w->window_));  // on_destroy tells the host
+}
+
+gboolean GtkShellWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                         gpointer) {
+  // TRUE keeps WebKit from showing any menu.
+  return !shape_context_menu(menu, webkit_hit_test_result_context_is_editable(hit));
 }
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
