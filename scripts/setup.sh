@@ -10,7 +10,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev libxxhash-dev libbrotli-dev brotli libsodium-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  webkit2gtk-driver xvfb xauth dbus dbus-x11 trayer openbox libxtst-dev
+  webkit2gtk-driver xvfb xauth dbus dbus-x11 trayer openbox x11-utils libxtst-dev
   chromium fonts-noto-cjk fonts-noto-color-emoji
   nodejs npm
 )

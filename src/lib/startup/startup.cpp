@@ -22,6 +22,25 @@
 #include "window_policy.h"
 
 namespace kavro::startup {
+namespace {
+
+// With no session bus, GLib and libdbus would each launch one for the X
+// display (dbus-launch), and GTK the accessibility bus after it: processes
+// that outlive the program. Without a bus the program runs as it is (one
+// instance per launch, no StatusNotifier item), and leaves nothing behind.
+void keep_from_launching_a_session_bus() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* runtime = g_getenv("XDG_RUNTIME_DIR")) {
+    gchar* socket = g_build_filename(runtime, "bus", nullptr);
+    const bool present = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    if (present) return;
+  }
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+  g_setenv("NO_AT_BRIDGE", "1", TRUE);
+}
+
+}  // namespace
 
 int run(int argc, char** argv) {
   bool automation = false;
@@ -37,6 +56,7 @@ int run(int argc, char** argv) {
   std::string name(context::kProductName);
   prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
   g_set_application_name(name.c_str());
+  keep_from_launching_a_session_bus();
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "error while building kavro_time: cannot open the X11 display\n");
