@@ -1,18 +1,22 @@
-# kavro_add_test(name SOURCES ... [LIBS ...] [LABELS ...])
+# kavro_add_test(name SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK ...])
 # One GoogleTest binary per call; every case becomes its own ctest test.
 # Label "functional" marks tests that need a display (run under Xvfb).
+# RESOURCE_LOCK names what the cases share with other tests (the session
+# bus, the shared display): ctest never runs two holders of one lock at once.
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(kavro_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai" TIMEOUT 300
-    DISCOVERY_TIMEOUT 60)
+  set(properties LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai" TIMEOUT 300)
+  if(T_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()

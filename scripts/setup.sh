@@ -10,9 +10,9 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev libxxhash-dev libbrotli-dev brotli libsodium-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  webkit2gtk-driver xvfb xauth dbus dbus-x11 trayer libxtst-dev
+  webkit2gtk-driver xvfb xauth dbus dbus-x11 trayer openbox x11-utils libxtst-dev
   chromium fonts-noto-cjk fonts-noto-color-emoji xdotool imagemagick webp
-  nodejs npm
+  nodejs npm curl
 )
 
 missing=()
@@ -36,8 +36,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-node_major=$(node -p 'process.versions.node.split(".")[0]')
-if ((node_major < 20)); then
+# Vite needs 20.19 within the 20 line.
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
   echo "setup: Node.js 20.19 or newer is needed (found $(node --version))" >&2
   exit 1
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop end-to-end tests: WebKitWebDriver drives the built host (started
-# with --automation) under Xvfb and a private D-Bus session, with temporary
-# XDG folders. Usage: run.sh BUILD_DIR RESULTS_DIR; writes e2e-desktop.xml.
+# with --automation) under Xvfb and a private D-Bus session, with an XEmbed
+# tray (trayer) and temporary XDG folders.
+# Usage: run.sh BUILD_DIR RESULTS_DIR; writes e2e-desktop.xml.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -19,4 +20,12 @@ export KAVRO_HOST_BINARY=$build/src/kavro_time
 export KAVRO_E2E_REPORT=$results/e2e-desktop.xml
 
 cd "$root"
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- node "$here/desktop.test.mjs"
+# The tray shows the status item, so closing "main" hides it as on a desktop with one.
+exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c '
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false --SetPartialStrut false \
+    >/dev/null 2>&1 &
+  tray=$!
+  node "$1"
+  status=$?
+  kill "$tray" 2>/dev/null
+  exit "$status"' run "$here/desktop.test.mjs"

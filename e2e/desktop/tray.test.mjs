@@ -35,6 +35,12 @@ export function trayTests({ browser, use, invoke, record, seen, eventually }) {
         assert.deepEqual(await invoke('focus_float_toggle'), { ok: true });
         await use('focus-float');
         assert.equal(await browser.execute(() => location.search), '?window=focus-float');
+        // As large as defined, not as GTK would size an empty view.
+        const size = await eventually(
+          () => invoke('plugin:window|inner_size'),
+          (r) => r.ok && r.ok.width === 340 && r.ok.height === 156,
+        );
+        assert.deepEqual(size, { ok: { width: 340, height: 156 } });
         await use('main');
         assert.deepEqual(await invoke('focus_float_toggle'), { ok: false });
         const after = await eventually(labels, (l) => !l.includes('focus-float'));

@@ -9,7 +9,7 @@ shell::WindowSpec debug_storage_window_spec() { return shell::window_spec_from(k
 
 CommandReply debug_storage_open(shell::App& app) {
   CommandReply reply = CommandReply::null();
-  shell::run_on_main(app, [&] {
+  const bool ran = shell::run_on_main(app, [&] {
     if (shell::Window* existing = app.find_window(kDebugStorageWindow.label)) {
       existing->show();
       existing->set_focus();
@@ -18,6 +18,7 @@ CommandReply debug_storage_open(shell::App& app) {
     if (auto created = app.create_window(debug_storage_window_spec()); !created)
       reply = CommandReply::failure("打开数据窗口失败: " + created.error().message);
   });
+  if (!ran) return CommandReply::failure("打开数据窗口失败: the program is quitting");
   return reply;
 }
 

@@ -13,8 +13,8 @@ Result<void> ShellFloatHost::close(std::string_view label) {
   return {};
 }
 
-Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
-  shell::WindowSpec window{
+shell::WindowSpec float_window_spec(const FloatWindowSpec& window_spec) {
+  return shell::WindowSpec{
       .label = window_spec.label,
       .url = window_spec.url,
       .title = window_spec.title,
@@ -29,7 +29,10 @@ Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
       .always_on_top = window_spec.always_on_top,
       .skip_taskbar = false,
   };
-  auto created = app_.create_window(window);
+}
+
+Result<void> ShellFloatHost::create(const FloatWindowSpec& window_spec) {
+  auto created = app_.create_window(float_window_spec(window_spec));
   if (!created) return std::unexpected(created.error());
   return {};
 }
@@ -67,7 +70,7 @@ Result<void> ShellFloatHost::move(std::string_view label, PixelPoint p) {
 CommandReply focus_float_toggle_command(std::string_view) {
   shell::App* app = shell::current_app();
   if (!app) return CommandReply::failure("打开专注小窗失败: 应用尚未启动");
-  Result<bool> toggled = fail("");
+  Result<bool> toggled = fail("打开专注小窗失败: the program is quitting");
   shell::run_on_main(*app, [&] {
     ShellFloatHost host(*app);
     toggled = focus_float_toggle(host);

@@ -25,6 +25,9 @@ class ShellFloatHost final : public FloatHost {
   shell::App& app_;
 };
 
+// The floating window's attributes as the shell creates it.
+shell::WindowSpec float_window_spec(const FloatWindowSpec& window_spec);
+
 // No arguments; answers true (opened) or false (closed).
 CommandReply focus_float_toggle_command(std::string_view args_json);
 

@@ -79,6 +79,8 @@ class Window {
 
   virtual void show() = 0;
   virtual void hide() = 0;
+  // Iconifies the window; it stays in the task bar.
+  virtual void minimize() = 0;
   // Raises, unminimises and focuses.
   virtual void set_focus() = 0;
   // Asks the window to close, as its close button does: the window-event
@@ -148,6 +150,12 @@ void set_current_app(App* app);
 
 // Runs `task` on the main thread and waits for it; for worker threads only
 // (on the main thread it would wait forever, so there it runs `task` at once).
-void run_on_main(App& app, const std::function<void()>& task);
+// False, with `task` not run, once the main queue is closed.
+bool run_on_main(App& app, const std::function<void()>& task);
+
+// At quit, after the loop has ended: posted tasks will never run, so every
+// run_on_main waiter returns false instead of waiting for ever.
+// set_current_app opens the queue again.
+void close_main_queue();
 
 }  // namespace kavro::shell

@@ -1,4 +1,5 @@
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -8,6 +9,12 @@ namespace kavro::shell {
 namespace {
 App* g_app = nullptr;
 std::thread::id g_main_thread;
+
+// Tasks that workers wait for in run_on_main. Once the loop has ended none
+// of them will run, so close_main_queue() releases every waiter.
+std::mutex g_queue_mutex;
+std::condition_variable g_queue_cv;
+bool g_queue_closed = false;
 }  // namespace
 
 App* current_app() { return g_app; }
@@ -15,27 +22,50 @@ App* current_app() { return g_app; }
 void set_current_app(App* app) {
   g_app = app;
   g_main_thread = std::this_thread::get_id();
+  std::lock_guard lock(g_queue_mutex);
+  g_queue_closed = false;
 }
 
-void run_on_main(App& app, const std::function<void()>& task) {
+void close_main_queue() {
+  std::lock_guard lock(g_queue_mutex);
+  g_queue_closed = true;
+  g_queue_cv.notify_all();
+}
+
+bool run_on_main(App& app, const std::function<void()>& task) {
   if (std::this_thread::get_id() == g_main_thread) {
     task();
-    return;
+    return true;
   }
-  std::mutex mutex;
-  std::condition_variable done_cv;
-  bool done = false;
-  app.post([&] {
+  // Shared with the posted task: a waiter released by close_main_queue()
+  // returns at once, and its task must then never run.
+  struct Call {
+    bool done = false;
+    bool abandoned = false;
+  };
+  auto call = std::make_shared<Call>();
+  {
+    std::lock_guard lock(g_queue_mutex);
+    if (g_queue_closed) return false;
+  }
+  app.post([call, &task] {
+    {
+      std::lock_guard lock(g_queue_mutex);
+      if (call->abandoned) return;
+    }
     try {
       task();
     } catch (...) {  // the waiter must still wake up
     }
-    std::lock_guard lock(mutex);
-    done = true;
-    done_cv.notify_one();
+    std::lock_guard lock(g_queue_mutex);
+    call->done = true;
+    g_queue_cv.notify_all();
   });
-  std::unique_lock lock(mutex);
-  done_cv.wait(lock, [&] { return done; });
+  std::unique_lock lock(g_queue_mutex);
+  g_queue_cv.wait(lock, [&] { return call->done || g_queue_closed; });
+  if (call->done) return true;
+  call->abandoned = true;
+  return false;
 }
 
 }  // namespace kavro::shell

@@ -58,6 +58,9 @@ class StatusItem {
   virtual std::optional<IconRect> icon_rect() const = 0;
   // Which backend this is, for the log and the tests ("gtk-status-icon", ...).
   virtual std::string_view backend() const = 0;
+  // True while some tray shows the item, so the user can reach the panel
+  // and the menu through it.
+  virtual bool shown_in_tray() const = 0;
 };
 
 using StatusItemFactory =

@@ -19,6 +19,7 @@ class FakeStatusItem final : public StatusItem {
   Result<void> set_title(const std::optional<std::string>& title) override;
   std::optional<IconRect> icon_rect() const override { return rect; }
   std::string_view backend() const override { return "fake"; }
+  bool shown_in_tray() const override { return in_tray; }
 
   // What the tray did.
   const StatusItemConfig& config() const { return config_; }
@@ -30,6 +31,7 @@ class FakeStatusItem final : public StatusItem {
   void choose(std::string_view menu_id) { handlers_.on_menu(menu_id); }
 
   std::optional<IconRect> rect;
+  bool in_tray = true;
 
   // Faults to inject.
   std::optional<std::string> fail_next_icon;

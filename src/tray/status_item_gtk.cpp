@@ -11,7 +11,7 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 namespace kavro::tray {
 namespace {
 
-class GtkStatusIconItem final : public StatusItem {
+class GtkStatusIconItem final : public XEmbedIcon {
  public:
   GtkStatusIconItem(const StatusItemConfig& config, StatusItemHandlers handlers, GdkPixbuf* icon)
       : id_(config.id),
@@ -25,6 +25,8 @@ class GtkStatusIconItem final : public StatusItem {
     g_signal_connect(icon_, "button-press-event", G_CALLBACK(&GtkStatusIconItem::on_button), this);
     g_signal_connect(icon_, "button-release-event", G_CALLBACK(&GtkStatusIconItem::on_button), this);
     g_signal_connect(icon_, "popup-menu", G_CALLBACK(&GtkStatusIconItem::on_popup_menu), this);
+    g_signal_connect(icon_, "notify::embedded", G_CALLBACK(&GtkStatusIconItem::on_embedded), this);
+    // Visible from the start: with no tray yet, the icon waits for one.
     gtk_status_icon_set_visible(icon_, TRUE);
   }
 
@@ -36,6 +38,8 @@ class GtkStatusIconItem final : public StatusItem {
 
   const std::string& id() const override { return id_; }
   std::string_view backend() const override { return "gtk-status-icon"; }
+  bool shown_in_tray() const override { return gtk_status_icon_is_embedded(icon_); }
+  void on_embedding_changed(std::function<void(bool)> callback) override { on_embedded_ = std::move(callback); }
 
   // Root-window (logical) coordinates; trusted only while the icon is
   // embedded in a tray.
@@ -84,6 +88,11 @@ class GtkStatusIconItem final : public StatusItem {
     return e.button == MouseButton::Left;
   }
 
+  static void on_embedded(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkStatusIconItem*>(data);
+    if (self->on_embedded_) self->on_embedded_(gtk_status_icon_is_embedded(self->icon_));
+  }
+
   static void on_popup_menu(GtkStatusIcon*, guint, guint, gpointer data) {
     auto* self = static_cast<GtkStatusIconItem*>(data);
     gtk_menu_popup_at_pointer(self->menu_.menu(), nullptr);
@@ -94,11 +103,12 @@ class GtkStatusIconItem final : public StatusItem {
   StatusItemHandlers handlers_;
   StatusItemMenu menu_;
   GtkStatusIcon* icon_;
+  std::function<void(bool)> on_embedded_;
 };
 
 }  // namespace
 
-Result<std::unique_ptr<StatusItem>> make_gtk_status_icon(const StatusItemConfig& config, StatusItemHandlers handlers) {
+Result<std::unique_ptr<XEmbedIcon>> make_xembed_icon(const StatusItemConfig& config, StatusItemHandlers handlers) {
   auto pixbuf = decode_png(config.icon_png);
   if (!pixbuf) return std::unexpected(pixbuf.error());
   auto item = std::make_unique<GtkStatusIconItem>(config, std::move(handlers), *pixbuf);

@@ -1,11 +1,14 @@
 // AppIndicator backend for StatusNotifier hosts. The host draws the icon from
 // a file, so each icon is written once into a private runtime folder; there
-// are no click events and no rectangle, only the menu and a text label.
+// are no click events and no rectangle, only the menu, a text label and the
+// secondary activation. Both reach the panel: a first menu entry and the
+// secondary activation toggle it, reported as a left click without a rectangle.
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "status_item_menu.h"
 #include "status_item_system.h"
@@ -46,7 +49,28 @@ Result<std::string> write_icon(const std::string& folder, std::span<const std::u
   return name;
 }
 
-class AppIndicatorItem final : public StatusItem {
+// AppIndicator without its own fallback: where no StatusNotifier host runs,
+// the library would put a GtkStatusIcon of its own into an XEmbed tray, one
+// whose left click opens the menu. Our XEmbed icon covers that case.
+GType indicator_without_fallback_type() {
+  static GType type = g_type_register_static_simple(
+      app_indicator_get_type(), "KavroIndicatorWithoutFallback", sizeof(AppIndicatorClass),
+      [](gpointer klass, gpointer) {
+        auto* indicator_class = static_cast<AppIndicatorClass*>(klass);
+        indicator_class->fallback = nullptr;
+        indicator_class->unfallback = nullptr;
+      },
+      sizeof(AppIndicator), nullptr, GTypeFlags(0));
+  return type;
+}
+
+std::vector<StatusItemMenuEntry> with_panel_entry(const std::vector<StatusItemMenuEntry>& menu) {
+  std::vector<StatusItemMenuEntry> entries{{std::string(kMenuTogglePanel), std::string(kMenuTogglePanelText)}};
+  entries.insert(entries.end(), menu.begin(), menu.end());
+  return entries;
+}
+
+class AppIndicatorItem final : public IndicatorItem {
  public:
   AppIndicatorItem(const StatusItemConfig& config, StatusItemHandlers handlers, std::string folder,
                    const std::string& icon)
@@ -54,15 +78,23 @@ class AppIndicatorItem final : public StatusItem {
         tooltip_(config.tooltip),
         folder_(std::move(folder)),
         handlers_(std::move(handlers)),
-        menu_(config.menu, handlers_.on_menu),
-        indicator_(app_indicator_new_with_path(id_.c_str(), icon.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                               folder_.c_str())) {
+        menu_(with_panel_entry(config.menu), [this](std::string_view id) { choose(id); }),
+        indicator_(APP_INDICATOR(g_object_new(indicator_without_fallback_type(), "id", id_.c_str(), "category",
+                                              "ApplicationStatus", "icon-name", icon.c_str(), "icon-theme-path",
+                                              folder_.c_str(), nullptr))) {
     app_indicator_set_title(indicator_, tooltip_.c_str());
     app_indicator_set_menu(indicator_, menu_.menu());
+    // A middle click (the host's secondary activation) toggles the panel.
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu_.menu()));
+    if (items) app_indicator_set_secondary_activate_target(indicator_, GTK_WIDGET(items->data));
+    g_list_free(items);
+    g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(&AppIndicatorItem::on_connection),
+                     this);
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
   }
 
   ~AppIndicatorItem() override {
+    g_signal_handlers_disconnect_by_data(indicator_, this);
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
     g_object_unref(indicator_);
   }
@@ -70,6 +102,13 @@ class AppIndicatorItem final : public StatusItem {
   const std::string& id() const override { return id_; }
   std::optional<IconRect> icon_rect() const override { return std::nullopt; }
   std::string_view backend() const override { return "app-indicator"; }
+  bool shown_in_tray() const override { return offered_ && connected_; }
+
+  void set_offered(bool offered) override {
+    if (offered == offered_) return;
+    offered_ = offered;
+    app_indicator_set_status(indicator_, offered ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
+  }
 
   Result<void> set_icon(std::span<const std::uint8_t> png) override {
     // Decoding first keeps a broken image from reaching the host.
@@ -88,17 +127,33 @@ class AppIndicatorItem final : public StatusItem {
   }
 
  private:
+  void choose(std::string_view id) {
+    if (id == kMenuTogglePanel) {
+      // No rectangle: the panel goes where the no-geometry rule puts it.
+      if (handlers_.on_event) handlers_.on_event({StatusItemEventKind::Click, MouseButton::Left, ButtonState::Up, {}});
+    } else if (handlers_.on_menu) {
+      handlers_.on_menu(id);
+    }
+  }
+
+  static void on_connection(AppIndicator*, gboolean connected, gpointer data) {
+    static_cast<AppIndicatorItem*>(data)->connected_ = connected;
+  }
+
   std::string id_;
   std::string tooltip_;
   std::string folder_;
   StatusItemHandlers handlers_;
   StatusItemMenu menu_;
   AppIndicator* indicator_;
+  bool offered_ = true;
+  bool connected_ = false;
 };
 
 }  // namespace
 
-Result<std::unique_ptr<StatusItem>> make_app_indicator(const StatusItemConfig& config, StatusItemHandlers handlers) {
+Result<std::unique_ptr<IndicatorItem>> make_indicator_item(const StatusItemConfig& config,
+                                                            StatusItemHandlers handlers) {
   auto pixbuf = decode_png(config.icon_png);
   if (!pixbuf) return std::unexpected(pixbuf.error());
   g_object_unref(*pixbuf);

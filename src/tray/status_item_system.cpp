@@ -35,14 +35,55 @@ bool status_notifier_host_present() {
   return present;
 }
 
+namespace {
+
+// Both backends side by side. The XEmbed icon waits for a tray all along;
+// while one embeds it, the indicator is withdrawn so no tray shows the item
+// twice, and when that tray goes the indicator is offered again.
+class SystemStatusItem final : public StatusItem {
+ public:
+  SystemStatusItem(std::unique_ptr<XEmbedIcon> xembed, std::unique_ptr<IndicatorItem> indicator)
+      : xembed_(std::move(xembed)), indicator_(std::move(indicator)) {
+    xembed_->on_embedding_changed([this](bool embedded) { indicator_->set_offered(!embedded); });
+    indicator_->set_offered(!xembed_->shown_in_tray());
+  }
+  ~SystemStatusItem() override { xembed_->on_embedding_changed({}); }
+
+  const std::string& id() const override { return xembed_->id(); }
+  Result<void> set_icon(std::span<const std::uint8_t> png) override {
+    auto set = xembed_->set_icon(png);
+    auto offered = indicator_->set_icon(png);
+    return set ? offered : set;
+  }
+  Result<void> set_title(const std::optional<std::string>& title) override {
+    auto set = xembed_->set_title(title);
+    auto offered = indicator_->set_title(title);
+    return set ? offered : set;
+  }
+  std::optional<IconRect> icon_rect() const override { return xembed_->icon_rect(); }
+  std::string_view backend() const override {
+    return xembed_->shown_in_tray() ? xembed_->backend() : indicator_->backend();
+  }
+  bool shown_in_tray() const override { return xembed_->shown_in_tray() || indicator_->shown_in_tray(); }
+
+ private:
+  std::unique_ptr<XEmbedIcon> xembed_;
+  std::unique_ptr<IndicatorItem> indicator_;
+};
+
+}  // namespace
+
 Result<std::unique_ptr<StatusItem>> make_system_status_item(const StatusItemConfig& config,
                                                             StatusItemHandlers handlers) {
-  if (xembed_tray_present()) return make_gtk_status_icon(config, std::move(handlers));
-  if (!status_notifier_host_present())
+  if (!xembed_tray_present() && !status_notifier_host_present())
     g_log("kavro_tray", G_LOG_LEVEL_WARNING,
-          "no system tray found (neither an XEmbed tray nor a StatusNotifier host); the status item stays hidden "
-          "until one starts");
-  return make_app_indicator(config, std::move(handlers));
+          "no system tray found (neither an XEmbed tray nor a StatusNotifier host); the status item appears when "
+          "one starts, and closing the main window minimises it meanwhile");
+  auto xembed = make_xembed_icon(config, handlers);
+  if (!xembed) return std::unexpected(xembed.error());
+  auto indicator = make_indicator_item(config, std::move(handlers));
+  if (!indicator) return std::unexpected(indicator.error());
+  return std::make_unique<SystemStatusItem>(std::move(*xembed), std::move(*indicator));
 }
 
 }  // namespace kavro::tray

@@ -78,14 +78,16 @@ void Tray::on_panel_focus_lost() {
   (void)host_.hide(kPanelLabel);
 }
 
-Result<void> Tray::show_main_window() {
-  if (!host_.has_window(kMainLabel)) return fail(std::string(kMainMissing));
-  if (auto shown = host_.show(kMainLabel); !shown) return shown;
-  (void)host_.unminimize(kMainLabel);
-  if (auto focused = host_.focus(kMainLabel); !focused) return focused;
-  if (host_.has_window(kPanelLabel)) (void)host_.hide(kPanelLabel);
+Result<void> show_main_window(TrayHost& host) {
+  if (!host.has_window(kMainLabel)) return fail(std::string(kMainMissing));
+  if (auto shown = host.show(kMainLabel); !shown) return shown;
+  (void)host.unminimize(kMainLabel);
+  if (auto focused = host.focus(kMainLabel); !focused) return focused;
+  if (host.has_window(kPanelLabel)) (void)host.hide(kPanelLabel);
   return {};
 }
+
+Result<void> Tray::show_main_window() { return tray::show_main_window(host_); }
 
 Result<void> Tray::set_title(const std::optional<std::string>& title) {
   if (!item_) return fail(std::string(kItemMissing));

@@ -29,6 +29,11 @@ inline constexpr std::string_view kNavigateEvent = "tray-navigate";
 inline constexpr std::string_view kMainMissing = "主窗口不存在";
 inline constexpr std::string_view kItemMissing = "托盘图标未初始化";
 
+// Shows, unminimises and focuses "main", then hides "tray-panel"; fails with
+// "主窗口不存在" without a main window. The one form of this step: the menu,
+// tray_open_main, a second launch and a reopen all come here.
+Result<void> show_main_window(TrayHost& host);
+
 // Milliseconds of CLOCK_MONOTONIC.
 std::uint64_t monotonic_ms();
 

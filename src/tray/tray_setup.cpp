@@ -26,10 +26,15 @@ void panel_focus_lost() {
   if (Tray* tray = current_tray()) tray->on_panel_focus_lost();
 }
 
-Result<void> show_main_window() {
+Result<void> show_main_window(shell::App& app) {
+  if (Tray* tray = current_tray()) return tray->show_main_window();
+  ShellTrayHost host(app, nullptr);
+  return show_main_window(host);
+}
+
+bool status_item_shown_in_tray() {
   Tray* tray = current_tray();
-  if (!tray) return fail(std::string(kMainMissing));
-  return tray->show_main_window();
+  return tray && tray->status_item() && tray->status_item()->shown_in_tray();
 }
 
 }  // namespace kavro::tray

@@ -25,7 +25,10 @@ Result<void> init(shell::App& app, std::function<std::uint64_t()> clock_ms, Auto
 void panel_focus_lost();
 
 // Shows, unminimises and focuses "main" and hides the panel ("主窗口不存在"
-// when there is no main window or no tray yet).
-Result<void> show_main_window();
+// when there is no main window), through the tray when it is built.
+Result<void> show_main_window(shell::App& app);
+
+// True while some tray shows the status item (false before it is built).
+bool status_item_shown_in_tray();
 
 }  // namespace kavro::tray

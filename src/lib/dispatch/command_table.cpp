@@ -34,6 +34,7 @@ constexpr std::span<const ArgSpec> kNone;
 #define KAVRO_WITH_PATHS(fn) [](const CommandEnv& env, std::string_view args) { return fn(env.paths, args); }
 #define KAVRO_PATHS_ONLY(fn) [](const CommandEnv& env, std::string_view) { return fn(env.paths); }
 #define KAVRO_NO_ARGS(fn) [](const CommandEnv&, std::string_view) { return fn(); }
+#define KAVRO_STOPPABLE(fn) [](const CommandEnv& env, std::string_view args) { return fn(args, env.stop); }
 
 // A null body answers "命令尚未实现: <name>".
 constexpr std::array<CommandSpec, 22> kTable = {{
@@ -44,8 +45,8 @@ constexpr std::array<CommandSpec, 22> kTable = {{
     {"storage_queue_mutation", Mode::Sync, kStorageOutboxRequest, KAVRO_WITH_PATHS(kavro::storage_queue_mutation)},
     {"storage_load_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_load_outbox)},
     {"storage_clear_outbox", Mode::Sync, kStorageRequest, KAVRO_WITH_PATHS(kavro::storage_clear_outbox)},
-    {"api_request", Mode::Async, kApiRequest, KAVRO_ARGS_ONLY(kavro::api_request)},
-    {"attachment_put", Mode::Async, kAttachmentPutRequest, KAVRO_ARGS_ONLY(kavro::attachment_put)},
+    {"api_request", Mode::Async, kApiRequest, KAVRO_STOPPABLE(kavro::api_request)},
+    {"attachment_put", Mode::Async, kAttachmentPutRequest, KAVRO_STOPPABLE(kavro::attachment_put)},
     {"logs_append", Mode::Sync, kLogEntries, KAVRO_WITH_PATHS(kavro::logging::logs_append)},
     {"logs_recent_bytes", Mode::Sync, kNone, KAVRO_PATHS_ONLY(kavro::logging::logs_recent_bytes)},
     {"logs_export", Mode::Sync, kNone, KAVRO_PATHS_ONLY(kavro::logging::logs_export)},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <stop_token>
 #include <string_view>
 
 #include "app_paths.h"
@@ -15,6 +16,8 @@ namespace kavro::dispatch {
 // resolved it and shared read-only by every thread.
 struct CommandEnv {
   AppPaths paths;
+  // Requested when the program quits: long bodies (network exchanges) end early.
+  std::stop_token stop = {};
 };
 
 // A module's command: raw JSON text of the arguments object in, reply out.

@@ -53,7 +53,11 @@ CommandReply run_command(const CommandSpec& entry, const CommandEnv& env, std::s
 }
 
 Dispatcher::Dispatcher(Poster post, CommandEnv env, std::span<const CommandSpec> table)
-    : post_(std::move(post)), env_(std::move(env)), table_(table) {}
+    : post_(std::move(post)), env_(std::move(env)), table_(table) {
+  env_.stop = stop_.get_token();
+}
+
+Dispatcher::~Dispatcher() { shutdown(); }
 
 bool Dispatcher::handle(std::string_view name, std::string args_json, Resolver resolve) {
   const CommandSpec* entry = find_command(table_, name);
@@ -62,15 +66,49 @@ bool Dispatcher::handle(std::string_view name, std::string args_json, Resolver r
     resolve(run_command(*entry, env_, args_json));
     return true;
   }
+  if (!*open_) {
+    resolve(CommandReply::failure("命令执行失败: the program is quitting"));
+    return true;
+  }
+  reap_finished();
   try {
-    std::thread([entry, env = &env_, args = std::move(args_json), resolve, post = post_]() mutable {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([entry, env = &env_, args = std::move(args_json), resolve, post = post_, open = open_,
+                        done]() mutable {
       CommandReply reply = run_command(*entry, *env, args);
-      post([resolve = std::move(resolve), reply = std::move(reply)]() mutable { resolve(std::move(reply)); });
-    }).detach();
+      if (*open) {
+        post([resolve = std::move(resolve), reply = std::move(reply), open]() mutable {
+          if (*open) resolve(std::move(reply));
+        });
+      }
+      *done = true;
+    });
+    std::lock_guard hold(workers_mutex_);
+    workers_.push_back({std::move(thread), std::move(done)});
   } catch (const std::exception& e) {
     resolve(CommandReply::failure("命令执行失败: " + std::string(e.what())));
   }
   return true;
+}
+
+void Dispatcher::reap_finished() {
+  std::lock_guard hold(workers_mutex_);
+  std::erase_if(workers_, [](Worker& w) {
+    if (!*w.done) return false;
+    w.thread.join();
+    return true;
+  });
+}
+
+void Dispatcher::shutdown() {
+  *open_ = false;
+  stop_.request_stop();
+  std::vector<Worker> running;
+  {
+    std::lock_guard hold(workers_mutex_);
+    running.swap(workers_);
+  }
+  for (auto& w : running) w.thread.join();
 }
 
 }  // namespace kavro::dispatch

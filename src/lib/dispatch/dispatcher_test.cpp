@@ -1,11 +1,17 @@
 #include "dispatcher.h"
 
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +38,18 @@ class MainQueue {
       std::unique_lock lock(mutex_);
       ready_.wait_until(lock, deadline, [&] { return !tasks_.empty(); });
       if (tasks_.empty()) FAIL() << "timed out";
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+    }
+  }
+
+  // Runs whatever has been posted so far.
+  void drain() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      if (tasks_.empty()) return;
       auto task = std::move(tasks_.front());
       tasks_.pop_front();
       lock.unlock();
@@ -155,6 +173,41 @@ TEST(Dispatcher, AsyncRunsOnWorkerAndAnswersThroughThePoster) {
             "ApiRequest\"");
 }
 
+// An async body that runs until the program quits (a stalled exchange).
+std::atomic<bool> g_waiter_started{false};
+std::atomic<bool> g_waiter_finished{false};
+CommandReply wait_for_stop(const CommandEnv& env, std::string_view) {
+  std::mutex mutex;
+  std::condition_variable_any stopped;
+  std::unique_lock lock(mutex);
+  g_waiter_started = true;
+  stopped.wait(lock, env.stop, [] { return false; });
+  g_waiter_finished = true;
+  return CommandReply::failure("stopped");
+}
+constexpr CommandSpec kWaitTable[] = {{"api_request", Mode::Async, {}, &wait_for_stop}};
+
+TEST(Dispatcher, ShutdownStopsAndWaitsForAsyncBodies) {
+  MainQueue main;
+  int answered = 0;
+  {
+    Dispatcher d(main.poster(), {}, kWaitTable);
+    ASSERT_TRUE(d.handle("api_request", "{}", [&](CommandReply) { ++answered; }));
+    while (!g_waiter_started) std::this_thread::yield();
+    d.shutdown();
+    // No body outlives shutdown(): the thread has ended, not merely been told to.
+    EXPECT_TRUE(g_waiter_finished);
+    // A call after shutdown is refused at once instead of starting a thread.
+    std::optional<CommandReply> late;
+    ASSERT_TRUE(d.handle("api_request", "{}", [&](CommandReply r) { late = std::move(r); }));
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->ok);
+  }
+  // A reply posted while quitting is dropped: the loop that would run it is gone.
+  main.drain();
+  EXPECT_EQ(answered, 0);
+}
+
 TEST(Dispatcher, TableHoldsTheTwentyTwoCommands) {
   auto table = command_table();
   ASSERT_EQ(table.size(), 22u);
@@ -190,6 +243,39 @@ TEST(Dispatcher, RelayCommandsReachTheirBodies) {
                                  R"({"input":{"baseUrl":"http://x/","path":"p","token":"a\r\nb"}})");
   EXPECT_FALSE(api.ok);
   EXPECT_EQ(api.json, R"({"message":"网络请求失败: invalid HTTP header value for Authorization","status":0})");
+}
+
+// The table's api_request hears the dispatcher's stop: an exchange with a
+// service that never answers ends as aborted, not at its 20 s time-out.
+TEST(Dispatcher, AnApiRequestInFlightStopsWhenTheProgramQuits) {
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string args = R"({"input":{"baseUrl":"http://127.0.0.1:)" + std::to_string(ntohs(addr.sin_port)) +
+                           R"(/","path":"api/slow"}})";
+
+  std::stop_source quit;
+  CommandEnv env;
+  env.stop = quit.get_token();
+  auto reply = std::async(std::launch::async, [&] {
+    return run_command(*find_command(command_table(), "api_request"), env, args);
+  });
+  // The request is on the wire; the service never answers.
+  int conn = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(conn, 0);
+  char head[16];
+  ASSERT_GT(::recv(conn, head, sizeof head, 0), 0);
+  quit.request_stop();
+  CommandReply answer = reply.get();
+  EXPECT_FALSE(answer.ok);
+  EXPECT_THAT(answer.json, ::testing::HasSubstr("aborted")) << answer.json;
+  ::close(conn);
+  ::close(listener);
 }
 
 TEST(Dispatcher, DesktopAppInfo) {

@@ -254,11 +254,12 @@ CommandReply map_failure(const TransportFailure& failure) {
 }  // namespace
 
 CommandReply api_request(std::string_view args_json, relay::HttpTransport& transport,
-                         std::chrono::milliseconds timeout) {
+                         std::chrono::milliseconds timeout, std::stop_token stop) {
   try {
     auto input = read_args(args_json);
     if (!input) return CommandReply::failure(input.error());
     HttpRequest request = build_request(*input, timeout);
+    request.stop = std::move(stop);
     if (auto bad = relay::find_invalid_header(request.headers)) {
       return map_failure({TransportFailure::Stage::send, *bad});
     }
@@ -270,8 +271,8 @@ CommandReply api_request(std::string_view args_json, relay::HttpTransport& trans
   }
 }
 
-CommandReply api_request(std::string_view args_json) {
-  return api_request(args_json, relay::curl_transport(), relay::kApiRequestTimeout);
+CommandReply api_request(std::string_view args_json, std::stop_token stop) {
+  return api_request(args_json, relay::curl_transport(), relay::kApiRequestTimeout, std::move(stop));
 }
 
 }  // namespace kavro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <stop_token>
 #include <string_view>
 
 #include "command.h"
@@ -18,8 +19,8 @@ inline constexpr std::chrono::milliseconds kApiRequestTimeout{20000};
 namespace kavro {
 
 // args_json: the named arguments {"input": ApiRequest}.
-CommandReply api_request(std::string_view args_json);
+CommandReply api_request(std::string_view args_json, std::stop_token stop = {});
 CommandReply api_request(std::string_view args_json, relay::HttpTransport& transport,
-                         std::chrono::milliseconds timeout = relay::kApiRequestTimeout);
+                         std::chrono::milliseconds timeout = relay::kApiRequestTimeout, std::stop_token stop = {});
 
 }  // namespace kavro

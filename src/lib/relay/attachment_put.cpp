@@ -25,7 +25,7 @@ CommandReply upload_failure(const TransportFailure& failure) {
 }  // namespace
 
 CommandReply attachment_put(std::string_view args_json, relay::HttpTransport& transport,
-                            std::chrono::milliseconds timeout) {
+                            std::chrono::milliseconds timeout, std::stop_token stop) {
   try {
     auto input = relay::read_attachment_put_args(args_json);
     if (!input) return CommandReply::failure(input.error());
@@ -38,6 +38,7 @@ CommandReply attachment_put(std::string_view args_json, relay::HttpTransport& tr
     request.https_only = true;
     request.read_body = false;
     request.timeout = timeout;
+    request.stop = std::move(stop);
     request.headers.push_back({"Content-Type", "application/octet-stream"});
     for (auto& [name, value] : input->headers) {
       // Signed headers belong to the prepared URL only: never sent to another origin.
@@ -55,8 +56,8 @@ CommandReply attachment_put(std::string_view args_json, relay::HttpTransport& tr
   }
 }
 
-CommandReply attachment_put(std::string_view args_json) {
-  return attachment_put(args_json, relay::curl_transport(), relay::kAttachmentPutTimeout);
+CommandReply attachment_put(std::string_view args_json, std::stop_token stop) {
+  return attachment_put(args_json, relay::curl_transport(), relay::kAttachmentPutTimeout, std::move(stop));
 }
 
 }  // namespace kavro

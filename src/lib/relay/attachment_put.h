@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <stop_token>
 #include <string_view>
 
 #include "command.h"
@@ -18,8 +19,8 @@ inline constexpr std::chrono::milliseconds kAttachmentPutTimeout{60000};
 namespace kavro {
 
 // args_json: the named arguments {"input": AttachmentPutRequest}.
-CommandReply attachment_put(std::string_view args_json);
+CommandReply attachment_put(std::string_view args_json, std::stop_token stop = {});
 CommandReply attachment_put(std::string_view args_json, relay::HttpTransport& transport,
-                            std::chrono::milliseconds timeout = relay::kAttachmentPutTimeout);
+                            std::chrono::milliseconds timeout = relay::kAttachmentPutTimeout, std::stop_token stop = {});
 
 }  // namespace kavro

@@ -95,6 +95,11 @@ size_t on_body(char* data, size_t size, size_t count, void* userp) {
   return size * count;
 }
 
+// Called by libcurl while an exchange runs: non-zero aborts it.
+int on_progress(void* userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::stop_token*>(userp)->stop_requested() ? 1 : 0;
+}
+
 struct Origin {
   std::string scheme, host, port;
 };
@@ -203,6 +208,11 @@ TransportResult CurlTransport::send(const HttpRequest& request) {
   setup.set(CURLOPT_SSL_VERIFYHOST, 2L);
   setup.set(CURLOPT_WRITEFUNCTION, on_body);
   setup.set(CURLOPT_WRITEDATA, &exchange);
+  if (request.stop.stop_possible()) {
+    setup.set(CURLOPT_NOPROGRESS, 0L);
+    setup.set(CURLOPT_XFERINFOFUNCTION, on_progress);
+    setup.set(CURLOPT_XFERINFODATA, const_cast<std::stop_token*>(&request.stop));
+  }
   if (!certs->empty()) {
     setup.set(CURLOPT_SSL_CTX_FUNCTION, add_extra_ca);
     setup.set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(&*certs));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <expected>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ struct HttpRequest {
   bool https_only = false;          // for the URL and every redirect
   bool read_body = true;            // false: only the status matters
   std::chrono::milliseconds timeout{20000};  // whole exchange, redirects included
+  std::stop_token stop = {};                  // a requested stop ends the exchange early, as a failure
 };
 
 struct HttpResponse {

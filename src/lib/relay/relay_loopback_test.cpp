@@ -346,8 +346,29 @@ TEST_F(ApiRequestLoopback, StalledServerTimesOutWithStatusZero) {
   EXPECT_LT(waited, 5s) << "the injected time-out was not used";
 }
 
+// At quit the dispatcher asks running exchanges to stop: a stalled one must
+// end then, not at its time-out. The time-out here outlasts the test.
+TEST_F(ApiRequestLoopback, AStopRequestEndsAStalledExchange) {
+  server.respond([this](const httplib::Request&, httplib::Response& res) {
+    server.wait_gate(120s);
+    res.set_content("{}", "application/json");
+  });
+  std::stop_source stop;
+  auto reply = std::async(std::launch::async, [&] {
+    return api_request(api_args({{"baseUrl", server.base()}, {"path", "api/slow"}}), relay::curl_transport(), 600s,
+                       stop.get_token());
+  });
+  ASSERT_TRUE(server.wait_for("/api/slow", 10s)) << "the request never arrived";
+  stop.request_stop();
+  ASSERT_EQ(reply.wait_for(60s), std::future_status::ready) << "the stop was not seen";
+  json error = error_of(reply.get());
+  EXPECT_THAT(error["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
+  EXPECT_EQ(error["status"], 0);
+}
+
 TEST(ApiRequestWire, NoListenerIsANetworkFailure) {
-  // A port that was free a moment ago and has no listener.
+  // A port bound but never listened on: it refuses connections, and no
+  // other test can take it while the request runs.
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -356,8 +377,8 @@ TEST(ApiRequestWire, NoListenerIsANetworkFailure) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), len), 0);
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   int port = ntohs(addr.sin_port);
-  ::close(fd);
   CommandReply reply = api_request(api_args({{"baseUrl", "http://127.0.0.1:" + std::to_string(port)}, {"path", "x"}}));
+  ::close(fd);
   json error = error_of(reply);
   EXPECT_THAT(error["message"].get<std::string>(), testing::StartsWith("网络请求失败: "));
   EXPECT_EQ(error["status"], 0);

@@ -10,6 +10,7 @@
 
 #include "app_config.h"
 #include "app_context.h"
+#include "app_icon.h"
 #include "child_environment.h"
 #include "asset_catalog.h"
 #include "dispatcher.h"
@@ -17,9 +18,29 @@
 #include "invoke_router.h"
 #include "panic_hook.h"
 #include "setup_steps.h"
+#include "tray_setup.h"
 #include "window_policy.h"
 
 namespace kavro::startup {
+namespace {
+
+// With no session bus, GLib and libdbus would each launch one for the X
+// display (dbus-launch), and GTK the accessibility bus after it: processes
+// that outlive the program. Without a bus the program runs as it is (one
+// instance per launch, no StatusNotifier item), and leaves nothing behind.
+void keep_from_launching_a_session_bus() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* runtime = g_getenv("XDG_RUNTIME_DIR")) {
+    gchar* socket = g_build_filename(runtime, "bus", nullptr);
+    const bool present = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    if (present) return;
+  }
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+  g_setenv("NO_AT_BRIDGE", "1", TRUE);
+}
+
+}  // namespace
 
 int run(int argc, char** argv) {
   bool automation = false;
@@ -35,6 +56,7 @@ int run(int argc, char** argv) {
   std::string name(context::kProductName);
   prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
   g_set_application_name(name.c_str());
+  keep_from_launching_a_session_bus();
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "error while building kavro_time: cannot open the X11 display\n");
@@ -53,6 +75,7 @@ int run(int argc, char** argv) {
   options.program_name = std::string(context::kBinaryName);
   options.version = std::string(context::kVersion);
   options.automation = automation;
+  options.window_icon_png = context::window_icon_png();
   options.web_data_dir = ctx.paths.data_dir / "webview";
   options.assets = [](std::string_view path) -> std::optional<shell::gtk::AssetResponse> {
     auto asset = context::serve_asset(path);
@@ -66,7 +89,9 @@ int run(int argc, char** argv) {
   options.on_ready = [&ctx](shell::App& app) -> Result<void> {
     shell::set_current_app(&app);
     app.set_window_event_handler(
-        [&app](shell::Window& w, const shell::WindowEvent& e) { return handle_window_event(app, w, e); });
+        [&app](shell::Window& w, const shell::WindowEvent& e) {
+          return handle_window_event(app, w, e, tray::status_item_shown_in_tray);
+        });
     for (const auto& window_spec : ctx.windows) {
       if (auto made = app.create_window(window_spec); !made) return fail(made.error().message);
     }
@@ -75,13 +100,17 @@ int run(int argc, char** argv) {
     if (auto set_up = setup_app(app, ctx.paths); !set_up) logging::fatal(set_up.error().message);
     return {};
   };
-  options.on_second_instance = [](shell::App& app) { show_main_window(app); };
+  options.on_second_instance = [](shell::App& app) { handle_second_instance(app); };
 
   shell::gtk::GtkShellApp app(std::move(options));
   app_ptr = &app;
   // Our own flags are not GApplication's: it only sees the program name.
   char* gtk_argv[] = {argv[0], nullptr};
   int code = app.run(1, gtk_argv);
+  // Async commands still running hold the app and the context: release the
+  // ones waiting for the ended loop, stop the rest, and wait for all.
+  shell::close_main_queue();
+  dispatcher.shutdown();
   bool restart = app.restart_requested();
   shell::set_current_app(nullptr);
   if (restart) {

@@ -27,7 +27,9 @@ class Policy : public ::testing::Test {
       app.fake(label)->listeners().listen(kPasswordLockRequest);
     }
     app.set_window_event_handler(
-        [this](shell::Window& w, const shell::WindowEvent& e) { return handle_window_event(app, w, e); });
+        [this](shell::Window& w, const shell::WindowEvent& e) {
+          return handle_window_event(app, w, e, [this] { return status_item_shown; });
+        });
   }
   std::size_t lock_requests(std::string_view label) {
     std::size_t n = 0;
@@ -36,6 +38,7 @@ class Policy : public ::testing::Test {
     return n;
   }
   FakeApp app;
+  bool status_item_shown = true;
 };
 
 TEST_F(Policy, ClosingMainHidesItAndAsksEveryWindowToLockOnce) {
@@ -43,6 +46,26 @@ TEST_F(Policy, ClosingMainHidesItAndAsksEveryWindowToLockOnce) {
   ASSERT_NE(app.fake("main"), nullptr) << "main was destroyed";
   EXPECT_FALSE(app.fake("main")->is_visible());
   for (auto label : {"main", "tray-panel", "focus-float"}) EXPECT_EQ(lock_requests(label), 1u) << label;
+}
+
+// No tray shows the status item: a hidden main window would leave the user
+// no way back, so closing minimises it, still asking every window to lock.
+TEST_F(Policy, WithoutATrayClosingMainMinimisesItAndAsksToLockOnce) {
+  status_item_shown = false;
+  app.send("main", WindowEventKind::CloseRequested);
+  ASSERT_NE(app.fake("main"), nullptr) << "main was destroyed";
+  EXPECT_TRUE(app.fake("main")->is_visible());
+  EXPECT_TRUE(app.fake("main")->is_minimized());
+  // The minimise this close caused is not a second request.
+  app.send("main", WindowEventKind::Resized);
+  for (auto label : {"main", "tray-panel", "focus-float"}) EXPECT_EQ(lock_requests(label), 1u) << label;
+
+  // Back in use, a minimise of the user's own asks again.
+  app.fake("main")->set_minimized(false);
+  app.send("main", WindowEventKind::FocusGained);
+  app.fake("main")->set_minimized(true);
+  app.send("main", WindowEventKind::Resized);
+  EXPECT_EQ(lock_requests("tray-panel"), 2u);
 }
 
 TEST_F(Policy, OtherWindowsCloseNormally) {
@@ -74,11 +97,13 @@ TEST_F(Policy, TrayPanelHidesOnFocusLossAndRecordsTheTime) {
   EXPECT_LE(last_auto_hide_ms(), monotonic_ms());
 }
 
-TEST_F(Policy, ShowMainWindowBringsMainBackAndHidesThePanel) {
+// Before the status item exists too: the second launch goes through the
+// tray's own show_main_window over the app.
+TEST_F(Policy, ASecondLaunchBringsMainBackAndHidesThePanel) {
   app.send("main", WindowEventKind::CloseRequested);
   app.fake("main")->set_minimized(true);
   app.fake("tray-panel")->show();
-  EXPECT_TRUE(show_main_window(app));
+  handle_second_instance(app);
   EXPECT_TRUE(app.fake("main")->is_visible());
   EXPECT_FALSE(app.fake("main")->is_minimized());
   EXPECT_TRUE(app.fake("main")->is_focused());

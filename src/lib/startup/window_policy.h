@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "shell.h"
 
@@ -22,14 +23,21 @@ std::uint64_t monotonic_ms();
 // that arrives within 250 ms of such a hide.
 std::uint64_t last_auto_hide_ms();
 
-// The one window-event handler.
-shell::CloseDecision handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event);
+// Whether some tray shows the status item now (through which a hidden main
+// window comes back).
+using StatusItemShown = std::function<bool()>;
+
+// The one window-event handler. Closing "main" hides it while a tray shows
+// the status item; with none it minimises "main" instead, so the user keeps
+// a way back through the task bar.
+shell::CloseDecision handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event,
+                                         const StatusItemShown& status_item_shown);
 
 // "kavro-password-lock-request" with a null payload to every window.
 void emit_password_lock_request(shell::App& app);
 
-// Shows, unminimises and focuses "main" and hides "tray-panel"; false when
-// there is no main window.
-bool show_main_window(shell::App& app);
+// A later launch of the program: "main" comes forward; the new launch's
+// arguments are not used.
+void handle_second_instance(shell::App& app);
 
 }  // namespace kavro::startup

@@ -80,6 +80,18 @@ class PosixHeldFile final : public HeldFile {
   int fd_;
 };
 
+}  // namespace
+
+int FileSystem::open_lock_file(const std::filesystem::path& path, bool writable, int& fd) {
+  const int flags = writable ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
+  do {
+    fd = ::open(path.c_str(), flags, 0600);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? errno : 0;
+}
+
+namespace {
+
 class PosixFileSystem final : public FileSystem {
  public:
   int read_file(const std::filesystem::path& path, std::string& out) override {

@@ -42,6 +42,9 @@ class FileSystem {
   // Holds the file at `path` (nullptr when there is none or it cannot be
   // held) so that replacing it does not wait for its blocks to be freed.
   virtual std::unique_ptr<HeldFile> hold(const std::filesystem::path&) { return nullptr; }
+  // Opens the folder's lock file for flock into `fd`: `writable` creates it
+  // when missing (mode 0600), otherwise it is opened read-only as it is.
+  virtual int open_lock_file(const std::filesystem::path& path, bool writable, int& fd);
 };
 
 // The real file system.

@@ -1,5 +1,6 @@
 #include "storage_commands.h"
 
+#include <functional>
 #include <limits>
 
 #include "file_system.h"
@@ -45,9 +46,13 @@ Result<void> stamp(LocalStoreFile& record, std::uint64_t stored_revision) {
   return {};
 }
 
+// `writing` gets the revision about to be stored, so that a failed write
+// can be told apart from one that replaced the file before failing.
 Result<std::string> write_back(StoreEnv& env, const std::filesystem::path& path, LocalStoreFile& record,
-                               std::uint64_t stored_revision, JsonPrewrite* data_ahead = nullptr) {
+                               std::uint64_t stored_revision, std::optional<std::uint64_t>& writing,
+                               JsonPrewrite* data_ahead = nullptr) {
   if (auto stamped = stamp(record, stored_revision); !stamped) return std::unexpected(stamped.error());
+  writing = record.revision;
   if (auto done = write_store_file(env.fs, path, record, &env.cache, data_ahead); !done) {
     return std::unexpected(done.error());
   }
@@ -56,7 +61,7 @@ Result<std::string> write_back(StoreEnv& env, const std::filesystem::path& path,
 
 // The part of each command that runs under the locks; answers JSON text.
 Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std::filesystem::path& path,
-                               StorageRequestRecord& request) {
+                               StorageRequestRecord& request, std::optional<std::uint64_t>& writing) {
   if (command == StorageCommand::SaveState) {
     // The new data is written out in memory while the stored file is read
     // and checked; a mismatch throws that work away.
@@ -64,7 +69,7 @@ Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std:
     auto stored = read_store_revision(env.fs, path, &env.cache);
     if (!stored) return std::unexpected(stored.error());
     if (*stored != request.expected_revision) return std::string("false");
-    auto written = write_back(env, path, request.state, *stored, data_ahead.get());
+    auto written = write_back(env, path, request.state, *stored, writing, data_ahead.get());
     if (!written) return written;
     return std::string("true");
   }
@@ -78,17 +83,56 @@ Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std:
     case StorageCommand::SaveSnapshot:
       record->data.Swap(request.value);
       record->arenas.push_back(request.arena);
-      return write_back(env, path, *record, stored);
+      return write_back(env, path, *record, stored, writing);
     case StorageCommand::QueueMutation:
       record->outbox.PushBack(request.value, record->allocator());
       record->arenas.push_back(request.arena);
-      return write_back(env, path, *record, stored);
+      return write_back(env, path, *record, stored, writing);
     case StorageCommand::ClearOutbox:
       record->outbox.Clear();
-      return write_back(env, path, *record, stored);
+      return write_back(env, path, *record, stored, writing);
     case StorageCommand::SaveState: break;
   }
   return std::string("null");
+}
+
+bool is_write(StorageCommand command) {
+  return command == StorageCommand::SaveState || command == StorageCommand::SaveSnapshot ||
+         command == StorageCommand::QueueMutation || command == StorageCommand::ClearOutbox;
+}
+
+bool same_call(const LandedWrite& landed, const std::filesystem::path& path, StorageCommand command,
+               std::string_view args_json) {
+  return landed.path == path && landed.command == command && landed.args_size == args_json.size() &&
+         landed.args_hash == std::hash<std::string_view>{}(args_json);
+}
+
+// Runs a write, or finishes one that already landed when this is the same
+// call again and the file still holds what that call stored.
+Result<std::string> run_write(StorageCommand command, StoreEnv& env, const std::filesystem::path& path,
+                              StorageRequestRecord& request, std::string_view args_json) {
+  std::optional<LandedWrite>* landed = env.landed;
+  if (landed && *landed && same_call(**landed, path, command, args_json)) {
+    auto stored = read_store_revision(env.fs, path, &env.cache);
+    if (!stored) return std::unexpected(stored.error());
+    if (*stored == (*landed)->revision) {
+      if (int err = env.fs.sync_directory(path.parent_path())) return fail("保存本地数据失败: " + os_error_text(err));
+      std::string answer = std::move((*landed)->answer);
+      landed->reset();
+      return answer;
+    }
+  }
+  if (landed) landed->reset();
+  std::optional<std::uint64_t> writing;
+  auto result = run_locked(command, env, path, request, writing);
+  if (result || !landed || !writing) return result;
+  // Failed after the rename? Then the file already holds this write.
+  auto stored = read_store_revision(env.fs, path, &env.cache);
+  if (stored && *stored == *writing) {
+    *landed = LandedWrite{path, command, args_json.size(), std::hash<std::string_view>{}(args_json), *writing,
+                          command == StorageCommand::SaveState ? "true" : "null"};
+  }
+  return result;
 }
 
 }  // namespace
@@ -107,9 +151,13 @@ CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::str
   auto answer = env.lock.run<std::string>([&]() -> Result<std::string> {
     auto path = storage_file_path(env.fs, env.data_dir, request->user_id);
     if (!path) return std::unexpected(path.error());
-    auto folder = FolderLock::acquire(path->parent_path());
+    const bool write = is_write(command);
+    auto folder = FolderLock::acquire(env.fs, path->parent_path(),
+                                      write ? FolderLock::Mode::Exclusive : FolderLock::Mode::Shared);
     if (!folder) return std::unexpected(folder.error());
-    return run_locked(command, env, *path, *request);
+    if (write) return run_write(command, env, *path, *request, args_json);
+    std::optional<std::uint64_t> writing;
+    return run_locked(command, env, *path, *request, writing);
   });
   if (!answer) return CommandReply::failure(answer.error().message);
   return CommandReply::value(std::move(*answer));
@@ -120,8 +168,9 @@ CommandReply run_storage_command(StorageCommand command, StoreEnv& env, std::str
 namespace {
 
 CommandReply run_default(store::StorageCommand command, const AppPaths& paths, std::string_view args_json) {
-  static store::RevisionCache cache;  // guarded by storage_lock()
-  store::StoreEnv env{store::posix_file_system(), store::storage_lock(), cache, paths.data_dir};
+  static store::RevisionCache cache;  // guarded by storage_lock(), like `landed`
+  static std::optional<store::LandedWrite> landed;
+  store::StoreEnv env{store::posix_file_system(), store::storage_lock(), cache, paths.data_dir, &landed};
   return store::run_storage_command(command, env, args_json);
 }
 

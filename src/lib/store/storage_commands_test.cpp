@@ -22,7 +22,8 @@ struct Harness {
   testing::FaultFileSystem fs;
   StorageLock lock;
   RevisionCache cache;
-  StoreEnv env{fs, lock, cache, tmp.path() / "data"};
+  std::optional<LandedWrite> landed;
+  StoreEnv env{fs, lock, cache, tmp.path() / "data", &landed};
 
   CommandReply run(C command, const std::string& args) { return run_storage_command(command, env, args); }
   std::filesystem::path file(const std::string& user = "u1") const { return env.data_dir / store_file_name(user); }
@@ -270,6 +271,85 @@ TEST(StorageCommands, AFailedWriteStepKeepsThePreviousFile) {
   // Nothing above counted as a write: the revision is still 1.
   expect_value(h.save(1, kState), "true");
   EXPECT_EQ(h.stored().revision, 2u);
+}
+
+// A read-only data folder: the lock file can be neither created nor opened
+// for writing. Reads still answer; writes fail and change nothing.
+TEST(StorageCommands, ReadsWorkWhereTheLockFileCannotBeWritten) {
+  for (bool lock_file_exists : {false, true}) {
+    Harness h;
+    expect_value(h.save(0, R"({"version":2,"data":{"k":1},"outbox":["e"]})"), "true");
+    if (!lock_file_exists) std::filesystem::remove(h.env.data_dir / "storage.lock");
+    const std::string before = read_bytes(h.file());
+    h.fs.fail_at = testing::Step::LockFile;
+    h.fs.err = EROFS;
+    SCOPED_TRACE(lock_file_exists ? "lock file present" : "no lock file");
+    auto state = h.run(C::LoadState, R"({"input":["u1"]})");
+    EXPECT_TRUE(state.ok) << state.json;
+    EXPECT_THAT(state.json, HasSubstr(R"("data":{"k":1},"outbox":["e"],)"));
+    expect_value(h.run(C::LoadSnapshot, R"({"input":["u1"]})"), R"({"k":1})");
+    expect_value(h.run(C::LoadOutbox, R"({"input":["u1"]})"), R"(["e"])");
+    // Another user's file that does not exist reads as new.
+    EXPECT_TRUE(h.run(C::LoadState, R"({"input":["u2"]})").ok);
+    for (auto [command, args] : {std::pair{C::SaveState, R"({"input":["u1",[2,null,[]],1]})"},
+                                 std::pair{C::QueueMutation, R"({"input":["u1",1]})"},
+                                 std::pair{C::SaveSnapshot, R"({"input":["u1",1]})"},
+                                 std::pair{C::ClearOutbox, R"({"input":["u1"]})"}}) {
+      expect_failure(h.run(command, args), "本地存储锁不可用: Read-only file system (os error 30)");
+    }
+    EXPECT_EQ(read_bytes(h.file()), before);
+    EXPECT_EQ(std::filesystem::exists(h.env.data_dir / "storage.lock"), lock_file_exists);
+  }
+}
+
+// The folder flush after the rename fails: the new file is in place but the
+// call reports a failure. Sending the same call again must not apply it twice.
+TEST(StorageCommands, ARetriedWriteThatAlreadyLandedIsNotAppliedTwice) {
+  struct Case {
+    C command;
+    std::string args;
+    std::string answer;
+    std::string outbox_after_one;  // the outbox once the write is applied once
+  };
+  const Case cases[] = {
+      {C::QueueMutation, R"({"input":["u1",{"id":"m2"}]})", "null", R"(["m1",{"id":"m2"}])"},
+      {C::SaveState, R"({"input":["u1",[2,null,["m1","s"]],1]})", "true", R"(["m1","s"])"},
+      {C::ClearOutbox, R"({"input":["u1"]})", "null", "[]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Harness h;
+    expect_value(h.save(0, R"({"version":2,"data":null,"outbox":["m1"]})"), "true");
+    h.fs.fail_at = testing::Step::SyncDir;
+    h.fs.err = EIO;
+    expect_failure(h.run(c.command, c.args), "保存本地数据失败: Input/output error (os error 5)");
+    EXPECT_EQ(h.stored().revision, 2u) << "the rename landed";
+    // The flush fails again on the retry: still one application.
+    expect_failure(h.run(c.command, c.args), "保存本地数据失败: Input/output error (os error 5)");
+    h.fs.fail_at = testing::Step::None;
+    expect_value(h.run(c.command, c.args), c.answer);
+    EXPECT_EQ(h.stored().revision, 2u);
+    expect_value(h.run(C::LoadOutbox, R"({"input":["u1"]})"), c.outbox_after_one);
+  }
+
+  // Once a retry has finished, the same call is a new write again.
+  Harness h;
+  const std::string queue = R"({"input":["u1","x"]})";
+  h.fs.fail_at = testing::Step::SyncDir;
+  EXPECT_FALSE(h.run(C::QueueMutation, queue).ok);
+  h.fs.fail_at = testing::Step::None;
+  expect_value(h.run(C::QueueMutation, queue), "null");
+  expect_value(h.run(C::QueueMutation, queue), "null");
+  expect_value(h.run(C::LoadOutbox, R"({"input":["u1"]})"), R"(["x","x"])");
+
+  // Another write in between: the old call is no longer recognised.
+  Harness other;
+  other.fs.fail_at = testing::Step::SyncDir;
+  EXPECT_FALSE(other.run(C::QueueMutation, queue).ok);
+  other.fs.fail_at = testing::Step::None;
+  expect_value(other.run(C::QueueMutation, R"({"input":["u1","y"]})"), "null");
+  expect_value(other.run(C::QueueMutation, queue), "null");
+  expect_value(other.run(C::LoadOutbox, R"({"input":["u1"]})"), R"(["x","y","x"])");
 }
 
 TEST(StorageCommands, TheRevisionNeverWrapsAround) {

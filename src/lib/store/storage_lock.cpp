@@ -1,6 +1,5 @@
 #include "storage_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -15,16 +14,19 @@ StorageLock& storage_lock() {
   return lock;
 }
 
-Result<FolderLock> FolderLock::acquire(const std::filesystem::path& dir) {
+Result<FolderLock> FolderLock::acquire(FileSystem& fs, const std::filesystem::path& dir, Mode mode) {
   const std::filesystem::path path = dir / "storage.lock";
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return fail(std::string(kBrokenLockMessage) + ": " + os_error_text(errno));
-  while (::flock(fd, LOCK_EX) != 0) {
+  const bool exclusive = mode == Mode::Exclusive;
+  int fd = -1;
+  int err = fs.open_lock_file(path, exclusive, fd);
+  if (!exclusive && err == ENOENT) {
+    err = fs.open_lock_file(path, true, fd);
+    if (err == EACCES || err == EROFS || err == EPERM) return FolderLock(-1);
+  }
+  if (err != 0) return fail(std::string(kBrokenLockMessage) + ": " + os_error_text(err));
+  while (::flock(fd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
     if (errno == EINTR) continue;
-    int err = errno;
+    err = errno;
     ::close(fd);
     return fail(std::string(kBrokenLockMessage) + ": " + os_error_text(err));
   }

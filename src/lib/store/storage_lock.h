@@ -43,10 +43,16 @@ class StorageLock {
 // The lock of this process's storage commands.
 StorageLock& storage_lock();
 
-// Holds an exclusive flock on <dir>/storage.lock until destroyed.
+class FileSystem;
+
+// Holds a flock on <dir>/storage.lock until destroyed: exclusive for
+// writes, shared for reads. A read in a folder where the lock file cannot
+// be created (a read-only folder) goes ahead without one: nobody can write
+// there either.
 class FolderLock {
  public:
-  static Result<FolderLock> acquire(const std::filesystem::path& dir);
+  enum class Mode { Shared, Exclusive };
+  static Result<FolderLock> acquire(FileSystem& fs, const std::filesystem::path& dir, Mode mode);
   FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FolderLock& operator=(FolderLock&&) = delete;
   FolderLock(const FolderLock&) = delete;

@@ -44,7 +44,9 @@ inline void write_bytes(const std::filesystem::path& p, std::string_view bytes) 
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-enum class Step { None, Read, CreateDirs, Create, Write, Sync, Close, Rename, SyncDir };
+// LockFile fails only the writable open of the folder's lock file, as a
+// read-only data folder does.
+enum class Step { None, Read, CreateDirs, Create, Write, Sync, Close, Rename, SyncDir, LockFile };
 
 // Forwards to the real file system; the chosen step answers `err`, or
 // throws when `err` is 0. `skip_sync` leaves out both flushes (for tests
@@ -79,6 +81,12 @@ class FaultFileSystem final : public FileSystem {
   int sync_directory(const std::filesystem::path& d) override {
     if (auto e = hit(Step::SyncDir)) return e;
     return skip_sync ? 0 : real().sync_directory(d);
+  }
+  int open_lock_file(const std::filesystem::path& p, bool writable, int& fd) override {
+    if (writable) {
+      if (auto e = hit(Step::LockFile)) return e;
+    }
+    return real().open_lock_file(p, writable, fd);
   }
 
  private:

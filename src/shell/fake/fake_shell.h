@@ -26,6 +26,7 @@ class FakeWindow final : public Window {
   const std::string& label() const override { return spec_.label; }
   void show() override { visible_ = true; }
   void hide() override { visible_ = false; }
+  void minimize() override { minimized_ = true; }
   void set_focus() override;
   void close() override;
   void center() override { centered_ = true; }
@@ -90,6 +91,10 @@ class FakeApp final : public App {
   void send(std::string_view label, WindowEventKind kind);
   // Runs what other threads posted; returns how many tasks ran.
   int run_posted();
+  std::size_t posted_count() {
+    std::lock_guard lock(posted_mutex_);
+    return posted_.size();
+  }
   FakeWindow* fake(std::string_view label);
   void destroy(FakeWindow* window);
 

@@ -229,6 +229,7 @@ struct GtkShellApp::Impl final : WindowHost {
       g_application_hold(G_APPLICATION(impl->application));
       impl->held = true;
       impl->create_context();
+      if (!impl->options.window_icon_png.empty()) set_default_window_icon(impl->options.window_icon_png);
       Result<void> ready;
       try {
         ready = impl->options.on_ready ? impl->options.on_ready(impl->self) : Result<void>{};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "command.h"
@@ -32,6 +33,8 @@ struct Options {
   std::string app_id;
   std::string program_name;
   std::string version;  // reported to WebDriver
+  // PNG bytes of the icon every window carries; empty: the system's default.
+  std::span<const std::uint8_t> window_icon_png;
   bool automation = false;
   std::filesystem::path web_data_dir;  // persistent web storage (localStorage, caches)
   AssetServer assets;

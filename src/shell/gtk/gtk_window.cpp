@@ -13,6 +13,7 @@
 #include "child_environment.h"
 #include "bulk_wire.h"
 #include "command.h"
+#include "context_menu.h"
 #include "sealed_memfd.h"
 #include "shell_commands.h"
 
@@ -193,6 +194,17 @@ std::optional<std::string> GtkShellWindow::take_upload(std::string_view id) {
   return std::nullopt;
 }
 
+bool set_default_window_icon(std::span<const std::uint8_t> png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return false;
+  bool ok = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
+  ok = gdk_pixbuf_loader_close(loader, nullptr) && ok;
+  GdkPixbuf* icon = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (icon) gtk_window_set_default_icon(icon);
+  g_object_unref(loader);
+  return icon != nullptr;
+}
+
 Monitor describe_monitor(GdkMonitor* monitor) {
   GdkRectangle geometry{}, work{};
   gdk_monitor_get_geometry(monitor, &geometry);
@@ -207,7 +219,7 @@ Monitor describe_monitor(GdkMonitor* monitor) {
 }
 
 GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation)
-    : host_(host), label_(window_spec.label), secret_(random_secret()) {
+    : host_(host), label_(window_spec.label), secret_(random_secret()), resizable_(window_spec.resizable) {
   content_ = webkit_user_content_manager_new();
   std::string script = replace_once(std::string(kBridgeScript), "__KAVRO_LABEL__", json_quote(label_));
   script = replace_once(std::move(script), "__KAVRO_SECRET__", json_quote(secret_));
@@ -229,6 +241,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -254,6 +267,9 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   if (window_spec.shell_handles_file_drop) gtk_drag_dest_unset(GTK_WIDGET(view_));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  // GTK sizes a window that cannot be resized by its content, not by its
+  // default size (an empty view would make it 200 high): the view asks for it.
+  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), window_spec.size.width, window_spec.size.height);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
@@ -289,6 +305,9 @@ void GtkShellWindow::show() {
 void GtkShellWindow::hide() {
   if (!destroyed_) gtk_widget_hide(GTK_WIDGET(window_));
 }
+void GtkShellWindow::minimize() {
+  if (!destroyed_) gtk_window_iconify(window_);
+}
 void GtkShellWindow::set_focus() {
   if (destroyed_) return;
   gtk_window_deiconify(window_);
@@ -310,7 +329,9 @@ void GtkShellWindow::center() {
 }
 
 void GtkShellWindow::set_size(Size s) {
-  if (!destroyed_) gtk_window_resize(window_, s.width, s.height);
+  if (destroyed_) return;
+  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), s.width, s.height);
+  gtk_window_resize(window_, s.width, s.height);
 }
 
 void GtkShellWindow::set_min_size(std::optional<Size> s) {
@@ -474,6 +495,12 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
 void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self) {
   auto* w = static_cast<GtkShellWindow*>(self);
   if (!w->destroyed_) gtk_widget_destroy(GTK_WIDGET(w->window_));  // on_destroy tells the host
+}
+
+gboolean GtkShellWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                         gpointer) {
+  // TRUE keeps WebKit from showing any menu.
+  return !shape_context_menu(menu, webkit_hit_test_result_context_is_editable(hit));
 }
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "command.h"
@@ -30,6 +31,7 @@ class GtkShellWindow final : public Window {
   const std::string& label() const override { return label_; }
   void show() override;
   void hide() override;
+  void minimize() override;
   void set_focus() override;
   void close() override;
   void center() override;
@@ -74,10 +76,13 @@ class GtkShellWindow final : public Window {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                  gpointer self);
 
   WindowHost& host_;
   std::string label_;
   std::string secret_;
+  bool resizable_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
@@ -103,6 +108,10 @@ class WindowHost {
 // JSON text with every non-ASCII character written as \uXXXX: WebKit moves
 // and JSON.parse reads such one-byte strings much faster than UTF-16 ones.
 std::string ascii_json(std::string_view json);
+
+// Makes the PNG the icon of every window made from now on; false when it
+// cannot be decoded.
+bool set_default_window_icon(std::span<const std::uint8_t> png);
 
 // Monitor description of a GDK monitor, in logical pixels.
 Monitor describe_monitor(GdkMonitor* monitor);

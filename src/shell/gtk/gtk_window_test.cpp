@@ -1,12 +1,17 @@
 // Functional: the configured windows as GTK builds them. A file dropped on
 // "main" reaches the page (its view stays a drop target); the tray panel's
-// shell takes drops (its view is none).
+// shell takes drops (its view is none). Every window carries the program's
+// own icon.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app_icon.h"
 #include "gtk_window.h"
 #include "window_definition.h"
+
+// X11 headers last: their macros clash with GoogleTest.
+#include <gdk/gdkx.h>
 
 namespace kavro::shell::gtk {
 namespace {
@@ -34,6 +39,39 @@ TEST(GtkShellWindow, FileDropsReachThePageOnlyWhereTheShellDoesNotTakeThem) {
     auto window = std::make_unique<GtkShellWindow>(host, window_spec_from(*definition), context, false);
     const bool drop_target = gtk_drag_dest_get_target_list(GTK_WIDGET(window->view())) != nullptr;
     EXPECT_EQ(drop_target, c.page_gets_drops) << c.label;
+  }
+  g_object_unref(context);
+}
+
+// The icon as the window manager reads it: _NET_WM_ICON holds width, height
+// and the pixels of each size, here the program's 32 x 32 drawing.
+TEST(GtkShellWindow, WindowsCarryTheProgramsIcon) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+  ASSERT_TRUE(set_default_window_icon(context::window_icon_png()));
+  EXPECT_FALSE(set_default_window_icon(std::span<const std::uint8_t>{}));
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  NoHost host;
+  for (const char* label : {"main", "tray-panel"}) {
+    auto window = std::make_unique<GtkShellWindow>(host, window_spec_from(*context::find_window(label)), context, false);
+    gtk_widget_realize(GTK_WIDGET(window->gtk_window()));
+    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const ::Window xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window->gtk_window())));
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, rest = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(d, xid, XInternAtom(d, "_NET_WM_ICON", False), 0, 4096, False, AnyPropertyType, &type,
+                                 &format, &count, &rest, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << label << " has no icon";
+    const auto* cardinals = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_GE(count, 2u + 32u * 32u) << label;
+    EXPECT_EQ(cardinals[0], 32u) << label;
+    EXPECT_EQ(cardinals[1], 32u) << label;
+    // The top left corner is transparent, the middle of the top edge is not (the crown).
+    EXPECT_EQ(cardinals[2] >> 24, 0u) << label;
+    EXPECT_GT(cardinals[2 + 16 * 32 + 2] >> 24, 0u) << label << ": the square's left edge";
+    XFree(data);
   }
   g_object_unref(context);
 }
