@@ -133,6 +133,7 @@ export class AppStore {
   private loop: BackgroundLoop | null = null;
   private saveQueued = false;
   private saveChain: Promise<void> = Promise.resolve();
+  private initialLoad: Promise<void> = Promise.resolve();
   private started = false;
   private displayCache: { account: string; text: string; preferences: DisplayPreferences } | null = null;
 
@@ -442,7 +443,7 @@ export class AppStore {
     this.initialLoadAccount = account;
     const epoch = this.accountEpoch;
     const full = this.signInEpoch === epoch;
-    void (async () => {
+    this.initialLoad = (async () => {
       let snapshot: SyncData | null;
       try {
         snapshot = await diagnosticStep('启动读取本地快照', { accountRef: diagnosticId(account) }, () =>
@@ -469,6 +470,18 @@ export class AppStore {
       this.scheduleSnapshotSave();
       await this.runSync(full ? 'full' : 'incremental', false);
     })();
+  }
+
+  /** Resolves once the initial load, every queued network job and every snapshot save have ended. */
+  async settled(): Promise<void> {
+    for (;;) {
+      const load = this.initialLoad;
+      const save = this.saveChain;
+      await load;
+      await this.coordinator.run(async () => undefined);
+      await save;
+      if (load === this.initialLoad && save === this.saveChain && !this.saveQueued) return;
+    }
   }
 
   private scheduleSnapshotSave(): void {
