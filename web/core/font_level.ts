@@ -25,10 +25,10 @@ export function fontZoom(level: string): number {
   return FONT_LEVELS.find((entry) => entry.level === level)?.zoom ?? 1;
 }
 
-export async function applyFontLevel(level: string = fontLevel(), bridge: Bridge = pageBridge()): Promise<void> {
+export async function applyFontLevel(level?: string, bridge: Bridge = pageBridge()): Promise<void> {
   if (!bridge.desktop) return;
   try {
-    await bridge.invoke('plugin:webview|set_webview_zoom', { value: fontZoom(level) });
+    await bridge.invoke('plugin:webview|set_webview_zoom', { value: fontZoom(level ?? fontLevel(bridge)) });
   } catch {
     // A refused zoom leaves the page at its current size.
   }
