@@ -1,3 +1,4 @@
+import { AppStateProvider } from '../core/state/AppStateProvider';
 import type { WindowKind } from '../core/window_kind';
 
 const TITLES: Record<WindowKind, string> = {
@@ -8,10 +9,12 @@ const TITLES: Record<WindowKind, string> = {
 };
 
 export function WindowRoot({ kind }: { kind: WindowKind }) {
-  return (
+  const root = (
     <main className="window-root" data-window-kind={kind}>
       <h1>卡沃zu</h1>
       <p>{TITLES[kind]}</p>
     </main>
   );
+  // Only the main window holds the state store; the other windows read what it publishes.
+  return kind === 'main' ? <AppStateProvider>{root}</AppStateProvider> : root;
 }
