@@ -12,10 +12,11 @@ import type { Bridge } from './bridge';
 import { startDiagnostic, diagnosticStep } from './diagnostics';
 import { type DisplayPreferences, loadDisplayPreferences, readDisplayModesText, visibleInMode } from './display_modes';
 import { isActiveTaskList, listSort } from './model_status';
+import type { OutboxEntry } from './ipc_commands';
 import { LocalStore, SYNC_PENDING_EVENT } from './local_store';
 import { log } from './log';
 import { uuid } from './model_ids';
-import { PendingChanges } from './pending_changes';
+import { changedSegments, PendingChanges } from './pending_changes';
 import { diagnosticId } from './redaction';
 import { AccountChangedError, SyncCoordinator } from './sync_coordinator';
 import {
@@ -93,11 +94,54 @@ export function removesRows(previous: SyncData, next: SyncData): boolean {
     const after = next[key];
     if (before === after || !Array.isArray(before) || before.length === 0) continue;
     if (!Array.isArray(after)) return true;
+    const [gone, come] = changedSegments(before as SyncRow[], after as SyncRow[]);
+    if (gone.length === 0) continue;
     const ids = new Set<string>();
-    for (const row of after as SyncRow[]) ids.add(String(row.id));
-    for (const row of before as SyncRow[]) if (!ids.has(String(row.id))) return true;
+    for (const row of come) ids.add(String(row.id));
+    for (const row of gone) if (!ids.has(String(row.id))) return true;
   }
   return false;
+}
+
+/** Same JSON text, compared only where the arrays hold other row objects. */
+export function sameJsonText(a: SyncData, b: SyncData): boolean {
+  if (a === b) return true;
+  const keys = Object.keys(a);
+  const otherKeys = Object.keys(b);
+  if (keys.length !== otherKeys.length || keys.some((k, i) => otherKeys[i] !== k)) return JSON.stringify(a) === JSON.stringify(b);
+  for (const key of keys) {
+    const x = a[key];
+    const y = b[key];
+    if (x === y) continue;
+    if (Array.isArray(x) && Array.isArray(y)) {
+      if (x.length !== y.length) return false;
+      const [p, q] = changedSegments(x as SyncRow[], y as SyncRow[]);
+      if (JSON.stringify(p) !== JSON.stringify(q)) return false;
+    } else if (JSON.stringify(x) !== JSON.stringify(y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/** One upsert entry per row, as the coordinator stages them. */
+export function outboxEntries(partial: Partial<SyncData>, now: number): OutboxEntry[] {
+  const entries: OutboxEntry[] = [];
+  for (const key of SYNC_ARRAY_KEYS) {
+    for (const row of (partial[key] as SyncRow[] | undefined) ?? []) {
+      entries.push({ id: uuid(), entity: key, entityId: String(row.id), op: 'upsert', payload: row, createdAt: now });
+    }
+  }
+  return entries;
+}
+
+/** Marks for start-up measurements: the loaded state, then the first frame painted after it. */
+function noteLoaded(): void {
+  if (typeof performance === 'undefined' || typeof performance.mark !== 'function') return;
+  performance.mark('kavro:state-loaded');
+  if (typeof requestAnimationFrame !== 'function') return;
+  // The second frame callback runs once the frame holding the loaded state was painted.
+  requestAnimationFrame(() => requestAnimationFrame(() => performance.mark('kavro:state-painted')));
 }
 
 interface BackgroundLoop {
@@ -128,7 +172,8 @@ export class AppStore {
   private readonly shownRuns = new Map<string, number>();
   private signInEpoch: number | null = null;
   private initialLoadAccount: string | null = null;
-  private lastSavedText: string | null = null;
+  /** The last saved snapshot: the data set itself, or its JSON text when only that is known. */
+  private lastSaved: { data?: SyncData; text?: string } = {};
   private messageTimer: ReturnType<typeof setTimeout> | null = null;
   private loop: BackgroundLoop | null = null;
   private saveQueued = false;
@@ -336,7 +381,7 @@ export class AppStore {
     this.initialLoadAccount = null;
     this.ready = false;
     this.loadError = null;
-    this.lastSavedText = null;
+    this.lastSaved = {};
   }
 
   /** Signs in (a record) or out (`null`). The new token starts the initial load. */
@@ -462,10 +507,11 @@ export class AppStore {
       }
       if (snapshot) {
         const data = normalizeSyncData(snapshot);
-        this.lastSavedText = JSON.stringify(data);
+        this.lastSaved = { data };
         this.updateAppState((s) => ensureSelectionState({ ...s, data }), false);
       }
       this.ready = true;
+      noteLoaded();
       if (full) this.signInEpoch = null;
       this.scheduleSnapshotSave();
       await this.runSync(full ? 'full' : 'incremental', false);
@@ -499,22 +545,24 @@ export class AppStore {
     return this.saveChain;
   }
 
+  private unchangedSinceSave(data: SyncData): boolean {
+    if (this.lastSaved.data) return sameJsonText(this.lastSaved.data, data);
+    return this.lastSaved.text !== undefined && this.lastSaved.text === JSON.stringify(data);
+  }
+
   private async saveSnapshotNow(): Promise<void> {
     const account = this.account;
     if (!this.ready || !account || !this.token) return;
     const data = this.state.data;
-    const text = JSON.stringify(data);
-    if (text === this.lastSavedText) return;
+    if (this.unchangedSinceSave(data)) return;
     const epoch = this.accountEpoch;
     try {
+      // The pending changes go into the outbox in the same write as the snapshot.
       const captured = this.pending.capture();
-      if (captured.length > 0) {
-        await this.coordinator.stage(account, this.pending.payload(captured), this.now());
-        if (this.accountEpoch === epoch) this.pending.acknowledge(captured);
-      }
+      await this.localStore.saveSnapshot(account, data, outboxEntries(this.pending.payload(captured), this.now()));
       if (this.accountEpoch !== epoch) return;
-      await this.localStore.saveSnapshot(account, data);
-      if (this.accountEpoch === epoch) this.lastSavedText = text;
+      this.pending.acknowledge(captured);
+      this.lastSaved = { data };
     } catch (error) {
       if (this.accountEpoch === epoch) this.setMessage(messageOf(error) || SAVE_FAILED);
     }
@@ -594,7 +642,7 @@ export class AppStore {
         else stored.local_snapshot_schema_version = LOCAL_SNAPSHOT_SCHEMA_VERSION;
         await diagnosticStep('保存完整快照', diagnostics, () => this.localStore.saveSnapshot(account, stored));
         if (!isCurrent()) throw new AccountChangedError();
-        this.lastSavedText = JSON.stringify(stored);
+        this.lastSaved = { text: JSON.stringify(stored) };
         this.updateAppState(
           (s) => (s.auth?.token === token && accountOf(s) === account ? ensureSelectionState({ ...s, data: mergeSyncData(s.data, stored) }) : s),
           false,

@@ -12,6 +12,20 @@ export interface PendingChange {
 
 const keyOf = (entity: string, id: unknown) => `${entity}:${String(id)}`;
 
+/**
+ * The parts of two versions of a collection that differ: what is left after the longest run of
+ * the very same row objects at the start and at the end. An action changes a row or two of tens
+ * of thousands; this keeps its cost to one identity pass.
+ */
+export function changedSegments(before: readonly SyncRow[], after: readonly SyncRow[]): [SyncRow[], SyncRow[]] {
+  const limit = Math.min(before.length, after.length);
+  let head = 0;
+  while (head < limit && before[head] === after[head]) head += 1;
+  let tail = 0;
+  while (tail < limit - head && before[before.length - 1 - tail] === after[after.length - 1 - tail]) tail += 1;
+  return [before.slice(head, before.length - tail), after.slice(head, after.length - tail)];
+}
+
 export class PendingChanges {
   private readonly entries = new Map<string, PendingChange>();
 
@@ -35,11 +49,16 @@ export class PendingChanges {
       const before = previous[entity];
       const after = next[entity];
       if (before === after) continue;
+      // Rows outside the changed segments are the same objects in both versions.
+      const [removedOrChanged, added] = changedSegments(
+        Array.isArray(before) ? (before as SyncRow[]) : [],
+        Array.isArray(after) ? (after as SyncRow[]) : [],
+      );
       const index = new Map<string, SyncRow>();
-      for (const row of Array.isArray(before) ? (before as SyncRow[]) : []) index.set(String(row.id), row);
+      for (const row of removedOrChanged) index.set(String(row.id), row);
       // With two rows of one id the last one decides.
       const latest = new Map<string, SyncRow>();
-      for (const row of Array.isArray(after) ? (after as SyncRow[]) : []) latest.set(String(row.id), row);
+      for (const row of added) latest.set(String(row.id), row);
       for (const [id, row] of latest) {
         const old = index.get(id);
         // The same object is unchanged; only another object needs the text comparison.
