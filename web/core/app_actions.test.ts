@@ -267,3 +267,28 @@ describe('cards', () => {
     expect(find(kit.store.state.data, 'task_items', 'water_reminder-w1')?.status).toBe('deleted');
   });
 });
+
+describe('effort account', () => {
+  it('a failed redemption retried sends the same event id; after a success the next gets a new one', async () => {
+    const kit = await ready();
+    kit.service.fail('api/effort-assets/redeem', 500, '兑换失败');
+    await expect(kit.actions.redeemSkin('fruit', 'pearl')).rejects.toThrow('兑换失败');
+    await kit.actions.redeemSkin('fruit', 'pearl');
+    await kit.actions.redeemSkin('fruit', 'pearl');
+    const ids = kit.service.inputs.filter((i) => i.path === 'api/effort-assets/redeem').map((i) => i.form?.event_uuid);
+    expect(ids).toHaveLength(3);
+    expect(ids[0]).toBe(ids[1]);
+    expect(ids[2]).not.toBe(ids[1]);
+    expect(kit.store.state.data.effort_account).toMatchObject({ balance: 7 });
+  });
+
+  it('a redemption flushes pending changes first; without a sign-in it fails', async () => {
+    const kit = await ready();
+    kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, goals: [r('g1', { task_list_id: 'L-goal', title: '未上传', updated_at: T0 })] } }));
+    await kit.actions.redeemSkin('jar', 'STARLIGHT_BLUE');
+    const order = kit.service.requests.filter((q) => q.includes('goal/sync-upload') || q.includes('redeem'));
+    expect(order).toEqual(['POST api/goal/sync-upload', 'POST api/effort-assets/redeem']);
+    expect(kit.service.row('goals', 'g1')?.title).toBe('未上传');
+    await expect(storeKit({ auth: null }).actions.refreshEffortAssets()).rejects.toThrow('请先登录后再操作');
+  });
+});

@@ -9,6 +9,8 @@ import type { AppState, ModalState, NavPage, StatsTab } from './app_state';
 import { accountOf, ensureSelectionState } from './app_state';
 import { type AppStore, NOT_READY, type SyncMode } from './app_store';
 import { cardSlotUpdates } from './card_slots';
+import type { EffortAccount } from './effort_account';
+import { AccountChangedError } from './sync_coordinator';
 import { type DisplayPreferences, saveDisplayPreferences } from './display_modes';
 import { eventProperties } from './model_properties';
 import { uuid } from './model_ids';
@@ -603,6 +605,50 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
       ),
   };
 
+  // ---- effort account ----
+
+  /** The event id of a redemption stays the same per (account, type, id) until one succeeds: a retry is not charged twice. */
+  const redeemKeys = new Map<string, string>();
+
+  async function runEffortAction(call: (api: AppStore['api'], token: string) => Promise<EffortAccount>, flushFirst = false): Promise<EffortAccount> {
+    const token = store.token;
+    const account = store.account;
+    if (!token || !account) throw new Error('请先登录后再操作');
+    const epoch = store.accountEpoch;
+    const check = () => {
+      if (store.accountEpoch !== epoch || store.token !== token || store.account !== account) throw new AccountChangedError();
+    };
+    check();
+    if (flushFirst) {
+      // The upload handler stages whatever is still pending and flushes the outbox.
+      await store.api.uploadSync(token, {});
+      check();
+    }
+    return store.coordinator.run(async () => {
+      const received = { ...(await call(store.api, token)), _received_at: now() };
+      check();
+      await store.localStore.acknowledge(account, [], received);
+      check();
+      const snapshot = await store.localStore.loadSnapshot(account);
+      check();
+      if (snapshot) store.mergeEffort(snapshot);
+      return received;
+    });
+  }
+
+  const effortActions = {
+    refreshEffortAssets: () => runEffortAction((api, token) => api.getEffortAssets(token)),
+    async redeemSkin(skinType: string, skinId: string) {
+      const key = JSON.stringify([store.account, skinType, skinId]);
+      const eventId = redeemKeys.get(key) ?? uuid();
+      redeemKeys.set(key, eventId);
+      const account = await runEffortAction((api, token) => api.redeemSkin(token, skinType, skinId, eventId), true);
+      redeemKeys.delete(key);
+      return account;
+    },
+    equipSkin: (skinType: string, skinId: string) => runEffortAction((api, token) => api.equipSkin(token, skinType, skinId)),
+  };
+
   // ---- generic save ----
 
   async function saveEntities(patch: Record<string, unknown>, message?: string): Promise<boolean> {
@@ -627,6 +673,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     ...focus,
     ...plans,
     ...cards,
+    ...effortActions,
     saveEntities,
   };
   return actions;

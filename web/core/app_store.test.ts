@@ -3,7 +3,7 @@ import { AUTH_STORAGE_KEY } from './account';
 import { ApiError } from './api_client';
 import { AUTH, storeKit, USER } from './app_store_kit';
 import {
-  MESSAGE_DURATION_MS, NOT_READY, OFFLINE_MESSAGE, SIGN_IN_EXPIRED, SYNC_DONE, SYNC_STAMP_WITHHELD,
+  MESSAGE_DURATION_MS, NOT_READY, OFFLINE_MESSAGE, sameJsonText, SIGN_IN_EXPIRED, SYNC_DONE, SYNC_STAMP_WITHHELD,
 } from './app_store';
 import { OUTBOX_CORRUPT } from './outbox';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
@@ -242,5 +242,19 @@ describe('state changes', () => {
     expect(kit.store.state.data.todos).toEqual([]);
     await vi.advanceTimersByTimeAsync(120_000);
     expect(runSync).not.toHaveBeenCalled();
+  });
+});
+
+describe('sameJsonText', () => {
+  const a = seed({ todos: [todo('t1', 'a'), todo('t2', 'b'), todo('t3', 'c')] });
+  const rows = a.todos as SyncRow[];
+  it.each<[string, SyncData, boolean]>([
+    ['a deep copy', JSON.parse(JSON.stringify(a)) as SyncData, true],
+    ['one row replaced by an equal copy', { ...a, todos: [rows[0], { ...rows[1] }, rows[2]] }, true],
+    ['one row changed', { ...a, todos: [rows[0], { ...rows[1], name: 'x' }, rows[2]] }, false],
+    ['two rows swapped', { ...a, todos: [rows[1], rows[0], rows[2]] }, false],
+    ['a row added', { ...a, todos: [todo('t0', 'n'), ...rows] }, false],
+  ])('%s: %s', (_name, b, same) => {
+    expect(sameJsonText(a, b)).toBe(same);
   });
 });

@@ -467,7 +467,8 @@ export class AppStore {
     return payload;
   }
 
-  private mergeEffort(snapshot: SyncData): void {
+  /** Lays the stored effort account and records over the state (untracked). */
+  mergeEffort(snapshot: SyncData): void {
     const account = snapshot.effort_account;
     const records = rowsOf(snapshot, 'effort_records');
     this.updateAppState((s) => {

@@ -8,6 +8,7 @@ import { DATA_DOMAINS, DOMAIN_KEYS, type Domain, wireKey, type SyncRow } from '.
 export interface ServiceFake {
   rows: Map<string, Map<string, SyncRow>>;
   requests: string[];
+  inputs: ApiRequest[];
   offline: boolean;
   /** Route (path before "?") -> failures still to give. */
   failures: Map<string, { message: string; status: number; count: number }>;
@@ -29,6 +30,7 @@ export function createServiceFake(): ServiceFake {
   const fake: ServiceFake = {
     rows: new Map(),
     requests: [],
+    inputs: [],
     offline: false,
     failures: new Map(),
     row: (collection, id) => fake.rows.get(collection)?.get(id),
@@ -47,6 +49,7 @@ export function createServiceFake(): ServiceFake {
       api_request: async ({ input }: { input: ApiRequest }) => {
         const route = input.path.split('?')[0];
         fake.requests.push(`${input.method} ${route}`);
+        fake.inputs.push(input);
         const held = holds.get(route);
         if (held) {
           holds.delete(route);
@@ -81,7 +84,8 @@ export function createServiceFake(): ServiceFake {
         }
         if (route === 'api/push/reminders') return { success: true, data: { items: [] } };
         if (route === 'api/settings' || route === 'api/quotes') return { success: true, data: [] };
-        if (route === 'api/effort-assets/summary') return { success: true, data: DEFAULT_EFFORT_ACCOUNT };
+        if (route === 'api/effort-assets/summary' || route === 'api/effort-assets/equip') return { success: true, data: DEFAULT_EFFORT_ACCOUNT };
+        if (route === 'api/effort-assets/redeem') return { success: true, data: { account: { ...DEFAULT_EFFORT_ACCOUNT, balance: 7 } } };
         return { success: true, data: {} };
       },
     },
