@@ -31,21 +31,16 @@ const storePath = join(storeDir, `sync-data-${USER_ID}.json`);
 writeFileSync(storePath, JSON.stringify({ version: 2, revision: 1, data, outbox: [], cursors: {}, updatedAt: Date.now(), auxiliary: {} }), { mode: 0o600 });
 console.log(`store file ${(statSync(storePath).size / 1e6).toFixed(1)} MB, ${data.task_lists.length + data.todos.length} rows`);
 
-/** The host process below the driver (WebKitWebDriver starts it). */
-function hostPid(root) {
-  const queue = [root];
-  while (queue.length > 0) {
-    const pid = queue.shift();
-    let comm = '';
+/** Our host process: this program's binary, run with this bench's HOME (other users of the machine run theirs). */
+function hostPid() {
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
     try {
-      comm = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      const cmdline = readFileSync(`/proc/${name}/cmdline`, 'utf8').split('\0');
+      if (cmdline[0] !== binary) continue;
+      if (readFileSync(`/proc/${name}/environ`, 'utf8').split('\0').includes(`HOME=${home}`)) return Number(name);
     } catch {
-      continue;
-    }
-    if (pid !== root && comm.startsWith('kavro_time')) return pid;
-    for (const task of readdirSync(`/proc/${pid}/task`)) {
-      const children = readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim();
-      if (children) queue.push(...children.split(/\s+/).map(Number));
+      // The process ended or is not ours to read.
     }
   }
   return null;
@@ -76,7 +71,7 @@ async function session(body) {
   let pid = null;
   try {
     for (let i = 0; i < 100 && !pid; i += 1) {
-      pid = hostPid(driver.pid);
+      pid = hostPid();
       if (!pid) await sleep(20);
     }
     await useMain(browser);

@@ -179,6 +179,7 @@ export class AppStore {
   private saveQueued = false;
   private saveChain: Promise<void> = Promise.resolve();
   private initialLoad: Promise<void> = Promise.resolve();
+  private writing: { data: SyncData; done: Promise<void> } | null = null;
   private started = false;
   private displayCache: { account: string; text: string; preferences: DisplayPreferences } | null = null;
 
@@ -273,7 +274,7 @@ export class AppStore {
     const sameAccount = previousToken === nextToken && previousAccount === nextAccount;
     // Deletion is a status here, never a removal: a data set with rows missing (a filtered view
     // fed back by mistake) would otherwise turn every hidden row into a deletion.
-    if (sameAccount && next.data !== previous.data && removesRows(previous.data, next.data)) {
+    if (sameAccount && (track || nextToken !== null) && next.data !== previous.data && removesRows(previous.data, next.data)) {
       log('ERROR', REMOVED_ROWS_REFUSED, { accountRef: diagnosticId(nextAccount), tracked: track });
       return;
     }
@@ -438,7 +439,13 @@ export class AppStore {
       if (callerToken !== token || !check()) throw new AccountChangedError();
       const captured = this.pending.capture();
       const payload = this.uploadPayload(this.pending.payload(captured), partial);
-      await this.coordinator.stage(account, payload, this.now());
+      const data = this.state.data;
+      if (this.ready && accountOf(this.state) === account) {
+        // One write: the rows enter the outbox together with the snapshot the change is in.
+        await this.writeSnapshot(account, data, outboxEntries(payload, this.now()));
+      } else {
+        await this.coordinator.stage(account, payload, this.now());
+      }
       if (!check()) throw new AccountChangedError();
       this.pending.acknowledge(captured);
       const diagnostics = { accountRef: diagnosticId(account), accountEpoch: epoch };
@@ -555,17 +562,33 @@ export class AppStore {
     const account = this.account;
     if (!this.ready || !account || !this.token) return;
     const data = this.state.data;
+    if (this.writing?.data === data) {
+      // An upload is writing this very data set with its rows: one write is enough.
+      await this.writing.done.catch(() => undefined);
+      return;
+    }
     if (this.unchangedSinceSave(data)) return;
     const epoch = this.accountEpoch;
     try {
       // The pending changes go into the outbox in the same write as the snapshot.
       const captured = this.pending.capture();
-      await this.localStore.saveSnapshot(account, data, outboxEntries(this.pending.payload(captured), this.now()));
-      if (this.accountEpoch !== epoch) return;
-      this.pending.acknowledge(captured);
-      this.lastSaved = { data };
+      await this.writeSnapshot(account, data, outboxEntries(this.pending.payload(captured), this.now()));
+      if (this.accountEpoch === epoch) this.pending.acknowledge(captured);
     } catch (error) {
       if (this.accountEpoch === epoch) this.setMessage(messageOf(error) || SAVE_FAILED);
+    }
+  }
+
+  private async writeSnapshot(account: string, data: SyncData, entries: OutboxEntry[]): Promise<void> {
+    const epoch = this.accountEpoch;
+    const done = this.localStore.saveSnapshot(account, data, entries);
+    const writing = { data, done };
+    this.writing = writing;
+    try {
+      await done;
+      if (this.accountEpoch === epoch) this.lastSaved = { data };
+    } finally {
+      if (this.writing === writing) this.writing = null;
     }
   }
 
