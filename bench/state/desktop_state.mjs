@@ -134,8 +134,8 @@ await session(async (browser) => {
     );
   }
   if (results.some((r) => r.error)) throw new Error(JSON.stringify(results.find((r) => r.error)));
-  console.log(`one action, synchronous part in the page: ${fmt(results.map((r) => r.syncMs)).replace(/(\d+) ms/, (m) => m)}`);
-  console.log(`  (to 0.01 ms: median ${median(results.map((r) => r.syncMs)).toFixed(2)} ms)`);
+  // WebKit's performance.now() is coarse (whole milliseconds here): the figure is to 1 ms.
+  console.log(`one action, synchronous part in the page: ${fmt(results.map((r) => r.syncMs))}`);
   console.log(`one action, its row in the outbox of the store file: ${fmt(results.map((r) => r.outboxMs))}`);
   console.log(`one action, the snapshot saved too: ${fmt(results.map((r) => r.snapshotMs))}`);
 });
