@@ -292,3 +292,125 @@ describe('effort account', () => {
     await expect(storeKit({ auth: null }).actions.refreshEffortAssets()).rejects.toThrow('请先登录后再操作');
   });
 });
+
+describe('navigation and view state', () => {
+  it.each<[string, string, number, string]>([
+    ['list', '2026-12-17', -1, '2026-12-16'],
+    ['week', '2026-12-17', 1, '2026-12-24'],
+    ['month', '2026-12-31', 2, '2027-02-28'],
+    ['month', '2026-03-31', -1, '2026-02-28'],
+  ])('navigateViewDate in %s mode from %s by %s gives %s', async (mode, from, step, to) => {
+    const kit = await ready();
+    kit.actions.setViewMode(mode);
+    kit.actions.setViewDate(from);
+    kit.actions.navigateViewDate(step);
+    expect(kit.store.state.ui.viewDate).toBe(to);
+    kit.actions.goToToday();
+    expect(kit.store.state.ui.viewDate).toBe(TODAY);
+  });
+
+  it('setNav resets what each page starts with; the view mode and the per-list todo view are remembered', async () => {
+    const kit = await ready();
+    kit.actions.setViewMode('week');
+    expect(JSON.parse(kit.storage.getItem('ziruvivuvu_ui_prefs')!).viewMode).toBe('week');
+    kit.actions.selectList('L-todo');
+    kit.actions.setTodoViewMode('board');
+    kit.actions.setTodoFilterId('today');
+    kit.actions.selectList('L-normal');
+    expect(kit.store.state.ui).toMatchObject({ selectedTaskListId: 'L-normal', selectedEventId: 'e1', todoViewMode: 'list', todoFilterId: 'all' });
+    kit.actions.selectList('L-todo');
+    expect(kit.store.state.ui.todoViewMode).toBe('board');
+    kit.actions.setEventStatsDate('2026-01-01');
+    kit.actions.setNav('stats');
+    expect(kit.store.state.ui).toMatchObject({ nav: 'stats', statsTab: 'events', eventStatsDimension: 'month', eventStatsDate: TODAY, selectedEventId: null });
+    kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, task_lists: rowsOf(s.data, 'task_lists').map((l) => (l.id === 'L-todo' ? { ...l, status: 'archived' } : l)) } }));
+    kit.actions.setNav('tasks');
+    expect(kit.store.state.ui).toMatchObject({ nav: 'tasks', selectedTaskListId: 'L-normal', selectedEventId: 'e1', todoFilterId: 'all' });
+  });
+
+  it('the dialogs open with their fields and close with the draft properties cleared', async () => {
+    const kit = await ready();
+    kit.store.updateAppState((s) => ({
+      ...s,
+      data: { ...s.data, focus_items: rowsOf(s.data, 'focus_items').map((e) => (e.id === 'e1' ? { ...e, dynamic_properties: '[{"id":"p1","type":"TEXT"}]' } : e)) },
+    }));
+    kit.actions.openEventModal('e1');
+    expect(kit.store.state.ui.modal).toEqual({ type: 'event', eventId: 'e1' });
+    expect(kit.store.state.draftProperties).toEqual([{ id: 'p1', type: 'TEXT', sortOrder: 0 }]);
+    kit.actions.closeModal();
+    expect([kit.store.state.ui.modal, kit.store.state.draftProperties]).toEqual([{ type: null }, []]);
+    kit.actions.selectList('L-normal');
+    kit.actions.openRecordModal();
+    expect(kit.store.state.ui.modal).toEqual({ type: 'record', eventId: 'e1', recordDate: null, recordId: null });
+    kit.actions.openTaskListModal('L-todo', 'TODO');
+    expect(kit.store.state.ui.modal).toEqual({ type: 'task-list', taskListId: 'L-todo', taskListType: 'TODO' });
+  });
+});
+
+describe('event records and focus sessions', () => {
+  const withEvent = async (fields: Record<string, unknown>) => {
+    const kit = await ready();
+    await kit.actions.saveEntities({ focus_items: [{ ...find(kit.store.state.data, 'focus_items', 'e1')!, ...fields }] });
+    return kit;
+  };
+
+  it('quickRecord records with the default values and offers an undo with its message; without quick record it opens the editor', async () => {
+    const kit = await withEvent({ is_quick_record: true, dynamic_properties: JSON.stringify([{ id: 'a', defaultValue: 3 }, { id: 'b', defaultValue: '' }]) });
+    await kit.actions.quickRecord('e1');
+    const record = rowsOf(kit.store.state.data, 'event_records')[0];
+    expect(record).toMatchObject({ event_id: 'e1', start_timestamp: T0, end_timestamp: null, property_values: '{"a":"3"}', status: 'active' });
+    expect(kit.undo.current()?.message).toBe('快速记录成功');
+    await kit.undo.runUndo();
+    expect(find(kit.store.state.data, 'event_records', String(record.id))?.status).toBe('deleted');
+
+    const other = await withEvent({ is_quick_record: false });
+    await other.actions.quickRecord('e1');
+    expect(other.store.state.ui.modal).toMatchObject({ type: 'record', eventId: 'e1' });
+    expect(other.store.state.data.event_records).toEqual([]);
+  });
+
+  it('saveRecord: an unknown record is refused, a new one offers undo, an edit does not', async () => {
+    const kit = await withEvent({});
+    await kit.actions.saveRecord(form({ event_id: 'e1', record_id: 'nope', start_timestamp: '2026-12-17T08:00' }));
+    expect(kit.store.state.ui.message).toBe('事件记录不存在');
+    await kit.actions.saveRecord(form({ event_id: 'e1', start_timestamp: '2026-12-17T08:00', has_end: 'on', end_timestamp: '2026-12-17T09:30', focus_session_id: ' ' }));
+    const record = rowsOf(kit.store.state.data, 'event_records')[0];
+    expect(record).toMatchObject({
+      start_timestamp: new Date(2026, 11, 17, 8).getTime(), end_timestamp: new Date(2026, 11, 17, 9, 30).getTime(), focus_session_id: null, property_values: '{}',
+    });
+    expect(kit.store.state.ui.message).toBe('事件记录已保存');
+    expect(kit.undo.current()?.message).toBe('事件记录已保存');
+    kit.undo.offerUndo('别的', null);
+    await kit.actions.saveRecord(form({ event_id: 'e1', record_id: String(record.id), start_timestamp: '2026-12-17T10:00' }));
+    expect(find(kit.store.state.data, 'event_records', String(record.id))).toMatchObject({ end_timestamp: new Date(2026, 11, 17, 10).getTime(), created_at: record.created_at });
+    expect(kit.store.state.ui.message).toBe('事件记录已更新');
+    expect(kit.undo.current()?.message).toBe('别的');
+  });
+
+  it.each<[string, Record<string, unknown>, boolean, string | null, Record<string, unknown> | null]>([
+    ['a session under 60 s is ignored', { id: 'f1', duration: 59 }, true, null, null],
+    ['a new completed session', { id: 'f1', duration: 1500 }, true, '专注记录已保存', { focus_mode: 'relaxed', created_at: T0 }],
+    ['a new session keeps its own mode', { id: 'f1', duration: 1500, focus_mode: 'strict' }, false, '专注记录已保存', { focus_mode: 'strict' }],
+  ])('saveFocusSession: %s', async (_name, session, completed, message, fields) => {
+    const kit = await ready();
+    await kit.actions.saveFocusSession(session as SyncRow, completed);
+    const saved = find(kit.store.state.data, 'focus_sessions', 'f1');
+    if (!fields) {
+      expect(saved).toBeUndefined();
+      return;
+    }
+    expect(saved).toMatchObject(fields);
+    expect(kit.store.state.ui.message).toBe(message);
+  });
+
+  it('saveFocusSession over a stored session keeps its creation and says it was updated', async () => {
+    const kit = await ready();
+    await kit.actions.saveEntities({ focus_sessions: [r('f1', { duration: 600, focus_mode: 'strict', note: '旧' })] });
+    await kit.actions.saveFocusSession({ id: 'f1', duration: 900 });
+    expect(find(kit.store.state.data, 'focus_sessions', 'f1')).toMatchObject({ duration: 900, focus_mode: 'strict', note: '旧', created_at: T0 - 1000, updated_at: T0 });
+    expect(kit.store.state.ui.message).toBe('专注记录已更新');
+    await kit.actions.deleteFocusSession(find(kit.store.state.data, 'focus_sessions', 'f1')!);
+    expect(kit.store.state.ui.message).toBe('专注记录已删除');
+    expect(kit.service.row('focus_sessions', 'f1')?.status).toBe('deleted');
+  });
+});
