@@ -26,7 +26,7 @@ export function useDisplayMode(account: string | null | undefined, storage: Stor
       window.removeEventListener('storage', reread);
     };
   }, [storage]);
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- the stored text is what changes
+  // Re-read whenever the stored text changes: that text is what another save changes.
   const preferences = useMemo(() => loadDisplayPreferences(key, storage), [key, text, storage]);
   const savePreferences = useCallback(
     (record: DisplayPreferences) => {
