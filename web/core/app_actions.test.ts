@@ -414,3 +414,56 @@ describe('event records and focus sessions', () => {
     expect(kit.service.row('focus_sessions', 'f1')?.status).toBe('deleted');
   });
 });
+
+describe('goal lists and plan groups', () => {
+  it('a new goal list brings its goal, default plan group and two slots, shown in the current mode', async () => {
+    const kit = storeKit({ snapshot: seed() });
+    kit.storage.setItem(DISPLAY_MODES_KEY, JSON.stringify({ [USER]: { mode: 'life', lists: { 'L-todo': { life: true } } } }));
+    kit.store.start();
+    await kit.store.settled();
+    await kit.actions.createGoalTaskList({ name: ' 跑马拉松 ' });
+    const list = rowsOf(kit.store.state.data, 'task_lists')[0];
+    expect(list).toMatchObject({ name: '跑马拉松', type: 'GOAL', sort_order: 3 });
+    const goal = rowsOf(kit.store.state.data, 'goals')[0];
+    expect(goal).toMatchObject({ title: '跑马拉松', task_list_id: list.id, start_date: T0, end_date: 0, background_type: 'DEFAULT', encouragement: '' });
+    const group = rowsOf(kit.store.state.data, 'plan_groups')[0];
+    expect(group).toMatchObject({ name: '默认计划组', sort_order: 0, task_list_id: list.id });
+    const slots = rowsOf(kit.store.state.data, 'task_items').filter((i) => i.task_list_id === list.id);
+    expect(slots.map((s) => [s.type, s.entity_id, s.sort_order])).toEqual(
+      expect.arrayContaining([['GOAL', goal.id, 0], ['GOAL_PLAN_GROUP', group.id, 1]]),
+    );
+    expect(loadDisplayPreferences(USER, kit.storage).lists[String(list.id)]).toEqual({ work: false, life: true });
+    expect(kit.store.state.ui).toMatchObject({ selectedTaskListId: list.id, message: '目标清单已创建' });
+    expect(kit.service.row('goals', String(goal.id))?.title).toBe('跑马拉松');
+  });
+
+  it('plan groups: created after the live ones, renamed, deleted with their plans and slot', async () => {
+    const kit = await ready();
+    await kit.actions.createPlanGroup('L-goal', '  ');
+    expect(rowsOf(kit.store.state.data, 'plan_groups')).toHaveLength(1);
+    await kit.actions.createPlanGroup('L-goal', ' 第二组 ');
+    const group = rowsOf(kit.store.state.data, 'plan_groups')[0];
+    expect(group).toMatchObject({ name: '第二组', sort_order: 1 });
+    expect(rowsOf(kit.store.state.data, 'task_items').find((i) => i.entity_id === group.id)).toMatchObject({ type: 'GOAL_PLAN_GROUP', sort_order: 1 });
+    expect(kit.store.state.ui.message).toBe('计划组已创建');
+    await kit.actions.renamePlanGroup(group, ' 改名 ');
+    expect(find(kit.store.state.data, 'plan_groups', String(group.id))?.name).toBe('改名');
+    await kit.actions.deletePlanGroup(find(kit.store.state.data, 'plan_groups', 'pg1')!);
+    expect(['pg1', 'p1', 'p-dec'].map((id) => find(kit.store.state.data, id === 'pg1' ? 'plan_groups' : 'plans', id)?.status)).toEqual(['deleted', 'deleted', 'deleted']);
+    expect(kit.store.state.ui.message).toBe('计划组已删除');
+  });
+});
+
+describe('sleep cards', () => {
+  it('saving trims the title; deleting takes the records and naps along', async () => {
+    const kit = await ready();
+    await kit.actions.saveSleepGoal(r('sg', { task_list_id: 'L-normal', card_title: ' 早睡 ' }));
+    expect(find(kit.store.state.data, 'sleep_goals', 'sg')?.card_title).toBe('早睡');
+    expect(kit.store.state.ui.message).toBe('起床睡觉卡片已保存');
+    await kit.actions.saveEntities({ sleep_records: [r('sr', { sleep_goal_id: 'sg' })], sleep_naps: [r('nap', { sleep_goal_id: 'sg' })] });
+    await kit.actions.deleteSleepGoal(find(kit.store.state.data, 'sleep_goals', 'sg')!);
+    expect([find(kit.store.state.data, 'sleep_records', 'sr')?.status, find(kit.store.state.data, 'sleep_naps', 'nap')?.status]).toEqual(['deleted', 'deleted']);
+    expect(find(kit.store.state.data, 'task_items', 'sleep_check_in-sg')?.status).toBe('deleted');
+    expect(kit.store.state.ui.message).toBe('起床睡觉卡片已删除');
+  });
+});

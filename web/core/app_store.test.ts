@@ -144,6 +144,19 @@ describe('sync runs', () => {
     expect(kit.store.state.ui.syncing).toBe(false);
   });
 
+  it('a shown run drives the sync indicator; a silent one does not', async () => {
+    const kit = await started(storeKit({ snapshot: seed() }));
+    for (const [run, shown] of [[() => kit.store.syncNow('incremental'), true], [() => kit.store.runSync('incremental'), false], [() => kit.store.runSync('full'), true]] as const) {
+      const held = kit.service.hold('api/task/sync-download');
+      const running = run();
+      await held.arrived;
+      expect(kit.store.state.ui.syncing).toBe(shown);
+      held.release();
+      await running;
+      expect(kit.store.state.ui.syncing).toBe(false);
+    }
+  });
+
   it.each<[string, boolean, string]>([
     ['a background run signs out silently', false, ''],
     ['syncNow signs out and says so', true, SIGN_IN_EXPIRED],
