@@ -467,8 +467,18 @@ export class AppStore {
       if (!Array.isArray(given)) continue;
       const byId = new Map<string, SyncRow>();
       for (const row of given as SyncRow[]) byId.set(String(row.id), row);
-      for (const row of (pendingPayload[key] as SyncRow[] | undefined) ?? []) byId.set(String(row.id), row);
-      for (const row of rowsOf(this.state.data, key)) if (byId.has(String(row.id))) byId.set(String(row.id), row);
+      const pendingIds = new Set<string>();
+      for (const row of (pendingPayload[key] as SyncRow[] | undefined) ?? []) {
+        byId.set(String(row.id), row);
+        pendingIds.add(String(row.id));
+      }
+      // A pending row is the state's version already; look up only the others.
+      if ([...byId.keys()].some((id) => !pendingIds.has(id))) {
+        for (const row of rowsOf(this.state.data, key)) {
+          const id = String(row.id);
+          if (byId.has(id) && !pendingIds.has(id)) byId.set(id, row);
+        }
+      }
       payload[key] = [...byId.values()];
     }
     return payload;

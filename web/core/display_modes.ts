@@ -127,28 +127,36 @@ export function filterDisplayData(data: SyncData, preferences: DisplayPreference
   const noList = (row: SyncRow) => row.task_list_id === null || row.task_list_id === undefined || row.task_list_id === '';
   out.focus_items = rowsOf(data, 'focus_items').filter((e) => onList(e) || (unassigned && noList(e)));
   for (const key of ON_LIST) out[key] = rowsOf(data, key).filter(onList);
-  const events = idSet(out.focus_items as SyncRow[]);
-  const todos = idSet(out.todos as SyncRow[]);
-  const groups = idSet(out.plan_groups as SyncRow[]);
-  out.plans = rowsOf(data, 'plans').filter((plan) => {
-    if (!has(groups, plan.plan_group_id)) return false;
+  // Id sets are built only when a dependent collection has rows: they cost a pass over
+  // collections of tens of thousands of rows.
+  const sets = new Map<CollectionKey, Set<string>>();
+  const ids = (key: CollectionKey) => {
+    let set = sets.get(key);
+    if (!set) {
+      set = idSet(out[key] as SyncRow[]);
+      sets.set(key, set);
+    }
+    return set;
+  };
+  const plans = rowsOf(data, 'plans');
+  out.plans = plans.length === 0 ? [] : plans.filter((plan) => {
+    if (!has(ids('plan_groups'), plan.plan_group_id)) return false;
     const linked = plan.linked_entity_id;
     if (linked === null || linked === undefined || linked === '') return true;
-    return String(plan.linked_entity_type ?? '').toLowerCase() === 'todo' ? has(todos, linked) : has(events, linked);
+    return String(plan.linked_entity_type ?? '').toLowerCase() === 'todo' ? has(ids('todos'), linked) : has(ids('focus_items'), linked);
   });
-  const plans = idSet(out.plans as SyncRow[]);
   out.focus_sessions = rowsOf(data, 'focus_sessions').filter((session) => {
     const type = String(session.entity_type ?? '').toLowerCase();
     const target = session.entity_id ?? session.focus_item_id;
-    if (type === 'todo') return has(todos, target);
-    if (type === 'plan') return has(plans, target);
-    if (type === 'event_item' || type === 'event') return has(events, target);
+    if (type === 'todo') return has(ids('todos'), target);
+    if (type === 'plan') return has(ids('plans'), target);
+    if (type === 'event_item' || type === 'event') return has(ids('focus_items'), target);
     if (type !== '') return false;
-    return has(events, target) || has(todos, target) || has(plans, target);
+    return has(ids('focus_items'), target) || has(ids('todos'), target) || has(ids('plans'), target);
   });
   for (const [child, field, parent] of CHILDREN) {
-    const parents = idSet(out[parent] as SyncRow[]);
-    out[child] = rowsOf(data, child).filter((row) => has(parents, row[field]));
+    const rows = rowsOf(data, child);
+    out[child] = rows.length === 0 ? [] : rows.filter((row) => has(ids(parent), row[field]));
   }
   out.tags = [];
   out.effort_records = [];
