@@ -216,6 +216,20 @@ describe('state changes', () => {
     expect(kit.outbox().map((e) => e.entityId)).toEqual(['t1']);
   });
 
+  it.each<[string, unknown, string]>([
+    ['its own message', '保存本地数据失败: No space left on device', '保存本地数据失败: No space left on device'],
+    ['the default without one', '', '本地数据保存失败'],
+  ])('a failed snapshot save shows %s', async (_name, failure, message) => {
+    const kit = await started(storeKit({ snapshot: seed() }));
+    kit.bridge.handlers.storage_save_state = () => {
+      throw failure instanceof Error ? failure : new Error(String(failure));
+    };
+    kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, todos: [todo('t1', '改名', { updated_at: T0 + 1 })] } }));
+    await kit.store.settled();
+    expect(kit.store.state.ui.message).toBe(message);
+    expect(rowsOf(kit.store.state.data, 'todos')[0].name).toBe('改名');
+  });
+
   it('refuses a data set from which rows vanished, and writes nothing', async () => {
     const kit = await started(storeKit({ snapshot: seed({ todos: [todo('t1', 'a'), todo('t2', 'b')] }) }));
     const before = kit.store.state;
