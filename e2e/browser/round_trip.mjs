@@ -5,6 +5,7 @@ import { existsSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
+import react from '@vitejs/plugin-react';
 import { SyncPage } from './sync_page.mjs';
 import { openProfile, serveStatic, serviceCall, startService, stepRunner, tempDir, writeJUnit } from './support.mjs';
 
@@ -42,7 +43,17 @@ async function main() {
     return;
   }
   const outDir = await tempDir('kavro-e2e-harness-');
-  await build({ root: join(here, 'harness'), configFile: false, logLevel: 'warn', build: { outDir, emptyOutDir: true } });
+  await build({
+    root: join(here, 'harness'),
+    configFile: false,
+    logLevel: 'warn',
+    plugins: [react()],
+    build: {
+      outDir,
+      emptyOutDir: true,
+      rollupOptions: { input: { index: join(here, 'harness/index.html'), state: join(here, 'harness/state.html') } },
+    },
+  });
   const { server, origin } = await serveStatic(outDir);
   const dataDir = await tempDir('kavro-e2e-service-');
   let service = await startService(binary, { dataDir, corsOrigin: origin });
@@ -129,6 +140,41 @@ async function main() {
       await a.setToken(token);
       assert.deepEqual(await a.sync(), { ok: true, failures: [] });
       assert.deepEqual(await a.outbox(), []);
+    });
+
+    await step('the state store: an action reaches the service, is queued while the service is down and delivered by the background loop', async () => {
+      const profile = await openProfile();
+      profiles.push(profile);
+      const page = profile.page;
+      await page.goto(`${origin}/state.html`);
+      await page.waitForFunction(() => Boolean(window.kavroStateE2E));
+      await page.evaluate((base) => window.kavroStateE2E.mount(base), service.base);
+      await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
+      const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+      await page.evaluate(([base, email, c]) => window.kavroStateE2E.signIn(base, email, c), [service.base, EMAIL, code]);
+      const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
+      assert.match(auth.token, /\S{16,}/);
+      await page.getByTestId('signed-in').filter({ hasText: 'signed-in' }).waitFor();
+
+      await page.locator('#todo-name').fill('状态仓库在线添加');
+      await page.getByRole('button', { name: '添加待办' }).click();
+      await page.getByTestId('message').filter({ hasText: '待办已保存' }).waitFor();
+      assert.deepEqual(await a.sync(), { ok: true, failures: [] });
+      assert.ok((await a.snapshot()).todos.some((t) => t.name === '状态仓库在线添加'));
+
+      const port = new URL(service.base).port;
+      await service.stop();
+      await page.locator('#todo-name').fill('服务停止时添加');
+      await page.getByRole('button', { name: '添加待办' }).click();
+      await page.getByTestId('message').filter({ hasText: /^已保存本地，稍后同步：/ }).waitFor();
+      const queued = await page.evaluate(() => window.kavroStateE2E.outbox());
+      assert.ok(queued.some((e) => e.entity === 'todos' && e.payload.name === '服务停止时添加'));
+
+      useService(await startService(binary, { dataDir, corsOrigin: origin, port: Number(port) }));
+      // No click: the background loop retries on its own (60 s after one failed run).
+      await until('the background loop to deliver the queued row', async () => (await page.evaluate(() => window.kavroStateE2E.outbox())).length === 0, 90_000);
+      assert.deepEqual(await a.sync(), { ok: true, failures: [] });
+      assert.ok((await a.snapshot()).todos.some((t) => t.name === '服务停止时添加'));
     });
   } finally {
     for (const p of profiles) await p.context.close();

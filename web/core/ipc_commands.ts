@@ -117,6 +117,7 @@ export interface IpcCommands {
   debug_storage_list: { args: NoArgs; result: StorageEntry[] };
   debug_storage_read: { args: { source: string; key: string }; result: string };
   desktop_app_info: { args: NoArgs; result: DesktopAppInfo };
+  'plugin:webview|set_webview_zoom': { args: { value: number }; result: null };
 }
 
 export type IpcCommand = keyof IpcCommands;

@@ -146,13 +146,16 @@ export class LocalStore {
     return (await this.loadState(userId)).outbox;
   }
 
-  saveSnapshot(userId: string, data: SyncData): Promise<void> {
-    return this.update(userId, (record) => {
+  /** Saves the data set; `staged` rows enter the outbox in the same write. */
+  async saveSnapshot(userId: string, data: SyncData, staged: readonly OutboxEntry[] = []): Promise<void> {
+    await this.update(userId, (record) => {
+      if (staged.length > 0) stageEntries(record, staged, false);
       const merged = mergeSyncData(normalizeSyncData(record.data), data);
       if (data.local_snapshot_schema_version === undefined) delete merged.local_snapshot_schema_version;
       else merged.local_snapshot_schema_version = data.local_snapshot_schema_version;
       record.data = restorePending(merged, record.outbox);
     });
+    if (staged.length > 0) this.bridge.dispatchPageEvent(SYNC_PENDING_EVENT, userId);
   }
 
   async stage(userId: string, entries: readonly OutboxEntry[], preferNewer = false): Promise<number> {

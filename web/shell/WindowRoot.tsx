@@ -1,6 +1,9 @@
 // The root view of each window kind. The main window's `App` is the one place where
 // the application-wide providers wrap the routes, from the outside in.
+import { type ReactNode, useMemo } from 'react';
 import { BrowserRouter } from 'react-router-dom';
+import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider';
+import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
 import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
@@ -12,24 +15,39 @@ import {
   PasswordLockSeam,
   TrayBridgeSeam,
 } from './frames/seams';
-import { GlobalFeedback } from './widgets/GlobalFeedback';
+import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
+
+const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
+
+/** The feedback layer reads the store's message and sync flag and the page's undo offer. */
+function StoreFeedbackSource({ children }: { children: ReactNode }) {
+  const { ui } = useRawAppState().state;
+  const source = useMemo<FeedbackSource>(
+    () => ({ ui: { message: ui.message, syncing: ui.syncing }, undo: pageUndoFeed }),
+    [ui.message, ui.syncing],
+  );
+  return <FeedbackSourceContext.Provider value={source}>{children}</FeedbackSourceContext.Provider>;
+}
 
 export function App() {
   return (
     <AppProvidersSeam>
       <PasswordLockSeam>
-        {/* AppStateProvider wraps both groups below. */}
-        <FocusTimerProvider>
-          <BrowserRouter>
-            <InterfaceGuideSeam>
-              <MainFrame />
-              <TrayBridgeSeam />
-              <FocusGroupSyncSeam />
-            </InterfaceGuideSeam>
-          </BrowserRouter>
-        </FocusTimerProvider>
-        <DesktopUpdatePromptSeam />
-        <GlobalFeedback />
+        <AppStateProvider>
+          <StoreFeedbackSource>
+            <FocusTimerProvider>
+              <BrowserRouter>
+                <InterfaceGuideSeam>
+                  <MainFrame />
+                  <TrayBridgeSeam />
+                  <FocusGroupSyncSeam />
+                </InterfaceGuideSeam>
+              </BrowserRouter>
+            </FocusTimerProvider>
+            <DesktopUpdatePromptSeam />
+            <GlobalFeedback />
+          </StoreFeedbackSource>
+        </AppStateProvider>
       </PasswordLockSeam>
     </AppProvidersSeam>
   );

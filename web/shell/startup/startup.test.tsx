@@ -1,3 +1,4 @@
+import { setPageBridge } from '../../core/bridge';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FONT_LEVEL_KEY, applyFontLevel, fontLevelZoom, setFontLevel } from './font_level';
@@ -20,11 +21,13 @@ function installFakeIpc(label = 'main', fail = false) {
     emit: vi.fn(async () => undefined),
   };
   (window as unknown as { __KAVRO_IPC__?: unknown }).__KAVRO_IPC__ = ipc;
+  setPageBridge(null);
   return calls;
 }
 
 function removeFakeIpc() {
   delete (window as unknown as { __KAVRO_IPC__?: unknown }).__KAVRO_IPC__;
+  setPageBridge(null);
 }
 
 function resetDocument() {

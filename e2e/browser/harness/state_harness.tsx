@@ -1,0 +1,112 @@
+// Test entry of the state store for both end-to-end routes and bench/state: mounts the real
+// `AppStateProvider` on this page's bridge with a small screen (a name field, an add button,
+// the message bar) and exposes `window.kavroStateE2E`. The sign-in screens come later: this
+// page signs in through the API client and keeps the AuthRecord the way sign-in will.
+import { createRoot } from 'react-dom/client';
+import { useState } from 'react';
+import { userStorageId } from '../../../web/core/account';
+import { KavroApi, normalizeApiBase } from '../../../web/core/api_client';
+import { createAppStateActions } from '../../../web/core/app_actions';
+import { AppStore } from '../../../web/core/app_store';
+import { createBridge, type Bridge } from '../../../web/core/bridge';
+import { filterDisplayData, type DisplayPreferences } from '../../../web/core/display_modes';
+import { uuid } from '../../../web/core/model_ids';
+import { AppStateProvider, useAppState } from '../../../web/core/state/AppStateProvider';
+import { rowsOf, type SyncRow } from '../../../web/core/sync_data';
+
+const base = createBridge(window as never);
+// Notes when each store write reached the host: the bench reads when an action's row is on disk.
+const writes: number[] = [];
+const bridge: Bridge = {
+  ...base,
+  invoke: (async (command: string, args: unknown) => {
+    const reply = await base.invoke(command as never, args as never);
+    if (command === 'storage_save_state' && reply === true) writes.push(performance.now());
+    return reply;
+  }) as Bridge['invoke'],
+};
+
+let store: AppStore | null = null;
+const current = () => {
+  if (!store) throw new Error('not mounted');
+  return store;
+};
+
+function Screen() {
+  const { state, actions } = useAppState();
+  const [name, setName] = useState('');
+  const todos = rowsOf(state.data, 'todos');
+  return (
+    <section id="state-harness">
+      <p data-testid="signed-in">{state.auth ? 'signed-in' : 'signed-out'}</p>
+      <p data-testid="todo-count">{todos.length}</p>
+      <input id="todo-name" value={name} onChange={(e) => setName(e.target.value)} />
+      <button
+        id="add-todo"
+        type="button"
+        onClick={() => {
+          const at = Date.now();
+          const row = { id: uuid(), name, task_list_id: 'e2e-list', status: 'active', is_completed: false, created_at: at, updated_at: at };
+          void actions.saveEntities({ todos: [row] }, '待办已保存');
+        }}
+      >
+        添加待办
+      </button>
+      <p data-testid="message">{state.ui.message}</p>
+    </section>
+  );
+}
+
+const kavroStateE2E = {
+  mount(apiBase: string) {
+    store = new AppStore({ bridge, api: new KavroApi(apiBase, bridge), path: '/app/tasks' });
+    const element = document.createElement('div');
+    element.id = 'kavro-state-harness-root';
+    document.body.appendChild(element);
+    createRoot(element).render(
+      <AppStateProvider store={store}>
+        <Screen />
+      </AppStateProvider>,
+    );
+  },
+  async signIn(apiBase: string, email: string, code: string): Promise<string> {
+    const reply = (await current().api.emailLogin(email, code)) as { token: string; user: Record<string, unknown> };
+    current().applyAuth({ token: reply.token, user: reply.user }, normalizeApiBase(apiBase));
+    await current().settled();
+    return userStorageId(reply.user);
+  },
+  settled: () => current().settled(),
+  ready: () => current().ready,
+  message: () => current().state.ui.message,
+  todo: (id: string) => rowsOf(current().state.data, 'todos').find((t) => t.id === id) ?? null,
+  todoCount: () => rowsOf(current().state.data, 'todos').length,
+  outbox: async () => current().localStore.loadOutbox(current().account),
+  /** One action changing one row: its synchronous part, then when its row and the snapshot were on disk. */
+  async timedAction(index: number, preferences: DisplayPreferences) {
+    const s = current();
+    const row = rowsOf(s.state.data, 'todos')[index] as SyncRow;
+    writes.length = 0;
+    const started = performance.now();
+    const action = createActions(s).saveEntities({ todos: [{ ...row, name: `改动 ${index}`, updated_at: Date.now() }] });
+    filterDisplayData(s.state.data, preferences);
+    const syncMs = performance.now() - started;
+    await s.snapshotSaved();
+    const snapshotMs = performance.now() - started;
+    const outboxMs = (writes[0] ?? NaN) - started;
+    await action;
+    await s.settled();
+    return { syncMs, outboxMs, snapshotMs };
+  },
+};
+
+const actionsByStore = new WeakMap<AppStore, ReturnType<typeof createAppStateActions>>();
+function createActions(s: AppStore) {
+  let actions = actionsByStore.get(s);
+  if (!actions) {
+    actions = createAppStateActions(s);
+    actionsByStore.set(s, actions);
+  }
+  return actions;
+}
+
+(window as unknown as { kavroStateE2E: typeof kavroStateE2E }).kavroStateE2E = kavroStateE2E;

@@ -1,0 +1,42 @@
+// Test kit of the state store: a store on a fake host (store file) and a fake service, with its
+// own window events, storage, undo slot and online switch. Fresh per test.
+import { AUTH_STORAGE_KEY, type AuthRecord } from './account';
+import { createAppStateActions } from './app_actions';
+import { AppStore, type FruitSyncSeam } from './app_store';
+import { createFakeBridge, MemoryStorage } from './bridge_fake';
+import { createHostStoreFake } from './host_store_fake';
+import { createServiceFake } from './service_fake';
+import type { SyncData } from './sync_data';
+import { UndoSlot } from './undo';
+
+export const USER = 'u1';
+export const AUTH: AuthRecord = { token: 'token-1', user: { id: USER, email: 'a@kavro.test' } };
+
+export interface KitOptions {
+  auth?: AuthRecord | null;
+  snapshot?: SyncData | null;
+  path?: string;
+  fruit?: FruitSyncSeam;
+}
+
+export function storeKit(options: KitOptions = {}) {
+  const host = createHostStoreFake();
+  const service = createServiceFake();
+  const storage = new MemoryStorage();
+  const events = new EventTarget();
+  const auth = options.auth === undefined ? AUTH : options.auth;
+  if (auth) storage.setItem(AUTH_STORAGE_KEY, JSON.stringify(auth));
+  if (options.snapshot) host.write(USER, { data: options.snapshot });
+  const bridge = createFakeBridge({ handlers: { ...host.handlers, ...service.handlers }, storage });
+  bridge.dispatchPageEvent = (name, detail) => {
+    bridge.pageEvents.push({ name, detail });
+    events.dispatchEvent(new CustomEvent(name, { detail }));
+  };
+  const net = { online: true };
+  const store = new AppStore({ bridge, events, online: () => net.online, path: options.path ?? '/app/tasks', fruit: options.fruit });
+  const undo = new UndoSlot();
+  const actions = createAppStateActions(store, { offerUndo: undo.offerUndo.bind(undo) });
+  const outbox = () => host.read(USER).outbox;
+  const stored = () => host.read(USER).data as SyncData | null;
+  return { host, service, storage, events, bridge, net, store, undo, actions, outbox, stored };
+}

@@ -1,0 +1,70 @@
+// `AppStateProvider`: puts the main window's `AppStore` into React. Two contexts: the raw state
+// (what actions derive from) and, inside it, the state as the display mode shows it.
+import { createContext, type ReactNode, useContext, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import type { KavroApi } from '../api_client';
+import { type AppStateActions, createAppStateActions } from '../app_actions';
+import { type AppState, accountOf } from '../app_state';
+import { AppStore } from '../app_store';
+import { pageBridge } from '../bridge';
+import { filterDisplayData } from '../display_modes';
+import { rowsOf } from '../sync_data';
+import { type DisplayModeHandle, useDisplayMode } from './useDisplayMode';
+
+export interface AppStateValue {
+  state: AppState;
+  api: KavroApi;
+  actions: AppStateActions;
+  display: DisplayModeHandle;
+}
+
+export const RawAppStateContext = createContext<AppStateValue | null>(null);
+export const AppStateContext = createContext<AppStateValue | null>(null);
+
+function createPageStore(): AppStore {
+  return new AppStore({ bridge: pageBridge(), path: typeof window === 'undefined' ? '' : window.location.pathname });
+}
+
+export function AppStateProvider({ children, store: given }: { children?: ReactNode; store?: AppStore }) {
+  const [store] = useState(() => given ?? createPageStore());
+  const [actions] = useState(() => createAppStateActions(store));
+  const state = useSyncExternalStore(store.subscribe, store.getState);
+  useEffect(() => {
+    store.start();
+    return () => store.dispose();
+  }, [store]);
+  const display = useDisplayMode(accountOf(state), store.bridgeStorage());
+  const raw = useMemo<AppStateValue>(() => ({ state, api: store.api, actions, display }), [state, store, actions, display]);
+  const filtered = useMemo<AppStateValue>(() => {
+    const data = filterDisplayData(state.data, display.preferences);
+    if (data === state.data) return raw;
+    const has = (key: 'task_lists' | 'focus_items', id: string | null) =>
+      id !== null && rowsOf(data, key).some((row) => String(row.id) === String(id));
+    const ui = {
+      ...state.ui,
+      selectedTaskListId: has('task_lists', state.ui.selectedTaskListId) ? state.ui.selectedTaskListId : null,
+      selectedEventId: has('focus_items', state.ui.selectedEventId) ? state.ui.selectedEventId : null,
+    };
+    return { ...raw, state: { ...state, data, ui } };
+  }, [raw, state, display.preferences]);
+  return (
+    <RawAppStateContext.Provider value={raw}>
+      <AppStateContext.Provider value={filtered}>{children}</AppStateContext.Provider>
+    </RawAppStateContext.Provider>
+  );
+}
+
+export function useAppState(): AppStateValue {
+  const value = useContext(AppStateContext);
+  if (!value) throw new Error('useAppState must be used inside AppStateProvider');
+  return value;
+}
+
+export function useRawAppState(): AppStateValue {
+  const value = useContext(RawAppStateContext);
+  if (!value) throw new Error('useRawAppState must be used inside AppStateProvider');
+  return value;
+}
+
+export function useOptionalAppState(): AppStateValue | null {
+  return useContext(AppStateContext);
+}
