@@ -116,6 +116,28 @@ TEST(RequestLimitsTest, LoneSurrogatesAreStoredAsReplacementCharacters) {
   }
 }
 
+// The ids a client can hold and compare: a text with more than blanks, or a
+// safe integer. The client keeps any other row apart before it uploads.
+TEST(RequestLimitsTest, RowIdsFollowTheClientsRule) {
+  TestService svc;
+  const std::string token = svc.sign_in("a@kavro.test");
+  const struct {
+    const char* id;
+    int status;
+  } cases[] = {
+      {R"("a")", 200}, {R"("　")", 200}, {"12", 200}, {"-9007199254740991", 200}, {"9007199254740991", 200},
+      {R"(" 	
+")", 400}, {"1.5", 400}, {"9007199254740992", 400}, {"-9007199254740992", 400},
+      {"18446744073709551615", 400}, {"true", 400},
+  };
+  for (const auto& c : cases) {
+    const Reply r = svc.post_raw("/api/task/sync-upload",
+                                 std::string(R"({"task_lists":[{"id":)") + c.id + R"(,"updated_at":1700000000000}]})",
+                                 "application/json", token);
+    EXPECT_EQ(r.status, c.status) << c.id << " " << r.raw;
+  }
+}
+
 TEST(RequestLimitsTest, CodeSendsAreLimitedAndResendsKeepTheTries) {
   TestService svc;
   const json ask{{"email", "a@kavro.test"}, {"force_send", true}};

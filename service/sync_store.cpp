@@ -45,7 +45,13 @@ std::optional<std::string> row_id(const json& row) {
     if (s.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
     return s;
   }
-  if (it->is_number_integer()) return it->dump();
+  // Clients hold numbers as doubles: an integer id must read back exactly.
+  constexpr uint64_t kMaxSafe = (uint64_t{1} << 53) - 1;
+  if (it->is_number_unsigned()) return it->get<uint64_t>() <= kMaxSafe ? std::optional(it->dump()) : std::nullopt;
+  if (it->is_number_integer()) {
+    const int64_t id = it->get<int64_t>();
+    return id >= -static_cast<int64_t>(kMaxSafe) && id <= static_cast<int64_t>(kMaxSafe) ? std::optional(it->dump()) : std::nullopt;
+  }
   return std::nullopt;
 }
 
