@@ -12,6 +12,7 @@ PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   webkit2gtk-driver xvfb xauth dbus dbus-x11 trayer libxtst-dev
   chromium fonts-noto-cjk fonts-noto-color-emoji
+  clang-16 libclang-rt-16-dev
   nodejs npm
 )
 
