@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr std::string_view kFields[] = {"userId", "state", "expectedRevision"};
   auto object = kavro::args::record_as_object(*record, "StorageStateRequest", kFields);
   if (object && kavro::store::is_valid_utf8(*object)) {
-    // The scanner took it as JSON; so must the strict reader.
-    FUZZ_CHECK(kavro::store::parse_json(*object).has_value());
+    // The scanner took it as JSON; so must the strict reader, which alone
+    // also refuses numbers beyond double.
+    auto parsed = kavro::store::parse_json(*object);
+    FUZZ_CHECK(parsed || parsed.error().message.starts_with("Number too big"));
   }
   return 0;
 }
