@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,8 +175,10 @@ TEST(RequestLimitsTest, AConfirmedSessionHandsOutOneToken) {
     ASSERT_EQ(svc.post("/__test/qr/advance", {{"session_id", id}, {"status", "confirmed"}}).status, 200);
     std::atomic<int> tokens = 0;
     std::vector<std::thread> polls;
-    for (int i = 0; i < 4; ++i) {
+    std::latch start(8);
+    for (int i = 0; i < 8; ++i) {
       polls.emplace_back([&] {
+        start.arrive_and_wait();
         const Reply r = svc.post("/api/auth/wechat-qr/status", {{"session_id", id}});
         if (r.status == 200 && r.body["data"].contains("token")) ++tokens;
       });
