@@ -1,6 +1,7 @@
 // Per-account side data: synced settings, quotes, push reminders, the effort
 // account, the update check and the craft catalogue.
 #include "clock.h"
+#include "json_input.h"
 #include "routes.h"
 
 namespace kavro::service {
@@ -45,7 +46,9 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
     const std::string target_type = call.param("target_type").value_or("");
     const std::string target_id = call.param("target_id").value_or("");
     if (target_type.empty() || target_id.empty()) throw ApiFailure{400, "提醒缺少目标"};
-    const json config = json::parse(call.param("reminder_config").value_or(""), nullptr, false);
+    const std::string config_text = call.param("reminder_config").value_or("");
+    if (nested_deeper_than(config_text, kMaxRowDepth)) throw ApiFailure{400, "提醒配置格式错误"};
+    const json config = parse_external_json(config_text).value_or(json());
     if (!config.is_object()) throw ApiFailure{400, "提醒配置格式错误"};
     const int64_t updated_at = read_time(json(call.param("updated_at").value_or("")), "提醒 updated_at 格式错误");
     return ctx.settings.rebuild_reminder(call.user().id, target_type, target_id, call.param("title").value_or(""),

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "clock.h"
+#include "json_input.h"
 
 namespace kavro::service {
 
@@ -15,11 +16,20 @@ using nlohmann::json;
 
 const json& ApiCall::body() {
   if (!body_) {
-    json parsed = json::parse(req_.body, nullptr, false);
-    if (parsed.is_discarded()) throw ApiFailure{400, "请求数据格式错误"};
-    body_ = std::move(parsed);
+    // Copies and dumps of a JSON tree recurse; refuse deep nesting first.
+    if (nested_deeper_than(req_.body, kMaxRequestDepth)) throw ApiFailure{400, "请求数据嵌套过深"};
+    std::optional<json> parsed = parse_external_json(req_.body);
+    if (!parsed) throw ApiFailure{400, "请求数据格式错误"};
+    body_ = std::move(*parsed);
   }
   return *body_;
+}
+
+size_t body_limit(const std::string& path) {
+  constexpr size_t kKiB = 1024, kMiB = 1024 * kKiB;
+  if (path.ends_with("/sync-upload") || path == "/api/rewards/upload" || path == "/api/fruit/upload") return kMaxBodyBytes;
+  if (path.starts_with("/api/auth/")) return 16 * kKiB;
+  return 1 * kMiB;
 }
 
 std::optional<std::string> ApiCall::param(const std::string& key) const {
@@ -62,6 +72,8 @@ httplib::Server::Handler ApiRouter::wrap(Access access, Responder respond) {
   return [this, access, respond = std::move(respond)](const httplib::Request& req, httplib::Response& res) {
     add_cors(req, res);
     try {
+      // The listener takes bodies up to kMaxBodyBytes; most routes need far less.
+      if (req.body.size() > body_limit(req.path)) throw ApiFailure{413, "请求数据过大"};
       if (faults_) {
         if (auto fault = faults_->take(req.path.substr(1))) {
           if (fault->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delay_ms));

@@ -77,6 +77,11 @@ class ApiRouter {
   std::vector<std::string> cors_origins_;
 };
 
+// The largest body any route takes (a sync upload of one domain).
+inline constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
+// The largest body the route of `path` takes.
+size_t body_limit(const std::string& path);
+
 // Writes the envelope with the status.
 void send_json(httplib::Response& res, int status, const nlohmann::json& body);
 

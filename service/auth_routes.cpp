@@ -40,7 +40,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     const bool is_new = !ctx.auth.find_user_by_email(email).has_value();
     if (is_new && !force) return json{{"is_new_email", true}};  // ask the user before sending
     const std::string code = random_digits(6);
-    ctx.auth.save_code(email, code, now);
+    if (!ctx.auth.save_code(email, code, now)) throw ApiFailure{429, "验证码发送过于频繁，请稍后再试"};
     lock.unlock();
     if (ctx.options.test_hooks) {
       std::lock_guard codes(ctx.codes_mutex);
@@ -60,7 +60,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     switch (ctx.auth.check_code(email, code, now)) {
       case CodeCheck::kNoCode: throw ApiFailure{400, "请先获取验证码"};
       case CodeCheck::kExpired: throw ApiFailure{400, "验证码已过期，请重新获取"};
-      case CodeCheck::kTooManyTries: throw ApiFailure{429, "验证码错误次数过多，请重新获取"};
+      case CodeCheck::kTooManyTries: throw ApiFailure{429, "验证码错误次数过多，请稍后再试"};
       case CodeCheck::kWrong: throw ApiFailure{400, "验证码错误"};
       case CodeCheck::kOk: break;
     }
@@ -79,7 +79,8 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
   router.post("/api/auth/wechat-qr/status", Access::kPublic, [&ctx](ApiCall& call) {
     const std::string id = require_text(call.body(), "session_id", "缺少 session_id");
     const int64_t now = now_ms();
-    const auto session = ctx.qr.get(id, now);
+    // A confirmed session's token goes to the first poll only.
+    const auto session = ctx.qr.claim(id, now);
     if (!session) throw ApiFailure{404, "二维码已失效，请刷新"};
     const int64_t expires_in = std::max<int64_t>(0, (session->expires_at - now) / 1000);
     json reply{{"status", session->status}, {"expires_in", expires_in}, {"message", ""}};
@@ -89,7 +90,6 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
       const User user = ctx.auth.ensure_user(session->email, now);
       reply["token"] = ctx.auth.issue_token(user.id, now);
       reply["user"] = user_json(user);
-      ctx.qr.mark_consumed(id);
     }
     return reply;
   });

@@ -70,10 +70,10 @@ TEST(AuthRoutesTest, WrongCodesCountAndTheFifthLocksTheCode) {
   }
   const Reply fifth = svc.post("/api/auth/email-login", {{"email", "a@kavro.test"}, {"code", wrong}});
   EXPECT_EQ(fifth.status, 429);
-  // Even the right code is refused now: a new one must be requested.
+  // Even the right code is refused now, and until the window ends.
   const Reply right = svc.post("/api/auth/email-login", {{"email", "a@kavro.test"}, {"code", code}});
   EXPECT_EQ(right.status, 429);
-  EXPECT_EQ(right.body, failure("验证码错误次数过多，请重新获取"));
+  EXPECT_EQ(right.body, failure("验证码错误次数过多，请稍后再试"));
 }
 
 TEST(AuthRoutesTest, CodesExpireAfterTenMinutesAndAreUsedOnce) {

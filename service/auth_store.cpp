@@ -20,13 +20,22 @@ User AuthStore::ensure_user(const std::string& email, int64_t now) {
   return user;
 }
 
-void AuthStore::save_code(const std::string& email, const std::string& code, int64_t now) {
+bool AuthStore::save_code(const std::string& email, const std::string& code, int64_t now) {
+  auto find = db_.prepare("SELECT window_start, sends FROM email_codes WHERE email = ?");
+  find.bind(1, email);
+  const bool same_window = find.step() && now < find.int_at(0) + kCodeWindowMs;
+  if (same_window && find.int_at(1) >= kMaxCodeSends) return false;
+  // A new window starts with no sends and no wrong tries.
   auto st = db_.prepare(
-      "INSERT INTO email_codes (email, code_hash, expires_at, tries) VALUES (?, ?, ?, 0) "
-      "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, "
-      "expires_at = excluded.expires_at, tries = 0");
-  st.bind(1, email).bind(2, sha256_hex(email + ":" + code)).bind(3, now + kCodeLifetimeMs);
+      "INSERT INTO email_codes (email, code_hash, expires_at, tries, window_start, sends) VALUES (?, ?, ?, 0, ?, 1) "
+      "ON CONFLICT(email) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at, "
+      "tries = CASE WHEN ? THEN tries ELSE 0 END, "
+      "window_start = CASE WHEN ? THEN window_start ELSE excluded.window_start END, "
+      "sends = CASE WHEN ? THEN sends + 1 ELSE 1 END");
+  st.bind(1, email).bind(2, sha256_hex(email + ":" + code)).bind(3, now + kCodeLifetimeMs).bind(4, now);
+  st.bind(5, int64_t{same_window}).bind(6, int64_t{same_window}).bind(7, int64_t{same_window});
   st.step();
+  return true;
 }
 
 CodeCheck AuthStore::check_code(const std::string& email, const std::string& code, int64_t now) {

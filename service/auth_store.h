@@ -20,15 +20,19 @@ enum class CodeCheck { kOk, kNoCode, kExpired, kTooManyTries, kWrong };
 class AuthStore {
  public:
   static constexpr int64_t kCodeLifetimeMs = 10 * 60 * 1000;
+  // Per address and window: codes sent, and wrong tries over all of them.
   static constexpr int kMaxCodeTries = 5;
+  static constexpr int kMaxCodeSends = 5;
+  static constexpr int64_t kCodeWindowMs = 60 * 60 * 1000;
   static constexpr int64_t kTokenLifetimeMs = 30LL * 24 * 3600 * 1000;
 
   explicit AuthStore(Database& db) : db_(db) {}
 
   std::optional<User> find_user_by_email(const std::string& email);
   User ensure_user(const std::string& email, int64_t now);
-  // Replaces any earlier code of the address.
-  void save_code(const std::string& email, const std::string& code, int64_t now);
+  // Replaces any earlier code of the address; the wrong tries of the window
+  // stay. false (nothing saved) when the window's sends are used up.
+  bool save_code(const std::string& email, const std::string& code, int64_t now);
   // A right code is consumed; a wrong one counts a try.
   CodeCheck check_code(const std::string& email, const std::string& code, int64_t now);
   // Returns the plain token; only its hash is kept.

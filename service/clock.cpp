@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace kavro::service {
 namespace {
@@ -51,7 +52,11 @@ int64_t now_ms() {
 std::optional<int64_t> millis_from_number(double v) {
   if (!std::isfinite(v)) return std::nullopt;
   if (v > 0 && v < static_cast<double>(kSecondsBelow)) v *= 1000;
-  if (std::fabs(v) > 9.0e15) return std::nullopt;
+  // Clients keep any finite number; the widest stored value stands for
+  // those beyond 64 bits.
+  constexpr double kLimit = 9223372036854775807.0;  // 2^63
+  if (v >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (v <= -kLimit) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(std::trunc(v));
 }
 
@@ -113,7 +118,20 @@ std::optional<int64_t> millis_from_text(const std::string& raw) {
     }
     if (h > 23 || mi > 59 || sec > 60) return std::nullopt;
   }
-  if (!has_zone) zone_ms = kShanghaiOffsetMs;
+  if (!has_zone) {
+    // A date and time without a zone is the local time of this machine,
+    // as the client's date parsing reads it.
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = sec;
+    tm.tm_isdst = -1;
+    const std::time_t secs = std::mktime(&tm);
+    return static_cast<int64_t>(secs) * 1000 + frac_ms;
+  }
   const int64_t days = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
   return ((days * 24 + h) * 60 + mi) * 60'000LL + sec * 1000LL + frac_ms - zone_ms;
 }

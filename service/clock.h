@@ -14,8 +14,9 @@ int64_t now_ms();
 
 // The client's rule for times on the wire: a number with 0 < v < 10^12 is
 // seconds, anything else numeric is milliseconds (truncated). Date texts
-// ("2026-01-02T03:04:05Z", a blank in place of "T", no zone = Shanghai time)
-// are parsed; anything unreadable gives nullopt.
+// ("2026-01-02T03:04:05Z", a blank in place of "T", a date and time without
+// zone = local time, a bare date = UTC) are parsed; anything unreadable gives
+// nullopt. Numbers beyond 64 bits give the widest value of their sign.
 std::optional<int64_t> millis_from_number(double v);
 std::optional<int64_t> millis_from_text(const std::string& text);
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
 namespace kavro::service {
 namespace {
 
@@ -16,6 +21,9 @@ TEST(ClockTest, NumbersBelowTenToTheTwelveAreSeconds) {
       {1e12, 1000000000000},              // the threshold is ms
       {0, 0},
       {-5, -5},                           // negatives are ms (callers refuse them)
+      {9.5e15, 9500000000000000},         // far future ms stay as they are
+      {1e19, INT64_MAX},
+      {-1e19, INT64_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(millis_from_number(c.in), c.out) << c.in;
 }
@@ -37,6 +45,23 @@ TEST(ClockTest, TextsFollowTheNumberRuleOrParseAsDates) {
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(millis_from_text(c.in), c.out) << c.in;
+}
+
+// The client reads a date and time without zone in the machine's zone;
+// so does the service, whatever that zone is.
+TEST(ClockTest, TextsWithoutZoneAreLocalTime) {
+  const char* before = std::getenv("TZ");
+  const std::string saved = before ? before : "";
+  for (const auto& [zone, expected] : {std::pair{"UTC0", 1700028800000}, std::pair{"EST5", 1700046800000}}) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    EXPECT_EQ(millis_from_text("2023-11-15 06:13:20"), expected) << zone;
+    EXPECT_EQ(millis_from_text("2023-11-15T06:13:20.250"), expected + 250) << zone;
+    EXPECT_EQ(millis_from_text("2023-11-14"), 1699920000000) << zone;  // a bare date stays UTC
+  }
+  if (before) ::setenv("TZ", saved.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
 }
 
 TEST(ClockTest, ShanghaiDayTurnsAtSixteenUtc) {

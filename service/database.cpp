@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -94,6 +94,11 @@ CREATE TABLE effort_redemptions (
   price INTEGER NOT NULL,
   PRIMARY KEY (user_id, event_uuid)
 );
+)sql",
+    // Sends and wrong tries of e-mail codes count per address and window.
+    R"sql(
+ALTER TABLE email_codes ADD COLUMN window_start INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE email_codes ADD COLUMN sends INTEGER NOT NULL DEFAULT 0;
 )sql",
 };
 

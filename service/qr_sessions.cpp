@@ -23,9 +23,14 @@ std::optional<QrSession> QrSessions::get(const std::string& id, int64_t now) {
   return s;
 }
 
-void QrSessions::mark_consumed(const std::string& id) {
+std::optional<QrSession> QrSessions::claim(const std::string& id, int64_t now) {
   std::lock_guard lock(mutex_);
-  if (auto it = sessions_.find(id); it != sessions_.end()) it->second.consumed = true;
+  const auto it = sessions_.find(id);
+  if (it == sessions_.end()) return std::nullopt;
+  QrSession s = it->second;
+  if (s.consumed || (now >= s.expires_at && s.status != "failed")) s.status = "expired";
+  if (s.status == "confirmed") it->second.consumed = true;
+  return s;
 }
 
 bool QrSessions::advance(const std::string& id, const std::string& status, const std::string& email, int64_t now) {

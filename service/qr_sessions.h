@@ -24,7 +24,9 @@ class QrSessions {
   std::string create(int64_t now);
   // The session as seen at `now` (expired once its time ran out).
   std::optional<QrSession> get(const std::string& id, int64_t now);
-  void mark_consumed(const std::string& id);
+  // As get(), and a confirmed session is consumed by this call: of several
+  // concurrent polls one sees "confirmed", the others "expired".
+  std::optional<QrSession> claim(const std::string& id, int64_t now);
   // false when there is no such session or the status is unknown.
   bool advance(const std::string& id, const std::string& status, const std::string& email, int64_t now);
 

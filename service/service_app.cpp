@@ -89,7 +89,7 @@ void ServiceApp::add_routes() {
   };
   http_->set_socket_options(reuse_addr_only);
   https_->set_socket_options(reuse_addr_only);
-  http_->set_payload_max_length(64 * 1024 * 1024);
+  http_->set_payload_max_length(kMaxBodyBytes);
   https_->set_payload_max_length(ObjectStore::kMaxObjectBytes + 1024);
   router_ = std::make_unique<ApiRouter>(*http_, *db_, options_.test_hooks ? &ctx_->faults : nullptr,
                                         options_.cors_origins);

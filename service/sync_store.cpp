@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "clock.h"
+#include "json_input.h"
 
 namespace kavro::service {
 
@@ -27,6 +28,9 @@ Result<const json*> rows_of(const json& body, std::string_view wire_key) {
   for (const auto& row : *it) {
     if (!row.is_object()) return fail("同步数据格式错误：" + std::string(wire_key) + " 中有不是对象的记录");
     if (!row_id(row)) return fail("同步数据格式错误：" + std::string(wire_key) + " 中有缺少 id 的记录");
+    // What is stored here every client must be able to download and keep.
+    if (json_depth(row, kMaxRowDepth) > kMaxRowDepth)
+      return fail("同步数据格式错误：" + std::string(wire_key) + " 中有嵌套过深的记录");
   }
   return &*it;
 }
@@ -41,7 +45,13 @@ std::optional<std::string> row_id(const json& row) {
     if (s.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
     return s;
   }
-  if (it->is_number_integer()) return it->dump();
+  // Clients hold numbers as doubles: an integer id must read back exactly.
+  constexpr uint64_t kMaxSafe = (uint64_t{1} << 53) - 1;
+  if (it->is_number_unsigned()) return it->get<uint64_t>() <= kMaxSafe ? std::optional(it->dump()) : std::nullopt;
+  if (it->is_number_integer()) {
+    const int64_t id = it->get<int64_t>();
+    return id >= -static_cast<int64_t>(kMaxSafe) && id <= static_cast<int64_t>(kMaxSafe) ? std::optional(it->dump()) : std::nullopt;
+  }
   return std::nullopt;
 }
 
@@ -238,7 +248,8 @@ Result<json> SyncStore::upload_fruit(const std::string& user_id, const json& bod
     for (auto row : *it) {
       const auto id = row.is_object() ? row_id(row) : std::nullopt;
       const auto ref = row.is_object() ? row.find(required) : row.end();
-      if (!id || ref == row.end() || !ref->is_string() || ref->get_ref<const std::string&>().empty()) {
+      if (!id || ref == row.end() || !ref->is_string() || ref->get_ref<const std::string&>().empty() ||
+          json_depth(row, kMaxRowDepth) > kMaxRowDepth) {
         errors.push_back(std::string(key) + " 记录缺少 id 或 " + required);
         continue;
       }

@@ -49,6 +49,16 @@ describe('desktop route (api_request)', () => {
     ['text ending in a status', '服务不可用 (503)', { message: '服务不可用 (503)', status: 503 }],
     ['plain text', 'Command api_request not found', { message: 'Command api_request not found', status: 0 }],
     ['empty rejection', '', { message: '网络请求失败', status: 0 }],
+    // The relay's failures before an answer read as in the browser route.
+    ['relay time-out', { message: '网络请求失败: Operation timed out after 20000 milliseconds with 0 bytes received', status: 0 },
+      { message: '网络请求超时，请稍后重试', status: 0 }],
+    ['relay connect time-out', { message: '网络请求失败: Connection timed out after 20001 milliseconds', status: 0 },
+      { message: '网络请求超时，请稍后重试', status: 0 }],
+    ['relay refused', { message: '网络请求失败: Couldn\'t connect to server', status: 0 },
+      { message: '无法连接同步服务器，请检查网络或跨域配置', status: 0 }],
+    ['relay client not built', { message: '网络客户端初始化失败: out of memory', status: 0 },
+      { message: '无法连接同步服务器，请检查网络或跨域配置', status: 0 }],
+    ['service message that looks alike', { message: '网络请求失败: 上游错误', status: 502 }, { message: '网络请求失败: 上游错误', status: 502 }],
   ])('%s', (_name, reason, expected) => {
     const error = relayFailure(reason);
     expect(error).toBeInstanceOf(ApiError);

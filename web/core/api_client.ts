@@ -5,6 +5,7 @@ import type { Bridge } from './bridge';
 import type { ApiRequest, HttpMethod } from './ipc_commands';
 import { diagnosticStep } from './diagnostics';
 import { requireEffortAccount, type EffortAccount } from './effort_account';
+import { log } from './log';
 import { DATA_DOMAINS, type Domain, type SyncData } from './sync_data';
 import {
   assertUploadAccepted, type AuxiliaryKind, uploadBody, validateAuxiliary, validateDownload,
@@ -52,11 +53,23 @@ export type UploadHandler = (token: string, data: Partial<SyncData>) => Promise<
 
 const isObject = (v: unknown): v is Record<string, unknown> => Boolean(v) && typeof v === 'object' && !Array.isArray(v);
 
+export const TIMEOUT_MESSAGE = '网络请求超时，请稍后重试';
+export const UNREACHABLE_MESSAGE = '无法连接同步服务器，请检查网络或跨域配置';
+
+// The relay's own failures before any answer carry the HTTP client's English
+// cause; the user sees the texts of the browser route instead.
+const RELAY_NO_ANSWER = /^(网络请求失败|网络客户端初始化失败): /;
+
 /** The `ApiError` of a rejected `api_request`. */
 export function relayFailure(reason: unknown): ApiError {
   if (isObject(reason) && 'message' in reason && 'status' in reason) {
     const status = Number(reason.status);
-    return new ApiError(String(reason.message ?? '') || '请求失败', Number.isFinite(status) ? status : 0);
+    const message = String(reason.message ?? '');
+    if (RELAY_NO_ANSWER.test(message) && !(status > 0)) {
+      log('WARN', '网络请求失败', message);
+      return new ApiError(/timed out|timeout/i.test(message) ? TIMEOUT_MESSAGE : UNREACHABLE_MESSAGE, 0);
+    }
+    return new ApiError(message || '请求失败', Number.isFinite(status) ? status : 0);
   }
   const text = String(reason instanceof Error ? reason.message : (reason ?? '')) || '网络请求失败';
   const match = /\((\d{3})\)$/.exec(text);
@@ -161,7 +174,7 @@ export class KavroApi {
       return payload.data;
     } catch (error) {
       if (error instanceof ApiError) throw error;
-      throw new ApiError(timedOut ? '网络请求超时，请稍后重试' : '无法连接同步服务器，请检查网络或跨域配置', 0);
+      throw new ApiError(timedOut ? TIMEOUT_MESSAGE : UNREACHABLE_MESSAGE, 0);
     } finally {
       clearTimeout(timer);
     }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFakeBridge } from './bridge_fake';
 import { diagnosticStep, logTaskSnapshot, startDiagnostic } from './diagnostics';
 import { installGlobalLogging } from './global_logging';
-import { setPageLogger } from './log';
+import { flushLogs, pageLogger, setPageLogger } from './log';
 import { LOG_STORAGE_KEY, LogBuffer } from './log_buffer';
 import { shareLogs } from './share_logs';
 
@@ -38,6 +38,33 @@ describe('global hooks', () => {
       { level: 'ERROR', tag: '全局异常', message: '{"message":"boom","file":"a.js","line":3}' },
       { level: 'INFO', tag: '导航', message: '/app/tasks' },
     ]);
+  });
+});
+
+describe('a failing log write', () => {
+  it('goes to the real console once, even when the console was wrapped before the buffer existed', async () => {
+    setPageLogger(null); // the buffer is made on first use, after the wrap
+    const printed: unknown[][] = [];
+    const realWarn = vi.spyOn(console, 'warn').mockImplementation((...args: unknown[]) => void printed.push(args));
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new Error('QuotaExceededError');
+    });
+    const uninstall = installGlobalLogging('1.20.2', { desktop: false });
+    try {
+      console.info('first entry');
+      const done = await Promise.race([
+        flushLogs().then(() => 'flushed'),
+        new Promise((resolve) => setTimeout(() => resolve('still writing'), 1000)),
+      ]);
+      expect(done).toBe('flushed');
+      expect(setItem).toHaveBeenCalledTimes(1);
+      expect(printed).toEqual([['日志写入失败', expect.stringContaining('QuotaExceededError')]]);
+      expect(pageLogger()!.queue).toEqual([]);
+    } finally {
+      uninstall();
+      setItem.mockRestore();
+      realWarn.mockRestore();
+    }
   });
 });
 

@@ -101,19 +101,34 @@ describe('writing from the last written record', () => {
     expect(host.read('u1').outbox.map((e) => e.entityId)).toEqual(['kept', 'new']);
   });
 
-  it('a load that began before the page\'s own write does not take the place of that write', async () => {
+  it('a load that began before the page\'s own write finished does not take the place of that write', async () => {
     const { host, store } = countingStore();
     const before = host.read('u1');
-    await store.stage('u1', [entry('a', { updated_at: 1 })]);
     const load = host.handlers.storage_load_state!;
+    let answer: (record: typeof before) => void = () => undefined;
     host.handlers.storage_load_state = () => {
       host.handlers.storage_load_state = load;
-      return before;
+      return new Promise((resolve) => (answer = resolve));
     };
-    await store.loadState('u1');
+    const loading = store.loadState('u1');
+    await store.stage('u1', [entry('a', { updated_at: 1 })]);
+    answer(before);
+    await loading;
     await store.stage('u1', [entry('b', { updated_at: 2 })]);
     expect(host.refused).toBe(0);
     expect(host.read('u1').outbox.map((e) => e.entityId)).toEqual(['a', 'b']);
+  });
+
+  it('after the file was reset, the record cached before never overwrites what others wrote since', async () => {
+    const { host, store } = countingStore();
+    await store.stage('u1', [entry('mine', { updated_at: 1 })]);
+    host.files.delete('u1'); // reset while the program runs
+    expect((await store.loadState('u1')).revision).toBe(0);
+    host.write('u1', { outbox: [entry('theirs', { updated_at: 3 })], revision: 1 });
+    await store.stage('u1', [entry('mine-2', { updated_at: 2 })]);
+    const saved = host.read('u1');
+    expect(saved.outbox.map((e) => e.entityId)).toEqual(['theirs', 'mine-2']);
+    expect(saved.revision).toBe(2);
   });
 
   it('consecutive writes of a page load the record once and store what fresh loads would', async () => {

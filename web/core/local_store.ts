@@ -37,6 +37,8 @@ export class LocalStore {
    * callers must not change.
    */
   private readonly written = new Map<string, LocalStoreFile>();
+  /** Desktop only: per user, how many writes of this page have succeeded. */
+  private readonly writes = new Map<string, number>();
   private readonly now: () => number;
   private readonly attempts: number;
 
@@ -86,6 +88,7 @@ export class LocalStore {
         // The host stamps its own time; ours is close enough for a record nothing reads it from.
         record.updatedAt = this.now();
         this.written.set(userId, record);
+        this.writes.set(userId, (this.writes.get(userId) ?? 0) + 1);
         return result;
       }
       log('WARN', '本地写入竞争', { accountRef: diagnosticId(userId), revision: expectedRevision, attempt });
@@ -95,12 +98,14 @@ export class LocalStore {
 
   /** Always read from the host or local storage: what it returns belongs to the caller. */
   async loadState(userId: string): Promise<LocalStoreFile> {
+    const writesBefore = this.writes.get(userId) ?? 0;
     const record = await this.readRecord(userId);
-    // The page's next write starts from this record unless it holds this revision or a later
-    // one (a load that began before the page's own write). A copy: what a load returns belongs
-    // to the caller, who may change it.
-    const held = this.written.get(userId);
-    if (this.bridge.desktop && (!held || held.revision < record.revision)) {
+    // The page's next write starts from what the file held last seen, whatever its revision: a
+    // file reset while the program runs goes back to a lower one, and a record cached before
+    // must never be written over what others wrote since. Only a write of this page that
+    // finished during the load is newer than the load. A copy: what a load returns belongs to
+    // the caller, who may change it.
+    if (this.bridge.desktop && (this.writes.get(userId) ?? 0) === writesBefore) {
       this.written.set(userId, structuredClone(record));
     }
     return record;

@@ -49,6 +49,9 @@ export class LogBuffer {
   readonly queue: LogEntry[] = [];
   private timer: unknown = null;
   private running: Promise<void> | null = null;
+  // Set while a failed write is reported: whatever that report logs (a wrapped
+  // console, in whatever order start-up ran) must not become a new entry.
+  private reporting = false;
 
   constructor(
     private readonly bridge: Bridge,
@@ -58,6 +61,7 @@ export class LogBuffer {
   ) {}
 
   log(level: LogLevel, tag: string, ...values: unknown[]): void {
+    if (this.reporting) return;
     this.queue.push({ at: this.clock.now(), level, tag, message: safeLogMessage(values) });
     if (this.queue.length > LOG_QUEUE_LIMIT) this.queue.splice(0, this.queue.length - LOG_QUEUE_LIMIT);
     if (this.timer === null) {
@@ -91,7 +95,14 @@ export class LogBuffer {
       try {
         await this.write(batch);
       } catch (cause) {
-        this.reportFailure('日志写入失败', safeLogMessage([cause]));
+        this.reporting = true;
+        try {
+          this.reportFailure('日志写入失败', safeLogMessage([cause]));
+        } catch {
+          // The console itself failed; nothing else to tell.
+        } finally {
+          this.reporting = false;
+        }
       }
     }
   }

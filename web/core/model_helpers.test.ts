@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { uuid, parseJson } from './model_ids';
 import { appColorToCss, parseAppColor, propertyOptions, resolvePropertyOptionLabel } from './model_properties';
-import { eventsForList, isActiveFocusSession, isTopLevelTodo, listSort, todosForList } from './model_status';
+import {
+  eventsForList, isActiveEvent, isActiveFocusSession, isRecordVisibleEvent, isTopLevelTodo, listSort, todosForList,
+} from './model_status';
 import { userStorageId } from './account';
 
 describe('ids and JSON', () => {
@@ -23,6 +25,17 @@ describe('ids and JSON', () => {
 });
 
 describe('status and ordering', () => {
+  it.each<[Record<string, unknown> | null, boolean, boolean]>([
+    [{ id: 'e' }, true, true], // no status: a live event
+    [{ id: 'e', status: 'NORMAL' }, true, true],
+    [{ id: 'e', status: 'archived' }, false, true],
+    [{ id: 'e', status: 'deleted' }, false, false],
+    [null, false, false],
+  ])('event %j: active %s, records visible %s', (event, active, visible) => {
+    expect(isActiveEvent(event)).toBe(active);
+    expect(isRecordVisibleEvent(event)).toBe(visible);
+  });
+
   it('sorts by sort order, ties by Chinese name', () => {
     const rows = [{ name: '乙', sort_order: 1 }, { name: '甲', sortOrder: 1 }, { name: 'z' }];
     expect(listSort(rows).map((r) => r.name)).toEqual(['z', '甲', '乙']);

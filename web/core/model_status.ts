@@ -55,7 +55,8 @@ export function isActiveEvent(event: Row): boolean {
 }
 
 export function isRecordVisibleEvent(event: Row): boolean {
-  const s = lower(event?.status, '');
+  if (!event) return false;
+  const s = lower(event.status, 'normal');
   return s === 'normal' || s === 'archived';
 }
 

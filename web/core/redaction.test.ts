@@ -34,6 +34,25 @@ describe('safeLogMessage values', () => {
     });
   });
 
+  it('redacts what objects and arrays under id keys hold; only the ids become references', () => {
+    const logged = JSON.parse(
+      safeLogMessage([
+        {
+          userId: { token: 'T0K3N', id: 'u-1' },
+          user_id: { email: 'a@b.c', plan: 'free' },
+          ids: [{ content: '我的日记' }, 'r-1', ['r-2', { password: 'pw' }]],
+          entityIds: 'see x@y.cn',
+        },
+      ]),
+    );
+    expect(logged).toEqual({
+      userId: { token: '[已隐藏]', id: `ref:${diagnosticId('u-1')}` },
+      user_id: { email: '[已隐藏]', plan: 'free' },
+      ids: [{ content: '[已隐藏]' }, `ref:${diagnosticId('r-1')}`, [`ref:${diagnosticId('r-2')}`, { password: '[已隐藏]' }]],
+      entityIds: `ref:${diagnosticId('see x@y.cn')}`,
+    });
+  });
+
   it('parses a JSON text argument and hides its token member', () => {
     expect(JSON.parse(safeLogMessage(['{"token":"abc","ok":true}']))).toEqual({ token: '[已隐藏]', ok: true });
   });

@@ -61,6 +61,17 @@ export function redactText(text: string): string {
   return out.slice(0, MAX_TEXT);
 }
 
+// Under an id key only the ids themselves become references; anything else
+// held there (objects, texts inside arrays of objects) is cleaned like any value.
+function cleanIds(value: unknown, depth: number, seen: Set<object>): unknown {
+  if (typeof value === 'string' || typeof value === 'number') return idReference(value);
+  if (!Array.isArray(value)) return clean(value, depth, seen);
+  if (seen.has(value)) return '[循环引用]';
+  if (depth >= MAX_DEPTH) return '[省略]';
+  seen.add(value);
+  return value.slice(0, 20).map((item) => cleanIds(item, depth + 1, seen));
+}
+
 function clean(value: unknown, depth: number, seen: Set<object>): unknown {
   if (value instanceof Error) {
     return { message: clean(value.message, depth + 1, seen), stack: clean(value.stack, depth + 1, seen) };
@@ -84,7 +95,7 @@ function clean(value: unknown, depth: number, seen: Set<object>): unknown {
   const out: Record<string, unknown> = {};
   for (const [key, item] of Object.entries(value).slice(0, 40)) {
     if (sensitiveKey(key)) out[key] = HIDDEN;
-    else if (idKey(key)) out[key] = Array.isArray(item) ? item.slice(0, 20).map(idReference) : idReference(item);
+    else if (idKey(key)) out[key] = cleanIds(item, depth + 1, seen);
     else out[key] = clean(item, depth + 1, seen);
   }
   return out;

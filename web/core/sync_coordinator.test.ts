@@ -7,7 +7,8 @@ import type { ApiRequest } from './ipc_commands';
 import { LocalStore } from './local_store';
 import { DATA_DOMAINS, DOMAIN_KEYS, wireKey, type Domain, type SyncRow } from './sync_data';
 import {
-  ACCOUNT_CHANGED, AccountChangedError, blockedBy, EFFORT_UNSETTLED, reduceDomainEntries, SyncCoordinator, UNKNOWN_ENTITIES,
+  ACCOUNT_CHANGED, AccountChangedError, blockedBy, EFFORT_UNSETTLED, reduceDomainEntries, ROWS_REFUSED, SyncCoordinator,
+  UNKNOWN_ENTITIES,
 } from './sync_coordinator';
 
 type Answer = (input: ApiRequest) => unknown;
@@ -186,6 +187,27 @@ describe('flush', () => {
     await coordinator.stage('u1', { todos: [row('t', 1)] });
     await expect(coordinator.flush(api, 'T', 'u1', always)).rejects.toThrow(UNKNOWN_ENTITIES);
     expect((await store.loadOutbox('u1')).map((e) => e.id)).toEqual(['x']);
+  });
+
+  it('keeps rows the service would refuse apart and uploads the rest', async () => {
+    const { coordinator, api, store, requests } = setup();
+    let deep: unknown = 1;
+    for (let i = 0; i < 64; i += 1) deep = [deep];
+    await coordinator.stage('u1', {
+      task_lists: [row('l', 1)],
+      todos: [row(' ', 1), row(1.5 as never, 1), row('t', 1), row('deep', 1, { x: deep })],
+      goals: [row('g', 1)],
+    });
+    await expect(coordinator.flush(api, 'T', 'u1', always)).rejects.toThrow(ROWS_REFUSED);
+    expect(requests.map((r) => r.path)).toEqual(['api/task/sync-upload', 'api/todo/sync-upload', 'api/goal/sync-upload']);
+    expect((requests[1].body as { todos: SyncRow[] }).todos).toEqual([row('t', 1)]);
+    expect((await store.loadOutbox('u1')).map((e) => e.entityId)).toEqual([' ', '1.5', 'deep']);
+  });
+
+  it('stages halves of surrogate pairs as replacement characters', async () => {
+    const { coordinator, store } = setup();
+    await coordinator.stage('u1', { todos: [row('t', 1, { title: '切\ud83d', note: '\ud83d\ude00' })] });
+    expect((await store.loadOutbox('u1'))[0].payload).toEqual(row('t', 1, { title: '切\uFFFD', note: '\ud83d\ude00' }));
   });
 
   it('a 401 stops the flush and leaves the outbox', async () => {

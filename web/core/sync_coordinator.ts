@@ -14,11 +14,14 @@ import { DATA_DOMAINS, type Domain, DOMAIN_KEYS, isCollectionKey, type SyncData,
 import { AUXILIARY_KINDS } from './sync_wire';
 import { timestampMillis } from './time';
 import { uuid } from './model_ids';
+import { diagnosticId } from './redaction';
+import { rowRefusal, wellFormedValue } from './row_rules';
 
 export const SYNC_NETWORK_LOCK = 'kavro-clock:sync-network';
 export const ACCOUNT_CHANGED = '账号已切换，本次同步已停止';
 export const EFFORT_UNSETTLED = '服务器尚未确认努力值，已保留记录等待重试';
 export const UNKNOWN_ENTITIES = '待上传队列包含未知数据类型，已保留原数据';
+export const ROWS_REFUSED = '待上传队列包含服务器无法接受的记录，已另行保留，其余数据已上传';
 
 export const DOMAIN_DEPENDENCIES: Partial<Record<Domain, readonly Domain[]>> = {
   event: ['task', 'tag'],
@@ -79,6 +82,27 @@ export function reduceDomainEntries(domain: Domain, entries: readonly OutboxEntr
   return data;
 }
 
+const rowKey = (entry: OutboxEntry) => `${entry.entity}\u0000${entry.entityId}`;
+
+/** The rows (by `rowKey`) whose latest staged version the service would refuse; each is logged. */
+function refusedRows(domain: Domain, entries: readonly OutboxEntry[]): Set<string> {
+  const latest = new Map<string, OutboxEntry>();
+  for (const entry of entries) {
+    const current = latest.get(rowKey(entry));
+    if (!current || timestampMillis(entryRow(entry).updated_at) >= timestampMillis(entryRow(current).updated_at)) {
+      latest.set(rowKey(entry), entry);
+    }
+  }
+  const apart = new Set<string>();
+  for (const [key, entry] of latest) {
+    const reason = rowRefusal(entryRow(entry));
+    if (!reason) continue;
+    apart.add(key);
+    log('WARN', '同步跳过记录', { domain, entity: entry.entity, entityRef: diagnosticId(entry.entityId), reason });
+  }
+  return apart;
+}
+
 function countBy<T>(items: readonly T[], key: (item: T) => string): Record<string, number> {
   const out: Record<string, number> = {};
   for (const item of items) out[key(item)] = (out[key(item)] ?? 0) + 1;
@@ -121,7 +145,8 @@ export class SyncCoordinator {
         const rows = partial[collection];
         if (!Array.isArray(rows)) continue;
         for (const row of rows as SyncRow[]) {
-          entries.push({ id: uuid(), entity: collection, entityId: String(row.id), op: 'upsert', payload: row, createdAt: now });
+          const payload = wellFormedValue(row);
+          entries.push({ id: uuid(), entity: collection, entityId: String(payload.id), op: 'upsert', payload, createdAt: now });
         }
       }
     }
@@ -131,10 +156,15 @@ export class SyncCoordinator {
   async flush(api: KavroApi, token: string, userId: string, isCurrent: IsCurrent, diagnostics: DiagnosticFields = {}): Promise<void> {
     const outbox = await diagnosticStep('读取待上传队列', diagnostics, () => this.store.loadOutbox(userId));
     log('INFO', '同步队列', { ...diagnostics, count: outbox.length, entities: countBy(outbox, (e) => e.entity) });
+    let refused = 0;
     for (const domain of DATA_DOMAINS) {
       check(isCurrent);
       const collections = DOMAIN_KEYS[domain] as readonly string[];
-      const taken = outbox.filter((e) => collections.includes(e.entity));
+      const queued = outbox.filter((e) => collections.includes(e.entity));
+      // A row the service would refuse stays in the outbox, apart, and does not hold back the rest.
+      const apart = refusedRows(domain, queued);
+      refused += apart.size;
+      const taken = apart.size === 0 ? queued : queued.filter((e) => !apart.has(rowKey(e)));
       if (taken.length === 0) continue;
       const data = reduceDomainEntries(domain, taken);
       const unique = Object.values(data).reduce<number>((n, rows) => n + (rows as unknown[]).length, 0);
@@ -157,6 +187,7 @@ export class SyncCoordinator {
       );
     }
     if (outbox.some((e) => !isCollectionKey(e.entity))) throw new Error(UNKNOWN_ENTITIES);
+    if (refused > 0) throw new Error(ROWS_REFUSED);
   }
 
   async download(

@@ -22,6 +22,13 @@ describe('timestampMillis', () => {
     ['2024-01-02T08:00:00Z', Date.UTC(2024, 0, 2, 8, 0)],
     ['not a date', 0],
     [{}, 0],
+    // Other values convert as numbers do: a boolean, a Date, an object with valueOf.
+    [true, 1000],
+    [false, 0],
+    [new Date(1_700_000_000_123), 1_700_000_000_123],
+    [[1_700_000_000], 1_700_000_000_000],
+    [{ valueOf: () => 1_700_000_000 }, 1_700_000_000_000],
+    [Symbol('x'), 0],
   ])('timestampMillis(%j) = %d', (value, expected) => expect(timestampMillis(value)).toBe(expected));
 });
 

@@ -5,10 +5,20 @@ function parseDateText(text: string): number {
   return Number.isFinite(ms) ? ms : 0;
 }
 
+// The value as a number the way the language converts it (true is 1, a Date its
+// time); values that cannot be converted give NaN.
+function toNumber(value: unknown): number {
+  try {
+    return Number(value);
+  } catch {
+    return NaN;
+  }
+}
+
 /** Milliseconds for sync, merge and cursors: numbers below 10^12 are seconds; truncated. */
 export function timestampMillis(value: unknown): number {
   if (value === null || value === undefined || value === '') return 0;
-  const n = typeof value === 'number' ? value : typeof value === 'string' && value.trim() !== '' ? Number(value) : NaN;
+  const n = typeof value === 'string' ? (value.trim() !== '' ? Number(value) : NaN) : toNumber(value);
   if (Number.isFinite(n)) return Math.trunc(n > 0 && n < 1e12 ? n * 1000 : n);
   if (typeof value !== 'string') return 0;
   // "2024-01-02 08:00" parses as local time once the blank becomes "T".

@@ -216,11 +216,26 @@ bool has_escaped_surrogate(std::string_view text) {
   return false;
 }
 
+// A number with a positive exponent of three or more digits. The strict
+// reader refuses some of those that are finite (0e400); such texts go its
+// way, so both ways agree on every number.
+bool has_long_exponent(std::string_view text) {
+  for (size_t at = text.find_first_of("eE"); at != std::string_view::npos; at = text.find_first_of("eE", at + 1)) {
+    if (at == 0 || !((text[at - 1] >= '0' && text[at - 1] <= '9') || text[at - 1] == '.')) continue;
+    size_t p = at + 1;
+    if (p < text.size() && text[p] == '+') ++p;
+    size_t digits = 0;
+    while (p + digits < text.size() && text[p + digits] >= '0' && text[p + digits] <= '9') ++digits;
+    if (digits >= 3) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF") || text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return nullptr;
-  if (has_escaped_surrogate(text)) return nullptr;
+  if (has_escaped_surrogate(text) || has_long_exponent(text)) return nullptr;
   std::shared_ptr<Arena> arena(take_arena().release(), give_back);
   const size_t need = text.size() + simdjson::SIMDJSON_PADDING;
   if (arena->input_capacity < need) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -25,8 +26,96 @@ namespace kavro::store {
 namespace {
 
 // The reader recurses per level, but DepthGuard refuses a container before
-// the reader descends into it, so the call stack stays bounded.
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+// the reader descends into it, so the call stack stays bounded. Numbers
+// come as their text and are converted here: the reader's own conversion
+// is inexact and can read past its tables on long fractions.
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
+
+constexpr std::string_view kNumberTooBig = "Number too big to be stored in double";
+
+// The value of a number token that already follows the JSON grammar.
+// Integers without fraction or exponent stay integers while they fit;
+// everything else is the correctly rounded double. Results that would be
+// infinite are refused; those below the smallest double become zero.
+std::optional<JsonValue> number_value(std::string_view s) {
+  const char* begin = s.data();
+  const char* end = begin + s.size();
+  if (s.find_first_of(".eE") == std::string_view::npos) {
+    if (s.starts_with('-')) {
+      std::int64_t i = 0;
+      if (auto r = std::from_chars(begin, end, i); r.ec == std::errc{} && r.ptr == end) return JsonValue(i);
+    } else {
+      std::uint64_t u = 0;
+      if (auto r = std::from_chars(begin, end, u); r.ec == std::errc{} && r.ptr == end) return JsonValue(u);
+    }
+  }
+  double d = 0;
+  const auto r = std::from_chars(begin, end, d);
+  if (r.ptr != end) return std::nullopt;
+  if (r.ec == std::errc{}) {
+    if (!std::isfinite(d)) return std::nullopt;
+    return JsonValue(d);
+  }
+  // Out of range: tell overflow from underflow by the decimal exponent of
+  // the first significant digit.
+  const bool negative = s.starts_with('-');
+  const size_t e_at = s.find_first_of("eE");
+  const std::string_view mantissa = s.substr(negative ? 1 : 0, e_at == std::string_view::npos ? std::string_view::npos : e_at - (negative ? 1 : 0));
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return JsonValue(negative ? -0.0 : 0.0);
+  std::int64_t magnitude = first < point ? static_cast<std::int64_t>(point - first) : -static_cast<std::int64_t>(first - point) + 1;
+  if (e_at != std::string_view::npos) {
+    std::string_view exp = s.substr(e_at + 1);
+    const bool exp_negative = exp.starts_with('-');
+    if (exp.starts_with('-') || exp.starts_with('+')) exp.remove_prefix(1);
+    std::int64_t e = 0;
+    for (char c : exp) e = std::min<std::int64_t>(e * 10 + (c - '0'), 1'000'000'000);
+    magnitude += exp_negative ? -e : e;
+  }
+  if (magnitude > 0) return std::nullopt;
+  return JsonValue(negative ? -0.0 : 0.0);
+}
+
+bool is_high_surrogate(unsigned u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The four hex digits of a \u escape at `at` (the backslash); -1 when it is none.
+int escape_unit(std::string_view text, size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  unsigned u = 0;
+  const auto r = std::from_chars(text.data() + at + 2, text.data() + at + 6, u, 16);
+  return r.ec == std::errc{} && r.ptr == text.data() + at + 6 ? static_cast<int>(u) : -1;
+}
+
+// The text with every escape of a lone surrogate (half of a pair, as
+// JavaScript writes a cut emoji) replaced by the escape of U+FFFD, which
+// has the same length, so offsets in messages stay true. Nothing when the
+// text holds none.
+std::optional<std::string> replace_lone_surrogates(std::string_view text) {
+  std::optional<std::string> out;
+  for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+    const int unit = escape_unit(text, at);
+    if (unit < 0) {
+      at += 2;  // any other escape, the escaped byte included
+      continue;
+    }
+    const auto u = static_cast<unsigned>(unit);
+    if (is_high_surrogate(u)) {
+      const int next = escape_unit(text, at + 6);
+      if (next >= 0 && is_low_surrogate(static_cast<unsigned>(next))) {
+        at += 12;
+        continue;
+      }
+    }
+    if (is_high_surrogate(u) || is_low_surrogate(u)) {
+      if (!out) out.emplace(text);
+      out->replace(at + 2, 4, "fffd");
+    }
+    at += 6;
+  }
+  return out;
+}
 
 // A length-bounded stream; a NUL inside the text reads as its end, which the
 // end check after parsing turns into an error.
@@ -45,7 +134,16 @@ class DepthGuard {
   bool Int64(int64_t i) { return doc_.Int64(i); }
   bool Uint64(uint64_t u) { return doc_.Uint64(u); }
   bool Double(double d) { return doc_.Double(d); }
-  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    std::optional<JsonValue> number = number_value({s, n});
+    if (!number) {
+      number_too_big_ = true;
+      return false;
+    }
+    if (number->IsDouble()) return doc_.Double(number->GetDouble());
+    return number->IsUint64() ? doc_.Uint64(number->GetUint64()) : doc_.Int64(number->GetInt64());
+  }
+  bool number_too_big() const { return number_too_big_; }
   bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
   bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
   bool StartObject() { return enter() && doc_.StartObject(); }
@@ -61,6 +159,7 @@ class DepthGuard {
   JsonDocument& doc_;
   int depth_ = 0;
   bool too_deep_ = false;
+  bool number_too_big_ = false;
 };
 
 // Walks a text until it reaches the value at a path (or that container's
@@ -132,20 +231,27 @@ std::string position_text(std::string_view text, size_t offset) {
 Result<std::shared_ptr<JsonDocument>> parse_json(std::string_view text) {
   // The stream below would skip a byte-order mark; a store text has none.
   if (text.starts_with("\xEF\xBB\xBF")) return fail("Invalid value" + position_text(text, 0));
+  // The reader would turn a lone surrogate into bytes that are not UTF-8
+  // (or refuse it); it reads as U+FFFD instead.
+  const std::optional<std::string> repaired = replace_lone_surrogates(text);
+  const std::string_view input = repaired ? std::string_view(*repaired) : text;
   auto doc = std::make_shared<JsonDocument>();
-  rapidjson::MemoryStream memory(text.data(), text.size());
+  rapidjson::MemoryStream memory(input.data(), input.size());
   TextStream stream(memory);
   rapidjson::ParseResult result;
   bool too_deep = false;
+  bool too_big = false;
   auto generate = [&](JsonDocument& target) {
     DepthGuard guard(target);
     rapidjson::Reader reader;
     result = reader.Parse<kParseFlags>(stream, guard);
     too_deep = guard.too_deep();
+    too_big = guard.number_too_big();
     return !result.IsError();
   };
   doc->Populate(generate);
   if (too_deep) return fail("recursion limit exceeded" + position_text(text, result.Offset()));
+  if (too_big) return fail(std::string(kNumberTooBig) + position_text(text, result.Offset()));
   if (result.IsError()) {
     std::string reason = rapidjson::GetParseError_En(result.Code());
     if (!reason.empty() && reason.back() == '.') reason.pop_back();
@@ -156,6 +262,8 @@ Result<std::shared_ptr<JsonDocument>> parse_json(std::string_view text) {
 }
 
 std::string describe_fault(std::string_view text, const JsonFault& fault) {
+  const std::optional<std::string> repaired = replace_lone_surrogates(text);
+  if (repaired) text = *repaired;
   rapidjson::MemoryStream memory(text.data(), text.size());
   TextStream stream(memory);
   PathLocator locator(fault, stream);
@@ -586,7 +694,7 @@ class TreeWriter {
   // the order found for a key sequence is kept and reused.
   const Shape& shape_of(const JsonValue::Member* members, size_t count) {
     const std::string_view first = as_view(members[0].name), last = as_view(members[count - 1].name);
-    const size_t slot = (count * 31 + first.size() * 7 + last.size() + static_cast<unsigned char>(first[0])) % kShapeSlots;
+    const size_t slot = (count * 31 + first.size() * 7 + last.size() + (first.empty() ? 0u : static_cast<unsigned char>(first[0]))) % kShapeSlots;
     Shape& shape = shapes_[slot];
     if (shape.names.size() == count) {
       bool same = true;
