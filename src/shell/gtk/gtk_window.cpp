@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "bridge_script.h"
-#include "child_environment.h"
 #include "bulk_wire.h"
 #include "command.h"
 #include "sealed_memfd.h"
@@ -54,11 +53,9 @@ bool is_local_uri(const char* uri) { return uri && std::string_view(uri).starts_
 
 void open_in_system_browser(const char* uri) {
   GError* error = nullptr;
-  GAppLaunchContext* context = child_environment::launch_context_for_other_programs();
-  if (!g_app_info_launch_default_for_uri(uri, context, &error)) {
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
     if (error) g_error_free(error);
   }
-  g_object_unref(context);
 }
 
 using ReadyNote = std::pair<std::string, std::string>;  // label, file
