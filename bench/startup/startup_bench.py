@@ -167,10 +167,12 @@ for key, what, unit in FIGURES:
         print(f"  {NAMES[kind]:32} {text}")
 print("windows open at the PSS sample:", {k: sorted({r['windows'] for r in results[k]}) for k in KINDS})
 for base in ("trivial", "app"):
-    print(f"ratios host / {NAMES[base]}:")
+    print(f"ratios host / {NAMES[base]} (of the medians; in brackets the median and range of the runs' own ratios):")
     for key, what, _ in FIGURES:
         h, b = median("host", key), median(base, key)
-        ratio = f"{h / b:.2f}x" if h and b else "n/a"
+        pairs = [hr[key] / br[key] for hr, br in zip(results["host"], results[base]) if hr[key] and br[key]]
+        spread = f" [{statistics.median(pairs):.2f}x, {min(pairs):.2f}-{max(pairs):.2f}]" if pairs else ""
+        ratio = f"{h / b:.2f}x{spread}" if h and b else "n/a"
         budget = f"  (budget {BUDGETS[key]:.1f}x: {'met' if h and b and h / b <= BUDGETS[key] else 'NOT met'})" \
             if base == "trivial" and key in BUDGETS else ""
-        print(f"  {what:48} {ratio}{budget}")
+        print(f"  {what:44} {ratio}{budget}")
