@@ -19,6 +19,8 @@ import { fileStoreBridge } from './file_store';
 const binary = process.env.KAVRO_SERVICE ?? join(process.cwd(), 'build/service/kavro_service');
 const SIZES = (process.env.KAVRO_BENCH_ROWS ?? '20000').split(',').map(Number).sort((a, b) => a - b);
 const SEED_CHUNK = 2_000;
+/** The staging benches' data set, MiB of JSON (KAVRO_BENCH_STAGE_MIB, default 10). */
+const STAGE_MIB = Number(process.env.KAVRO_BENCH_STAGE_MIB ?? 10);
 let seeded = 0;
 let service: ChildProcess;
 let base = '';
@@ -149,7 +151,7 @@ describe('sync', () => {
     let n = 0;
     const what = fresh ? 'first change of a page: load' : 'later change: no load';
     bench(
-      `stage one change with a 10 MB data set (${what}, add entry, compare-and-set save${memory ? '; page share only, no file I/O' : ', file with fsync'})`,
+      `stage one change with a ${STAGE_MIB} MiB data set (${what}, add entry, compare-and-set save${memory ? '; page share only, no file I/O' : ', file with fsync'})`,
       async () => {
         n += 1;
         const stager = fresh ? new SyncCoordinator(new LocalStore(bridge), null) : coordinator;
@@ -162,7 +164,7 @@ describe('sync', () => {
           const t = Date.now();
           // Rows until the data set's JSON text is 10 MiB of UTF-8.
           const todos: Record<string, unknown>[] = [];
-          for (let i = 0, bytes = 0; bytes < 10 * 1024 * 1024; i += 1) {
+          for (let i = 0, bytes = 0; bytes < STAGE_MIB * 1024 * 1024; i += 1) {
             todos.push({ ...row(i, t), note: 'x'.repeat(120) });
             bytes += Buffer.byteLength(JSON.stringify(todos[i])) + 1;
           }
