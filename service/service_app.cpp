@@ -89,6 +89,11 @@ void ServiceApp::add_routes() {
   };
   http_->set_socket_options(reuse_addr_only);
   https_->set_socket_options(reuse_addr_only);
+  // A reply leaves in two writes (head, then body). With Nagle on, the body
+  // waits for the client's delayed ACK of the head, about 40 ms on every
+  // other request of a kept-alive connection. Accepted sockets inherit this.
+  http_->set_tcp_nodelay(true);
+  https_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxBodyBytes);
   https_->set_payload_max_length(ObjectStore::kMaxObjectBytes + 1024);
   router_ = std::make_unique<ApiRouter>(*http_, *db_, options_.test_hooks ? &ctx_->faults : nullptr,

@@ -1,7 +1,15 @@
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "service_flags.h"
 #include "test_service.h"
@@ -91,6 +99,52 @@ TEST(ServiceAppTest, ServesTheBuiltWebAppAtTheRoot) {
     EXPECT_EQ(svc.get("/api/nothing", "", {{"Accept", "text/html"}}).body, failure("接口不存在"));
   }
   std::filesystem::remove_all(web);
+}
+
+// The service runs in this process: its end of a connection is one of our
+// own descriptors, the socket whose peer is the client's local address.
+std::optional<int> service_end_of(int client) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (::getsockname(client, reinterpret_cast<sockaddr*>(&local), &length) != 0) return std::nullopt;
+  DIR* fds = ::opendir("/proc/self/fd");
+  std::optional<int> found;
+  while (dirent* entry = fds ? ::readdir(fds) : nullptr) {
+    const int fd = std::atoi(entry->d_name);
+    sockaddr_in peer{};
+    socklen_t peer_length = sizeof peer;
+    if (fd <= 2 || fd == client || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) != 0) continue;
+    if (peer.sin_family == AF_INET && peer.sin_port == local.sin_port && peer.sin_addr.s_addr == local.sin_addr.s_addr)
+      found = fd;
+  }
+  if (fds) ::closedir(fds);
+  return found;
+}
+
+// Without TCP_NODELAY a kept-alive connection stalls about 40 ms on every
+// other reply (the body waits for the delayed ACK of the head), so the
+// service's ends of both listeners must carry it.
+TEST(ServiceAppTest, ConnectionsSendWithoutWaitingForAcks) {
+  TestService svc;
+  for (const int port : {svc.app().port(), svc.app().https_port()}) {
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << port;
+    // The listener accepts on its own thread: look until it has.
+    std::optional<int> server_end;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(server_end = service_end_of(client)) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(server_end) << port;
+    int nodelay = 0;
+    socklen_t size = sizeof nodelay;
+    ASSERT_EQ(::getsockopt(*server_end, IPPROTO_TCP, TCP_NODELAY, &nodelay, &size), 0);
+    EXPECT_NE(nodelay, 0) << port;
+    ::close(client);
+  }
 }
 
 // The binary as scripts and e2e tests run it.

@@ -1,7 +1,7 @@
-// The bridge as the app uses it: window.__KAVRO_IPC__.invoke with a 10 MiB
-// record from the page to the host and back, through our GTK shell, the
-// argument reader and the reply envelope. Prints medians as JSON lines.
-// Run under a display: xvfb-run -a ./build/bench/ipc/kavro_ipc_bench [MiB] [runs]
+// The bridge as the app uses it: window.__KAVRO_IPC__.invoke with a record of
+// each size from the page to the host and back, through our GTK shell, the
+// argument reader and the reply envelope. Prints medians as one JSON line per size.
+// Run under a display: xvfb-run -a ./build/bench/ipc/kavro_ipc_bench [MiB,MiB,...] [runs]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +13,9 @@
 namespace {
 
 const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
-const MIB = +new URLSearchParams(location.search).get('mib') || 10;
+const SIZES = (new URLSearchParams(location.search).get('mib') || '10').split(',').map(Number);
 const RUNS = +new URLSearchParams(location.search).get('runs') || 7;
-function makeRecord() {
+function makeRecord(MIB) {
   // A store-like record: rows with ids, Chinese titles and stamps.
   const rows = [];
   let size = 0;
@@ -38,14 +38,26 @@ async function time(fn, runs) {
   times.sort((a, b) => a - b);
   return {median_ms: +times[times.length >> 1].toFixed(1), min_ms: +times[0].toFixed(1)};
 }
-async function main() {
-  const record = makeRecord();
+// performance.now() is coarse in WebKit: small calls are timed in batches.
+async function perCallUs(fn, batch, runs) {
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const t0 = performance.now();
+    for (let k = 0; k < batch; k++) await fn();
+    times.push((performance.now() - t0) * 1000 / batch);
+  }
+  times.sort((a, b) => a - b);
+  return {median_us: +times[times.length >> 1].toFixed(1), min_us: +times[0].toFixed(1), batch, runs};
+}
+async function measure(MIB) {
+  const record = makeRecord(MIB);
   const text = JSON.stringify({input: record});
   const utf8 = new TextEncoder().encode(text);
   const bytes = utf8.length;
   const back = await ipc.invoke('bench_echo', {input: record});
   const correct = JSON.stringify(back) === JSON.stringify(record);
-  const out = {
+  return {
+    mib: MIB,
     record_bytes: bytes,
     correct,
     there_and_back: await time(() => ipc.invoke('bench_echo', {input: record}), RUNS),
@@ -57,9 +69,12 @@ async function main() {
     // UTF-8 conversions of the same text in the page (the bridge decodes large replies).
     page_encode: await time(() => new TextEncoder().encode(text), 7),
     page_decode: await time(() => new TextDecoder().decode(utf8), 7),
-    small_invoke: await time(() => ipc.invoke('bench_small', {}), 200),
   };
-  await ipc.invoke('bench_report', {text: JSON.stringify(out)});
+}
+async function main() {
+  for (const mib of SIZES) await ipc.invoke('bench_print', {text: JSON.stringify(await measure(mib))});
+  const small = await perCallUs(() => ipc.invoke('bench_small', {}), 1000, 7);
+  await ipc.invoke('bench_report', {text: JSON.stringify({small_invoke: small})});
 }
 main().catch((e) => ipc.invoke('bench_report', {text: JSON.stringify({error: String(e)})}));
 </script>)HTML";
@@ -95,10 +110,11 @@ int main(int argc, char** argv) {
     }
     if (name == "bench_source") return resolve(kavro::CommandReply::value(g_stored));
     if (name == "bench_small") return resolve(kavro::CommandReply::value(R"({"version":"1.20.2"})"));
-    if (name == "bench_report") {
+    if (name == "bench_report" || name == "bench_print") {
       auto text = view->required_string("text");
       std::printf("%s\n", text ? text->c_str() : text.error().message.c_str());
       std::fflush(stdout);
+      if (name == "bench_print") return resolve(kavro::CommandReply::null());
       app_ptr->exit(0);
       return resolve(kavro::CommandReply::null());
     }

@@ -1,9 +1,12 @@
-// Reading the byte array of attachment_put: the args of a picture of the
+// Reading the byte array of attachment_put: the args of a picture of each
 // given size (random bytes, so most take three digits), read into bytes.
+//   kavro_relay_bench [MiB,MiB,...] [benchmark flags]   (default 1,20)
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "attachment_put_request.h"
 
@@ -31,8 +34,23 @@ void BM_ReadAttachmentArgs(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * args.size()));
   state.counters["json_MB"] = static_cast<double>(args.size()) / 1e6;
 }
-BENCHMARK(BM_ReadAttachmentArgs)->Arg(1 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::string_view sizes = "1,20";
+  if (argc > 1 && argv[1][0] != '-') {
+    sizes = argv[1];
+    --argc;
+    ++argv;
+  }
+  auto* bench = benchmark::RegisterBenchmark("BM_ReadAttachmentArgs", BM_ReadAttachmentArgs);
+  while (!sizes.empty()) {
+    const size_t comma = std::min(sizes.find(','), sizes.size());
+    bench->Arg(static_cast<int64_t>(std::atof(std::string(sizes.substr(0, comma)).c_str()) * (1 << 20)));
+    sizes.remove_prefix(std::min(comma + 1, sizes.size()));
+  }
+  bench->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,8 +1,10 @@
-// Uploads 20,000 rows across all sync domains to a real kavro_service (in
+// Uploads N rows across all sync domains to a real kavro_service (in
 // process, loopback HTTP, temporary data folder) and downloads them all,
-// printing rows per second. Run by hand; see README.md.
+// printing rows per second, for each N given. Run by hand; see README.md.
+//   service_sync_bench [rows,rows,...]   (default 20000)
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +44,7 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 
 }  // namespace
 
-int main() {
-  const int total_rows = std::getenv("KAVRO_BENCH_ROWS") ? std::atoi(std::getenv("KAVRO_BENCH_ROWS")) : 20000;
+int run_size(int total_rows) {
   const auto base = std::getenv("KAVRO_BENCH_DIR") ? std::filesystem::path(std::getenv("KAVRO_BENCH_DIR"))
                                                    : std::filesystem::current_path();
   const auto dir = base / ("service_bench_" + std::to_string(::getpid()));
@@ -123,7 +124,7 @@ int main() {
   }
   const double down_s = seconds_since(down0);
 
-  std::printf("rows: %d uploaded in %zu requests, %zu downloaded in %zu requests\n", made, bodies.size(), rows_down,
+  std::printf("\nrows: %d uploaded in %zu requests, %zu downloaded in %zu requests\n", made, bodies.size(), rows_down,
               sync_domains().size());
   std::printf("upload:   %.3f s, %.0f rows/s, %.1f MB/s of JSON\n", up_s, made / up_s, bytes_up / up_s / 1e6);
   std::printf("download: %.3f s, %.0f rows/s, %.1f MB/s of JSON\n", down_s, rows_down / down_s,
@@ -132,4 +133,20 @@ int main() {
   app->reset();
   std::filesystem::remove_all(dir);
   return rows_down == static_cast<size_t>(made) ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  std::string sizes = argc > 1 ? argv[1] : "20000";
+  int status = 0;
+  for (size_t at = 0; at <= sizes.size();) {
+    const size_t comma = std::min(sizes.find(',', at), sizes.size());
+    const int rows = std::atoi(sizes.substr(at, comma - at).c_str());
+    if (rows <= 0) {
+      std::fprintf(stderr, "usage: %s [rows,rows,...]\n", argv[0]);
+      return 2;
+    }
+    status |= run_size(rows);
+    at = comma + 1;
+  }
+  return status;
 }

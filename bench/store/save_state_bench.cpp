@@ -1,5 +1,6 @@
-// storage_save_state of a 10 MB record against a plain write + fsync +
+// storage_save_state of a record of each size against a plain write + fsync +
 // rename (+ folder fsync) of the same bytes, interleaved in one run.
+//   store_save_bench [MB,MB,...] [benchmark flags]   (default 10)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <time.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +30,12 @@ struct Fixture {
   std::uint64_t revision = 0;
   std::string file_bytes;
 
-  Fixture() {
+  explicit Fixture(double mb) {
     const char* base = std::getenv("KAVRO_BENCH_DIR");
-    root = fs::path(base ? base : fs::current_path().c_str()) / "kavro-store-bench";
+    root = fs::path(base ? base : fs::current_path().c_str()) / ("kavro-store-bench-" + std::to_string(::getpid()) + "-" + std::to_string(mb));
     fs::remove_all(root);
     paths.data_dir = root / "app";
-    const char* size = std::getenv("KAVRO_BENCH_MB");
-    state = kavro::bench::sample_state(static_cast<size_t>((size ? std::atof(size) : 10.0) * 1e6));
+    state = kavro::bench::sample_state(static_cast<size_t>(mb * 1e6));
     save();  // the first save creates the file; later ones replace it
     std::ifstream in(paths.data_dir / "sync-data-bench.json", std::ios::binary);
     std::ostringstream s;
@@ -55,9 +57,12 @@ struct Fixture {
   }
 };
 
-Fixture& fixture() {
-  static Fixture f;
-  return f;
+// A size's record and files are made when its first case runs, and kept.
+Fixture& fixture(double mb) {
+  static std::map<double, std::unique_ptr<Fixture>> made;
+  auto& f = made[mb];
+  if (!f) f = std::make_unique<Fixture>(mb);
+  return *f;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -76,8 +81,8 @@ void report_cpu(benchmark::State& st, double cpu_ms) {
   st.counters["cpu_ms"] = benchmark::Counter(cpu_ms, benchmark::Counter::kAvgIterations);
 }
 
-void BM_StorageSaveState(benchmark::State& st) {
-  auto& f = fixture();
+void BM_StorageSaveState(benchmark::State& st, double mb) {
+  auto& f = fixture(mb);
   double cpu_ms = 0;
   for (auto _ : st) {
     const std::string args = f.args();  // building the IPC text is the caller's work
@@ -94,8 +99,8 @@ void BM_StorageSaveState(benchmark::State& st) {
   st.counters["file_MB"] = static_cast<double>(f.file_bytes.size()) / 1e6;
 }
 
-void BM_PlainWriteFsyncRename(benchmark::State& st) {
-  auto& f = fixture();
+void BM_PlainWriteFsyncRename(benchmark::State& st, double mb) {
+  auto& f = fixture(mb);
   const fs::path target = f.paths.data_dir / "plain.json", tmp = f.paths.data_dir / "plain.json.tmp";
   double cpu_ms = 0;
   for (auto _ : st) {
@@ -121,12 +126,27 @@ void BM_PlainWriteFsyncRename(benchmark::State& st) {
   report_cpu(st, cpu_ms);
 }
 
-BENCHMARK(BM_StorageSaveState)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainWriteFsyncRename)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<double> sizes;
+  if (argc > 1 && argv[1][0] != '-') {
+    for (std::string_view list = argv[1]; !list.empty();) {
+      const size_t comma = std::min(list.find(','), list.size());
+      sizes.push_back(std::atof(std::string(list.substr(0, comma)).c_str()));
+      list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    --argc;
+    ++argv;
+  }
+  if (sizes.empty()) sizes.push_back(10);
+  for (double mb : sizes) {
+    const std::string suffix = "/" + std::to_string(static_cast<int>(mb)) + "MB";
+    benchmark::RegisterBenchmark(("BM_StorageSaveState" + suffix).c_str(), BM_StorageSaveState, mb)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark(("BM_PlainWriteFsyncRename" + suffix).c_str(), BM_PlainWriteFsyncRename, mb)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+  }
   // Interleaved repetitions so both sides see the same disk and load.
   std::vector<char*> args(argv, argv + argc);
   std::string reps = "--benchmark_repetitions=20", interleave = "--benchmark_enable_random_interleaving=true";

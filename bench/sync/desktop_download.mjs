@@ -1,6 +1,8 @@
-// A full sync run (flush, then download of 20,000 rows, merged and saved) in the real host's
-// main window against a fresh kavro_service seeded with 20,000 todos. Prints figures; run by hand:
-//   xvfb-run -a dbus-run-session -- node bench/sync/desktop_download.mjs   (from the repository root, after a build)
+// A full sync run (flush, then download of N rows, merged and saved) in the real host's main window
+// against a fresh kavro_service seeded with N todos, for each size given (rising), `runs` times each.
+// Prints figures with the cost per row; run by hand from the repository root, after a build:
+//   xvfb-run -a dbus-run-session -- node bench/sync/desktop_download.mjs [rows,rows,...] [runs]
+// (default 20000 rows, 3 runs).
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -19,10 +21,17 @@ const email = 'b@kavro.test';
 await serviceCall(service.base, 'api/auth/send-email-code', { email, force_send: true });
 let { code } = await serviceCall(service.base, `__test/email-code?email=${email}`);
 const { token } = await serviceCall(service.base, 'api/auth/email-login', { email, code });
+const sizes = (process.argv[2] ?? '20000').split(',').map(Number).sort((a, b) => a - b);
+const runs = Number(process.argv[3] ?? 3);
 const t = Date.now();
-for (let s = 0; s < 20000; s += 2000) {
-  await fetch(new URL('api/todo/sync-upload', service.base), { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ todos: Array.from({ length: 2000 }, (_, k) => ({ id: `00000000-0000-4000-8000-${String(s + k).padStart(12, '0')}`, name: `任务 ${s + k}`, task_list_id: 'l', status: 'active', sort_order: s + k, created_at: t, updated_at: t })), todo_groups: [], todo_execution_records: [] }) });
+let seeded = 0;
+async function seed(rows) {
+  for (let s = seeded; s < rows; s += 2000) {
+    const n = Math.min(2000, rows - s);
+    await fetch(new URL('api/todo/sync-upload', service.base), { method: 'POST', headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ todos: Array.from({ length: n }, (_, k) => ({ id: `00000000-0000-4000-8000-${String(s + k).padStart(12, '0')}`, name: `任务 ${s + k}`, task_list_id: 'l', status: 'active', sort_order: s + k, created_at: t, updated_at: t })), todo_groups: [], todo_execution_records: [] }) });
+  }
+  seeded = rows;
 }
 const { browser, driver } = await startSession(join(buildDir, 'src/kavro_time'));
 try {
@@ -32,9 +41,17 @@ try {
   await serviceCall(service.base, 'api/auth/send-email-code', { email, force_send: true });
   ({ code } = await serviceCall(service.base, `__test/email-code?email=${email}`));
   await call('signIn', service.base, email, code);
-  for (let i = 0; i < 3; i++) {
-    const s = performance.now();
-    const r = await call('sync', service.base, true);
-    console.log('full sync run (flush + download 20,000 rows, merged, saved):', (performance.now() - s).toFixed(0), 'ms', JSON.stringify(r));
+  for (const rows of sizes) {
+    await seed(rows);
+    const times = [];
+    for (let i = 0; i < runs; i++) {
+      const s = performance.now();
+      const r = await call('sync', service.base, true);
+      times.push(performance.now() - s);
+      console.log(`full sync run (flush + download ${rows} rows, merged, saved): ${times[i].toFixed(0)} ms`, JSON.stringify(r));
+    }
+    const sorted = [...times].sort((a, b) => a - b);
+    const median = sorted[sorted.length >> 1];
+    console.log(`${rows} rows: median ${median.toFixed(0)} ms (min ${sorted[0].toFixed(0)}, max ${sorted.at(-1).toFixed(0)}), ${(median / rows * 1000).toFixed(1)} us/row`);
   }
 } finally { await browser.deleteSession().catch(() => {}); driver.kill('SIGTERM'); await service.stop(); }

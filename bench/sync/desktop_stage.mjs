@@ -1,13 +1,14 @@
-// One staged change against a 10 MB data set in the real host (desktop route): the page
+// One staged change against a data set of MIB MiB (default 10) in the real host (desktop route): the page
 // loads the record, adds the entry and saves it with compare-and-set through the host's store
 // commands, which write the file with fsync. Prints figures; run by hand:
-//   xvfb-run -a dbus-run-session -- node bench/sync/desktop_stage.mjs BUILD_DIR
+//   xvfb-run -a dbus-run-session -- node bench/sync/desktop_stage.mjs BUILD_DIR [MIB]
 import { mkdtempSync, readdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { build } from 'vite';
 
 const buildDir = resolve(process.argv[2] ?? 'build');
+const stageMiB = Number(process.argv[3] ?? 10); // the data set's size in MiB of JSON
 const home = mkdtempSync(join(tmpdir(), 'kavro-bench-home-'));
 Object.assign(process.env, { HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_STATE_HOME: join(home, 'state'), WEBKIT_DISABLE_COMPOSITING_MODE: '1' });
 const { startSession } = await import('../../e2e/desktop/harness.mjs');
@@ -33,7 +34,7 @@ try {
   const t = Date.now();
   // Rows until the data set's JSON text is 10 MiB of UTF-8.
   const todos = [];
-  for (let i = 0, bytes = 0; bytes < 10 * 1024 * 1024; i += 1) {
+  for (let i = 0, bytes = 0; bytes < stageMiB * 1024 * 1024; i += 1) {
     todos.push({
       id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`, name: `任务 ${i}`, task_list_id: 'bench-list', status: 'active',
       is_completed: i % 3 === 0, sort_order: i, created_at: t, updated_at: t, note: 'x'.repeat(120),

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "child_environment.h"
-
 namespace kavro::logging {
 
 namespace {
@@ -25,10 +23,7 @@ std::string file_uri(const std::filesystem::path& path) {
 }
 
 void open_folder(const RevealRequest& request) {
-  if (request.folder_uri.empty()) return;
-  GAppLaunchContext* context = child_environment::launch_context_for_other_programs();
-  g_app_info_launch_default_for_uri(request.folder_uri.c_str(), context, nullptr);
-  g_object_unref(context);
+  if (!request.folder_uri.empty()) g_app_info_launch_default_for_uri(request.folder_uri.c_str(), nullptr, nullptr);
 }
 
 void on_show_items_reply(GObject* source, GAsyncResult* result, gpointer data) {

@@ -144,9 +144,8 @@ function receivedAt(value: unknown): number {
 
 /** Strictly rising receipt time, so a later receipt always passes the merge's age test. */
 export function effortReceiptAt(data: SyncData | null, now: number): number {
-  const d = normalizeSyncData(data);
-  let latest = receivedAt(d.effort_account);
-  for (const row of rowsOf(d, 'effort_records')) latest = Math.max(latest, receivedAt(row));
+  let latest = receivedAt(data?.effort_account);
+  for (const row of rowsOf(data, 'effort_records')) latest = Math.max(latest, receivedAt(row));
   return Math.max(now, latest + 1);
 }
 

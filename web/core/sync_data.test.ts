@@ -47,6 +47,19 @@ describe('mergeEntities', () => {
     expect(mergeEntities(stored, incoming).map((r) => r.v)).toEqual(values);
   });
 
+  it.each<[string, SyncRow[], string[]]>([
+    ['out of order', [row('a', 1), row('b', 3), row('c', 2)], ['b@3', 'c@2', 'a@1']],
+    ['a repeated id (the later row stays)', [row('a', 3), row('b', 2), row('a', 1)], ['b@2', 'a@1']],
+    ['already in order', [row('a', 3), row('b', 2), row('c', 2)], ['a@3', 'b@2', 'c@2']],
+  ])('with nothing incoming, a stored collection %s comes out newest first, once per id', (_name, stored, rows) => {
+    const ids = (list: SyncRow[]) => list.map((r) => `${r.id}@${String(r.updated_at)}`);
+    const merged = mergeEntities(stored, []);
+    expect(ids(merged)).toEqual(rows);
+    // Merging what a merge built changes nothing, with or without new rows.
+    expect(ids(mergeEntities(merged, []))).toEqual(rows);
+    expect(ids(mergeEntities(merged, [row('z', 0)]))).toEqual([...rows, 'z@0']);
+  });
+
   it('sorts newest first, ties in map order (stored, then arrival)', () => {
     const merged = mergeEntities([row('s1', 5), row('s2', 9)], [row('n1', 5), row('n2', 9)]);
     expect(merged.map((r) => r.id)).toEqual(['s2', 'n2', 's1', 'n1']);

@@ -103,12 +103,18 @@ export function normalizeSyncData(data: unknown): SyncData {
   const out: SyncData = { ...createEmptySyncData(), ...source };
   for (const key of SYNC_ARRAY_KEYS) {
     const value = out[key];
-    out[key] = Array.isArray(value) ? value.filter(hasUsableId) : [];
+    // A clean collection is kept as it is (values are never mutated): every domain's commit
+    // normalises the whole data set, and copies of large collections made most of its garbage.
+    out[key] = Array.isArray(value) ? (value.every(hasUsableId) ? value : value.filter(hasUsableId)) : [];
   }
   return out;
 }
 
+/** Collections that `mergeEntities` built: newest first, one row per id. */
+const mergedCollections = new WeakSet<readonly SyncRow[]>();
+
 function sortedNewestFirst(rows: readonly SyncRow[]): boolean {
+  if (mergedCollections.has(rows)) return true;
   const ids = new Set<string>();
   let previous = Infinity;
   for (const row of rows) {
@@ -123,7 +129,10 @@ function sortedNewestFirst(rows: readonly SyncRow[]): boolean {
 
 /** Union by id; an incoming row wins only when strictly newer; newest first, ties in map order. */
 export function mergeEntities(stored: SyncRow[], incoming: SyncRow[]): SyncRow[] {
-  if (incoming.length === 0 && sortedNewestFirst(stored)) return stored.slice();
+  if (incoming.length === 0 && sortedNewestFirst(stored)) {
+    mergedCollections.add(stored);
+    return stored;
+  }
   // Times are read once per row: data sets hold tens of thousands of rows.
   const byId = new Map<string, { row: SyncRow; at: number }>();
   for (const row of stored) byId.set(String(row.id), { row, at: timestampMillis(row.updated_at) });
@@ -134,7 +143,9 @@ export function mergeEntities(stored: SyncRow[], incoming: SyncRow[]): SyncRow[]
     if (!current || at > current.at) byId.set(id, { row, at });
   }
   // Array.prototype.sort is stable: equal times keep the map order.
-  return [...byId.values()].sort((a, b) => b.at - a.at).map((entry) => entry.row);
+  const merged = [...byId.values()].sort((a, b) => b.at - a.at).map((entry) => entry.row);
+  mergedCollections.add(merged);
+  return merged;
 }
 
 function receivedAt(value: unknown): number {

@@ -11,7 +11,6 @@
 #include "app_config.h"
 #include "app_context.h"
 #include "app_icon.h"
-#include "child_environment.h"
 #include "asset_catalog.h"
 #include "dispatcher.h"
 #include "gtk_shell.h"
@@ -114,8 +113,6 @@ int run(int argc, char** argv) {
   bool restart = app.restart_requested();
   shell::set_current_app(nullptr);
   if (restart) {
-    // The new process sets its own web process variables, or keeps the user's.
-    child_environment::clear_for_exec();
     execv("/proc/self/exe", argv);
     std::perror("restart failed");
   }

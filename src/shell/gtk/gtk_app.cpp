@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "child_environment.h"
 #include "gtk_shell.h"
 #include "gtk_window.h"
 
@@ -257,8 +256,6 @@ int GtkShellApp::run(int argc, char** argv) {
   // 128 MiB of free heap stays with the process.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 128 << 20);
-  // The same for the web processes, through the environment they inherit.
-  child_environment::prepare_for_web_processes();
   impl_->application = gtk_application_new(impl_->options.app_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(impl_->application, "activate", G_CALLBACK(Impl::on_activate), impl_.get());
   int status = g_application_run(G_APPLICATION(impl_->application), argc, argv);

@@ -9,8 +9,8 @@
 #include <ctime>
 #include <memory>
 
+#include "bench_probe.h"
 #include "bridge_script.h"
-#include "child_environment.h"
 #include "bulk_wire.h"
 #include "command.h"
 #include "context_menu.h"
@@ -55,29 +55,23 @@ bool is_local_uri(const char* uri) { return uri && std::string_view(uri).starts_
 
 void open_in_system_browser(const char* uri) {
   GError* error = nullptr;
-  GAppLaunchContext* context = child_environment::launch_context_for_other_programs();
-  if (!g_app_info_launch_default_for_uri(uri, context, &error)) {
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
     if (error) g_error_free(error);
   }
-  g_object_unref(context);
 }
 
 using ReadyNote = std::pair<std::string, std::string>;  // label, file
 
-void note_bench_ready(WebKitUserContentManager*, JSCValue*, gpointer data) {
+void note_bench_ready(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
   auto* note = static_cast<ReadyNote*>(data);
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  if (FILE* f = std::fopen(note->second.c_str(), "a")) {
-    std::fprintf(f, "%s %lld\n", note->first.c_str(), static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fclose(f);
-  }
+  bench_note(note->second.c_str(), note->first, webkit_javascript_result_get_js_value(message));
 }
 
-// For bench/startup only: notes when the first script of each page runs.
+// For bench/startup only: notes how far each page got, and when (bench_probe.h).
 void add_bench_ready_probe(WebKitUserContentManager* content, const std::string& label, const char* file) {
-  WebKitUserScript* probe = webkit_user_script_new("window.webkit.messageHandlers.benchReady.postMessage(0)",
-                                                   WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  const char* batch = g_getenv("KAVRO_BENCH_BATCH");
+  const std::string script = bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5);
+  WebKitUserScript* probe = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, probe);
   webkit_user_script_unref(probe);

@@ -1,0 +1,76 @@
+// For bench/startup only, injected when KAVRO_BENCH_READY_FILE is set: the
+// page notes when its first script runs ("script"), its load event
+// ("load") and the first frame after its body shows something ("paint").
+// In "main" it then times small calls in batches (the bridge's invoke in the
+// host, a raw script message with reply in the bare program) and asks for the
+// other windows. Shared by the host and bench/startup's bare program.
+#pragma once
+
+#include <jsc/jsc.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace kavro::shell::gtk {
+
+inline std::string bench_probe_script(const std::string& label, int batch, int batches) {
+  std::string script = R"JS((() => {
+  const post = (m) => window.webkit.messageHandlers.benchReady.postMessage(m);
+  const label = __LABEL__, batch = __BATCH__, batches = __BATCHES__;
+  post('script');
+  const ipc = window.__KAVRO_IPC__;
+  const call = ipc ? () => ipc.invoke('desktop_app_info') : () => window.webkit.messageHandlers.benchEcho.postMessage(0);
+  async function timeCalls() {
+    const perCallUs = [];
+    for (let b = 0; b < batches; b++) {
+      const t0 = performance.now();
+      for (let k = 0; k < batch; k++) await call();
+      perCallUs.push(((performance.now() - t0) * 1000 / batch).toFixed(1));
+    }
+    post('invoke ' + perCallUs.join(','));
+    post('opening');
+    if (ipc) {
+      await ipc.invoke('focus_float_toggle');
+      await ipc.invoke('debug_storage_open');
+    } else {
+      post('open-others');
+    }
+  }
+  addEventListener('load', () => {
+    post('load');
+    const look = () => {
+      const body = document.body;
+      const shows = body && (body.innerText.trim() !== '' || body.querySelector('img,svg,canvas'));
+      if (!shows) return requestAnimationFrame(look);
+      requestAnimationFrame(() => setTimeout(() => {
+        post('paint');
+        if (label === 'main') timeCalls().catch((e) => post('error ' + String(e)));
+      }));
+    };
+    requestAnimationFrame(look);
+  });
+})();)JS";
+  auto put = [&script](const std::string& key, const std::string& value) {
+    script.replace(script.find(key), key.size(), value);
+  };
+  put("__LABEL__", "'" + label + "'");  // labels are our own plain words
+  put("__BATCH__", std::to_string(batch));
+  put("__BATCHES__", std::to_string(batches));
+  return script;
+}
+
+// Appends "<label> <monotonic ns> <message>" to `file`.
+inline void bench_note(const char* file, const std::string& label, JSCValue* message) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char* text = jsc_value_to_string(message);
+  if (FILE* f = std::fopen(file, "a")) {
+    std::fprintf(f, "%s %lld %s\n", label.c_str(), static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                 text ? text : "");
+    std::fclose(f);
+  }
+  g_free(text);
+}
+
+}  // namespace kavro::shell::gtk
