@@ -21,6 +21,9 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**'],
+    // Component tests drive antd with simulated typing; on a busy two-core machine a few take
+    // seconds. The limit catches a hang, not a slow run.
+    testTimeout: 30_000,
     projects: [
       // The whole suite in the zone of the test run (Asia/Shanghai).
       { extends: true, test: { name: 'web' } },
@@ -35,6 +38,7 @@ export default defineConfig({
           environment: 'jsdom',
           include: ['{todos,plans,events}/**/*.test.{ts,tsx}'],
           env: { TZ: 'America/New_York' },
+          testTimeout: 30_000,
         },
       },
     ],
