@@ -23,7 +23,7 @@ export function cardSlotUpdates(taskItems: readonly Row[], type: string, entity:
   }
   if (found) {
     if (found.type === type && listOf(found.task_list_id) === listId && found.status === status) return [];
-    return [{ ...found, type, task_list_id: listId, status, updated_at: Math.max(now, timestampMillis(found.updated_at)) } as SyncRow];
+    return [{ ...found, type, task_list_id: listId, status, updated_at: Math.max(now, timestampMillis(found.updated_at)) } as unknown as SyncRow];
   }
   let sortOrder = 0;
   if (type !== 'TODO_QUADRANT') {
