@@ -162,7 +162,7 @@ describe('sleep actions', () => {
       task_items: [{ id: 'sleep_check_in-g', type: 'SLEEP_CHECK_IN', entity_id: 'g', task_list_id: 'L', status: 'active', updated_at: 1 }],
     });
     await deleteSleepGoal(h.deps, goal);
-    const sent = h.uploads[0][1];
+    const sent = h.uploads[0][1] as Record<string, SyncRow[]>;
     expect([sent.sleep_goals, sent.sleep_records, sent.sleep_naps, sent.task_items].map((r) => r?.map((x) => [x.id, x.status]))).toEqual([
       [['g', 'deleted']], [['r1', 'deleted']], [['n1', 'deleted']], [['sleep_check_in-g', 'deleted']],
     ]);
