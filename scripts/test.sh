@@ -31,11 +31,12 @@ run_suite ctest xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
 run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --reporter=default \
   --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"
 
-# The day engines of plans, goals and events again in a zone with daylight saving: a due
+# The day engines of plans, goals, events, sleep, the cycle and the ledger again in a zone with
+# daylight saving: a due
 # day or a day count must not move with the clock change.
 run_suite "vitest (TZ=America/New_York)" env TZ=America/New_York timeout --kill-after=30 600 \
   npx vitest run --config web/vite.config.ts --reporter=default --reporter=junit \
-  --outputFile.junit="$PWD/$RESULTS/vitest-new-york.xml" web/plans web/events
+  --outputFile.junit="$PWD/$RESULTS/vitest-new-york.xml" web/plans web/events web/health web/ledger
 
 # End-to-end suites: each e2e/<suite>/run.sh writes $RESULTS/e2e-<suite>.xml.
 for suite in e2e/*/run.sh; do

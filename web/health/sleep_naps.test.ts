@@ -7,12 +7,14 @@ import {
   checkNapDialog, deletedNap, editedNap, isPendingNap, napDaily, napDialogDefaults, napDurationSuffix, napPeriodStats, napsOf, newNap, validateNap,
 } from './sleep_naps';
 import { timelineGeometry } from './sleep_timeline';
-import { zonedTimestamp } from './sleep_time';
+import { systemTimeZone, zonedTimestamp } from './sleep_time';
 
 const SH = 'Asia/Shanghai';
 const MIN = 60_000;
 const HOUR = 60 * MIN;
-const at = (date: string, h: number, m = 0) => zonedTimestamp(date, h * 60 + m, SH);
+// Naps are counted by device days: build the fixture instants in the device zone.
+const LOCAL = systemTimeZone();
+const at = (date: string, h: number, m = 0) => zonedTimestamp(date, h * 60 + m, LOCAL);
 const nap = (start: number, end: number | null, extra: Partial<SleepNap> = {}): SleepNap => ({
   id: `n${start}`, sleep_goal_id: 'g', start_time: start, end_time: end, timezone_id: SH, source: 'MANUAL', status: 'active', created_at: 1, updated_at: 1, ...extra,
 });
@@ -92,7 +94,7 @@ describe('the nap dialog', () => {
 });
 
 describe('the 48-hour timeline', () => {
-  const rec = (type: 'SLEEP' | 'WAKE', cycleDate: string, time: number, zone = SH): SleepRecord => ({
+  const rec = (type: 'SLEEP' | 'WAKE', cycleDate: string, time: number, zone = LOCAL): SleepRecord => ({
     id: `${type}${time}`, sleep_goal_id: 'g', occurrence_key: '', cycle_date: cycleDate, record_type: type, record_time: time,
     timezone_id: zone, source: 'MANUAL', status: 'active', created_at: 0, updated_at: 0,
   });
@@ -101,7 +103,7 @@ describe('the 48-hour timeline', () => {
     const now = at('2025-09-03', 15);
     const records = [rec('SLEEP', '2025-09-02', at('2025-09-02', 23)), rec('WAKE', '2025-09-02', at('2025-09-03', 7)), rec('SLEEP', '2025-08-30', at('2025-08-30', 23))];
     const naps = [nap(at('2025-09-03', 13), at('2025-09-03', 13, 5)), nap(at('2025-09-03', 14), null), nap(at('2025-09-03', 10), null, { id: 'pending' })];
-    const g = timelineGeometry(records, naps, now, SH);
+    const g = timelineGeometry(records, naps, now, LOCAL);
     const round = (x: number) => Math.round(x * 1e6) / 1e6;
     expect(g.sleepBars.map((b) => [b.key, round(b.left), round(b.width), b.label])).toEqual([['2025-09-02', round((23 / 48) * 100), round((8 / 48) * 100), '8h0m']]);
     expect(g.napBars.map((b) => [round(b.left), round(b.width), b.label])).toEqual([
@@ -114,8 +116,8 @@ describe('the 48-hour timeline', () => {
   });
 
   it('a marker shows the time of the zone it was recorded in', () => {
-    const now = at('2025-09-03', 15);
-    const g = timelineGeometry([rec('WAKE', '2025-09-02', at('2025-09-03', 7), 'Europe/Berlin')], [], now, SH);
+    const now = zonedTimestamp('2025-09-03', 15 * 60, SH);
+    const g = timelineGeometry([rec('WAKE', '2025-09-02', zonedTimestamp('2025-09-03', 7 * 60, SH), 'Europe/Berlin')], [], now, SH);
     expect(g.markers[0].label).toBe('01:00');
   });
 });
