@@ -32,8 +32,7 @@ run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.co
   --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"
 
 # The day engines of plans, goals, events, sleep, the cycle and the ledger again in a zone with
-# daylight saving: a due
-# day or a day count must not move with the clock change.
+# daylight saving: a due day or a day count must not move with the clock change.
 run_suite "vitest (TZ=America/New_York)" env TZ=America/New_York timeout --kill-after=30 600 \
   npx vitest run --config web/vite.config.ts --reporter=default --reporter=junit \
   --outputFile.junit="$PWD/$RESULTS/vitest-new-york.xml" web/plans web/events web/health web/ledger
