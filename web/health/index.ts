@@ -6,3 +6,7 @@ export * from './sleep_model';
 export * from './sleep_naps';
 export * from './sleep_time';
 export * from './sleep_timeline';
+export * from './sleep_goal_form';
+export { NapDialog } from './NapDialog';
+export { SleepGoalModal } from './SleepGoalModal';
+export { SleepCard, SleepTimeline } from './SleepTimeline';
