@@ -58,6 +58,16 @@ describe('day state', () => {
     expect(dayState(s, records, shift(lastPredicted, 1), '2025-01-10').start).toBeNull();
   });
 
+  it('intelligent means learn cycle and period lengths from complete cycles', () => {
+    const records = [start('2025-01-01'), end('2025-01-04'), start('2025-01-31'), end('2025-02-05'), start('2025-03-01')];
+    expect(dayState(settings({ intelligent: true }), records, '2025-03-31', '2025-03-05')).toEqual({
+      start: '2025-03-31', index: 0, periodLength: 5, cycleLength: 30, predicted: true,
+    });
+    expect(dayState(settings(), records, '2025-03-31', '2025-03-05')).toEqual({
+      start: '2025-03-29', index: 2, periodLength: 5, cycleLength: 28, predicted: true,
+    });
+  });
+
   it('a late period: the card counts past the cycle, the calendar stretches the cycle to today', () => {
     const records = [start('2025-01-01'), end('2025-01-05')];
     const s = settings({ cycleDays: 28 });

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createEmptySyncData, type SyncData } from '../core/sync_data';
 import { EMPTY_STYLE, type NoteLine } from './note_body';
 import {
-  activeTags, createGroupPatch, deleteGroupPatch, deleteNotePatch, groupsForList, moveNotePatch, type Note, type NoteDraft,
+  activeTags, allGroups, createGroupPatch, formatNoteTime, noteSummary, notesInGroup, deleteGroupPatch, deleteNotePatch, groupsForList, moveNotePatch, type Note, type NoteDraft,
   type NoteGroup, saveNoteError, saveNotePatch, setExpandedPatch, sortNotes, updateGroupPatch, validateGroupName,
 } from './note_model';
 
@@ -63,6 +63,25 @@ describe('queries', () => {
       ],
     });
     expect(groupsForList(d, 'L').map((g) => g.id)).toEqual(['g3', 'g1', 'g2']);
+  });
+
+  it('formats note times by year and sums a body up on one line', () => {
+    const now = new Date(2025, 5, 1).getTime();
+    expect(formatNoteTime(new Date(2025, 0, 2, 8, 5).getTime(), now)).toBe('01/02 08:05');
+    expect(formatNoteTime(new Date(2024, 11, 31, 23, 59).getTime(), now)).toBe('2024/12/31 23:59');
+    const content = '[{"k":"p","s":[{"t":"  第一行 "}]},{"k":"img","i":"a"},{"k":"ul","s":[{"t":"二\\t 三"}]}]';
+    expect(noteSummary(note('n', 'g', { title: '题', content }))).toMatchObject({ title: '题', summary: '第一行 二 三' });
+  });
+
+  it('notes and groups that count: active, ungrouped by default, groups on live lists', () => {
+    const d = data({
+      task_lists: [{ id: 'L', status: 'active' }, { id: 'X', status: 'deleted' }],
+      note_groups: [group('g1'), group('g2', { task_list_id: 'X' })],
+      notes: [note('a', '__ungrouped__'), note('b', ''), note('c', 'g1'), note('d', 'g1', { status: 'permanently_deleted' })],
+    });
+    expect(allGroups(d).map((g) => g.id)).toEqual(['g1']);
+    expect(notesInGroup(d, null).map((n) => n.id)).toEqual(['a', 'b']);
+    expect(notesInGroup(d, 'g1').map((n) => n.id)).toEqual(['c']);
   });
 
   it('activeTags reads colours as ARGB with the default for none or 0', () => {
