@@ -10,3 +10,4 @@ export * from './sleep_goal_form';
 export { NapDialog } from './NapDialog';
 export { SleepGoalModal } from './SleepGoalModal';
 export { SleepCard, SleepTimeline } from './SleepTimeline';
+export { SleepRecordDialog } from './SleepRecordDialog';

@@ -3,6 +3,8 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { NapDialog } from './NapDialog';
 import { SleepGoalModal } from './SleepGoalModal';
+import { SleepRecordDialog } from './SleepRecordDialog';
+import { zonedTimestamp } from './sleep_time';
 import { SleepCard } from './SleepTimeline';
 import { SLEEP_GOAL_HINT, sleepGoalFormDefaults, sleepGoalFormError } from './sleep_goal_form';
 import type { SleepGoal, SleepNap } from './sleep_model';
@@ -121,5 +123,31 @@ describe('SleepCard', () => {
     expect(screen.getByText('昨天，9月2日')).toBeTruthy();
     expect(screen.getByText('今天，9月3日')).toBeTruthy();
     expect(screen.getByText(/睡眠/)).toBeTruthy();
+  });
+});
+
+describe('SleepRecordDialog', () => {
+  const defaults = { ...goal, wake_start_minute: 300, wake_end_minute: 720, sleep_start_minute: 1200, sleep_end_minute: 240 };
+  const SH = 'Asia/Shanghai';
+  const now = zonedTimestamp('2025-09-03', 15 * 60 + 10, SH);
+
+  it('offers the night\'s ranges, preselects the start and records in the device zone', async () => {
+    const add = vi.fn();
+    render(<SleepRecordDialog goal={defaults} type="SLEEP" cycleDate="2025-09-01" addSleepRecord={add} onClose={() => {}} now={() => now} zone={SH} />);
+    expect(screen.getByText('补记9月1日睡觉时间')).toBeTruthy();
+    expect(screen.getByText('可选时段：20:00–次日04:00')).toBeTruthy();
+    expect(screen.getByText('9月1日')).toBeTruthy();
+    expect(screen.getByText('20:00')).toBeTruthy();
+    fireEvent.mouseDown(screen.getByRole('combobox', { name: '日期' }));
+    await userEvent.click(await screen.findByText('9月2日（次日）'));
+    expect(screen.getByText('00:00')).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: /确\s*定/ }));
+    expect(add).toHaveBeenCalledWith({ goalId: 'g', cycleDate: '2025-09-01', recordType: 'SLEEP', recordTime: zonedTimestamp('2025-09-02', 0, SH), source: 'MANUAL' });
+  });
+
+  it('has nothing to confirm before the window opens', () => {
+    render(<SleepRecordDialog goal={defaults} type="WAKE" cycleDate="2025-09-03" addSleepRecord={() => {}} onClose={() => {}} now={() => now} zone={SH} />);
+    expect(screen.getByText('记录9月3日起床时间')).toBeTruthy();
+    expect((screen.getByRole('button', { name: /确\s*定/ }) as HTMLButtonElement).disabled).toBe(true);
   });
 });
