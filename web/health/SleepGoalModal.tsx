@@ -40,7 +40,7 @@ export function SleepGoalModal({ goal, taskListId, saveSleepGoal, onClose, now =
       okText="保存"
       cancelText="取消"
       okButtonProps={{ disabled: Boolean(error) }}
-      width={420}
+      width={440}
       destroyOnHidden
     >
       <label className={styles.field}>
