@@ -27,7 +27,7 @@ export default defineConfig({
     projects: [
       // The whole suite in the zone of the test run (Asia/Shanghai).
       { extends: true, test: { name: 'web' } },
-      // The day engines (todos, plans, goals, events) again in a zone with daylight-saving
+      // The day engines (todos, plans, goals, events, health, ledger) again in a zone with daylight-saving
       // changes: a due day or a day count must not move with the clock change. Not extended: an extended
       // project would add the whole suite's include to its own.
       {
@@ -36,7 +36,7 @@ export default defineConfig({
           name: 'web-new-york',
           root,
           environment: 'jsdom',
-          include: ['{todos,plans,events}/**/*.test.{ts,tsx}'],
+          include: ['{todos,plans,events,health,ledger}/**/*.test.{ts,tsx}'],
           env: { TZ: 'America/New_York' },
           testTimeout: 30_000,
         },

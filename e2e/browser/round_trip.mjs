@@ -105,6 +105,23 @@ async function main() {
       assert.match(lastTodoDownload, /\?last_sync_time=\d{13}$/);
     });
 
+    await step('notes, sleep, ledger and cycle rows come back from the service unchanged', async () => {
+      const rows = await a.lifeRecordRows('list-1', now + 1_000);
+      const domains = ['note_groups', 'notes', 'note_images', 'sleep_goals', 'sleep_records', 'sleep_naps', 'ledger_books',
+        'ledger_categories', 'ledger_records', 'ledger_attachments', 'period_settings', 'period_records', 'task_items'];
+      assert.deepEqual(Object.keys(rows).filter((k) => rows[k].length).sort(), [...domains].sort());
+      await a.stage(rows);
+      assert.deepEqual(await a.flush(), { ok: true });
+      assert.deepEqual(await b.sync(), { ok: true, failures: [] });
+      const snapshot = await b.snapshot();
+      for (const key of domains) {
+        for (const row of rows[key]) assert.deepEqual(byId(snapshot[key], row.id), row, `${key} ${row.id}`);
+      }
+      // Ledger and cycle both send "records": each kept its own.
+      assert.equal(snapshot.ledger_records.length, 1);
+      assert.equal(snapshot.period_records.length, 2);
+    });
+
     await step('the service stopped mid-flush leaves the outbox intact; the next run delivers it', async () => {
       await a.stage({ task_lists: [taskList('list-2', '生活', now + 10_000)], todos: [todo('todo-2', '买菜', now + 10_000, 'list-2')] });
       await serviceCall(service.base, '__test/faults', { path: 'api/todo/sync-upload', delay_ms: 8_000, count: 1 });

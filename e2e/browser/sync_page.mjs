@@ -38,6 +38,11 @@ export class SyncPage {
     return this.call('snapshot');
   }
 
+  /** Notes, sleep, ledger and cycle rows as their patch builders write them. */
+  lifeRecordRows(listId, now) {
+    return this.call('lifeRecordRows', listId, now);
+  }
+
   requests() {
     return this.call('requests');
   }

@@ -15,6 +15,7 @@ describe('safeLogMessage text rules', () => {
     ['e-mail', 'user a.b@example.com signed in', 'user [已隐藏邮箱] signed in'],
     ['account id from e-mail', 'email:x@y.cn', '[已隐藏邮箱]'],
     ['record uuid becomes reference', 'row 123e4567-e89b-42d3-a456-426614174000 failed', `row ref:${diagnosticId('123e4567-e89b-42d3-a456-426614174000')} failed`],
+    ['cycle journal in text', 'save journal="头疼了一整天" failed', 'save journal=[已隐藏] failed'],
     ['plain text unchanged', '同步完成 3 条', '同步完成 3 条'],
   ])('%s', (_name, input, expected) => {
     expect(safeLogMessage([input])).toBe(expected);
@@ -22,6 +23,12 @@ describe('safeLogMessage text rules', () => {
 });
 
 describe('safeLogMessage values', () => {
+  it('never lets a cycle day\'s journal, mood or symptoms through', () => {
+    const row = { id: 'c:2025-03-01', record_date: '2025-03-01', data: { isStart: true, mood: 3, head: [0, 2], stomach: [1], body: [4], other: [2], journal: '很难受' } };
+    const out = JSON.parse(safeLogMessage([row]));
+    expect(out.data).toEqual({ isStart: true, mood: '[已隐藏]', head: '[已隐藏]', stomach: '[已隐藏]', body: '[已隐藏]', other: '[已隐藏]', journal: '[已隐藏]' });
+  });
+
   it('hides sensitive keys, hashes id keys and keeps other fields', () => {
     const user = { id: 'u-1', nickname: 'Momo', taskListName: 'x', email: 'a@b.c', level: 3, tag_ids: ['t1', 't2'] };
     expect(JSON.parse(safeLogMessage([user]))).toEqual({
@@ -97,6 +104,8 @@ describe('keys and references', () => {
   it.each([
     ['username', true], ['taskListName', true], ['Authorization', true], ['extra_info', true],
     ['status', false], ['updated_at', false],
+    ['journal', true], ['mood', true], ['symptoms', true], ['stomach', true], ['head', true], ['other', true],
+    ['headers', false], ['others_count', false],
   ])('sensitiveKey(%s) = %s', (key, hidden) => expect(sensitiveKey(key)).toBe(hidden));
 
   it.each([

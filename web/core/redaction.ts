@@ -5,7 +5,11 @@
 const SENSITIVE_KEY_PARTS = [
   'token', 'authorization', 'password', 'secret', 'cookie', 'email', 'phone', 'nickname',
   'reflection', 'notes', 'content', 'body', 'name', 'title', 'extra_info', 'dynamic_properties',
+  // Menstrual-cycle days: the journal, the mood and the symptom groups.
+  'journal', 'mood', 'symptom', 'stomach',
 ];
+/** Symptom groups whose short names would hide unrelated keys as substrings. */
+const SENSITIVE_EXACT_KEYS = ['head', 'other'];
 
 export const HIDDEN = '[已隐藏]';
 const MAX_DEPTH = 4;
@@ -15,7 +19,7 @@ const MAX_MESSAGE = 8000;
 /** An object key whose value never reaches the log. */
 export function sensitiveKey(key: string): boolean {
   const lower = key.toLowerCase();
-  return SENSITIVE_KEY_PARTS.some((part) => lower.includes(part));
+  return SENSITIVE_KEY_PARTS.some((part) => lower.includes(part)) || SENSITIVE_EXACT_KEYS.includes(lower);
 }
 
 /** A key that holds record or account ids: its values are logged as hashed references. */
@@ -43,7 +47,7 @@ function idReference(value: unknown): unknown {
 const TEXT_RULES: [RegExp, string | ((...m: string[]) => string)][] = [
   [/Bearer\s+[^\s"',}]+/gi, `Bearer ${HIDDEN}`],
   [
-    /(["']?)(access_token|accesstoken|refresh_token|refreshtoken|token|password|secret|authorization|cookie|notes|reflection|content|body)\1(\s*[:=]\s*)("(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|[^\s,}&]+)/gi,
+    /(["']?)(access_token|accesstoken|refresh_token|refreshtoken|token|password|secret|authorization|cookie|notes|reflection|content|body|journal)\1(\s*[:=]\s*)("(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|[^\s,}&]+)/gi,
     (_m, quote, key, sep) => `${quote}${key}${quote}${sep}${HIDDEN}`,
   ],
   [/(INSERT\s+INTO|UPDATE\s+\S+\s+SET)[\s\S]*$/i, '[已隐藏 SQL 数据]'],

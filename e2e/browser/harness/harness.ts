@@ -7,6 +7,7 @@ import { createBridge, type Bridge } from '../../../web/core/bridge';
 import { LocalStore } from '../../../web/core/local_store';
 import { SyncCoordinator, type DownloadFailure } from '../../../web/core/sync_coordinator';
 import type { SyncData } from '../../../web/core/sync_data';
+import { lifeRecordRows } from './life_rows';
 
 const requests: string[] = [];
 const base = createBridge(window as never);
@@ -96,6 +97,7 @@ const kavroE2E = {
     await kavroE2E.stage(partial);
     return performance.now() - started;
   },
+  lifeRecordRows,
   async outbox() {
     const auth = readAuthRecord(bridge.storage);
     return auth ? store.loadOutbox(userStorageId(auth.user)) : [];

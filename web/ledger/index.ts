@@ -1,0 +1,6 @@
+// The ledger folder's public surface.
+export * from './ledger_amount';
+export * from './ledger_patches';
+export * from './ledger_period';
+export * from './ledger_stats';
+export * from './ledger_tables';
