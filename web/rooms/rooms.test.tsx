@@ -80,7 +80,7 @@ describe('remote procedures', () => {
     ['an empty service text', () => Promise.reject(new ApiError('', 500)), '自习室请求失败，请稍后重试', 500],
     ['anything else is the network', () => Promise.reject(new TypeError('fetch failed')), '网络连接失败，请稍后重试', 0],
   ])('%s', async (_name, reply, message, status) => {
-    const error = await rpc(api(reply), 'tok', 'getGroup', 'g').catch((e) => e);
+    const error = (await rpc(api(reply), 'tok', 'getGroup', 'g').catch((e: unknown) => e)) as GroupError;
     expect(error).toBeInstanceOf(GroupError);
     expect([error.message, error.status, error.reason]).toEqual([message, status, null]);
   });
