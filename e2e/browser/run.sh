@@ -12,6 +12,9 @@ trap 'rm -rf "$home"' EXIT
 status=0
 HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
   node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
+# Focus sessions into effort points, a skin redeemed, fruit boxes opened, a room joined.
+HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
+  node e2e/browser/rewards_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
 # The page's look, offline, on the build the host embeds.
 HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
   node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
