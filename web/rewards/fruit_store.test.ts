@@ -262,3 +262,31 @@ describe('fruit sync', () => {
     expect(merged[0]?.fruitId ?? null).toBe(fruit);
   });
 });
+
+describe('hooks for the focus page and the sync loop', () => {
+  it('opens the box of a recorded session once, counting its day', async () => {
+    const { openBoxOfRecordedSession } = await import('./fruit_hooks');
+    const { store } = makeStore({ random: () => 0.999 });
+    const earlier = [{ id: 'e', status: 'normal', duration: 1800, start_time: NOW - 86_400_000 }];
+    const session = { id: 'now', status: 'normal', duration: 1800, start_time: NOW - 1_800_000 };
+    const drops = openBoxOfRecordedSession(session, earlier, NOW, store);
+    // Two focus days unlock banana and orange: the top draw lands on the last fruit of the pool.
+    expect(drops.map((d) => d.fruitId)).toEqual(['ORANGE']);
+    expect(openBoxOfRecordedSession(session, earlier, NOW, store)).toEqual([]);
+    expect(openBoxOfRecordedSession({ id: 'short', duration: 600 }, earlier, NOW, store)).toEqual([]);
+  });
+
+  it('names the fruit part when the fruit sync fails and ignores a catalogue failure', async () => {
+    const { runFruitSync } = await import('./fruit_hooks');
+    const { store } = makeStore();
+    const api = {
+      request: vi.fn(async () => Promise.reject(new Error('offline'))),
+      uploadFruitData: vi.fn(async () => ({})),
+      downloadFruitData: vi.fn(async () => ({ fruit_collection_records: 'x' })),
+    };
+    const error = await runFruitSync(api, 'tok', 'u1', 'full', () => true, store);
+    expect(error?.message).toBe('水果图鉴：水果下载接口返回格式错误');
+    api.downloadFruitData.mockResolvedValueOnce({ fruit_collection_records: [] });
+    expect(await runFruitSync(api, 'tok', 'u1', 'full', () => true, store)).toBeNull();
+  });
+});

@@ -4,6 +4,7 @@ export * from './effort_actions';
 export * from './fruits';
 export * from './fruit_store';
 export * from './fruit_sync';
+export * from './fruit_hooks';
 export * from './craft_catalog';
 export * from './craft_panel_model';
 export * from './FruitPicture';

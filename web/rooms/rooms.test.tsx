@@ -251,3 +251,29 @@ describe('presence loop', () => {
     expect(afterUnmount).toBeGreaterThan(afterSignOut);
   });
 });
+
+describe('room calls in the log', () => {
+  it('never carry passwords or invite codes', async () => {
+    const { KavroApi } = await import('../core/api_client');
+    const { createFakeBridge } = await import('../core/bridge_fake');
+    const { LogBuffer } = await import('../core/log_buffer');
+    const { setPageLogger } = await import('../core/log');
+    const replies = [
+      new Response(JSON.stringify({ success: false, message: '自习室密码错误', data: null }), { status: 400 }),
+      new Response(JSON.stringify({ success: true, message: 'ok', data: { result: { ok: true } } }), { status: 200 }),
+    ];
+    const bridge = createFakeBridge({ desktop: false, fetch: async () => replies.shift()! });
+    const buffer = new LogBuffer(bridge, { now: () => 1, setTimeout: () => 0, clearTimeout: () => undefined });
+    setPageLogger(buffer);
+    try {
+      const api = new KavroApi('http://127.0.0.1:9/', bridge);
+      await expect(roomMethods.join(api, 'tok', 'g', { password: 'hunter22', inviteCode: 'QX7PLM2K' })).rejects.toThrow('自习室密码错误');
+      await roomMethods.join(api, 'tok', 'g', { password: 'hunter22', inviteCode: 'QX7PLM2K' });
+      const text = JSON.stringify(buffer.queue);
+      expect(buffer.queue.length).toBeGreaterThan(0);
+      expect(text).not.toMatch(/hunter22|QX7PLM2K/);
+    } finally {
+      setPageLogger(null);
+    }
+  });
+});
