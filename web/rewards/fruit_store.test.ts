@@ -282,7 +282,7 @@ describe('hooks for the focus page and the sync loop', () => {
     const api = {
       request: vi.fn(async () => Promise.reject(new Error('offline'))),
       uploadFruitData: vi.fn(async () => ({})),
-      downloadFruitData: vi.fn(async () => ({ fruit_collection_records: 'x' })),
+      downloadFruitData: vi.fn(async (): Promise<unknown> => ({ fruit_collection_records: 'x' })),
     };
     const error = await runFruitSync(api, 'tok', 'u1', 'full', () => true, store);
     expect(error?.message).toBe('水果图鉴：水果下载接口返回格式错误');
