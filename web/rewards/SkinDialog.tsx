@@ -145,6 +145,7 @@ export function SkinDialog({ open, data, onClose, refreshEffortAssets, redeemSki
                     aria-selected={skin.id === current}
                     className={styles.tile}
                     data-chosen={skin.id === current}
+                    disabled={busy}
                     onClick={() => setChosen((c) => ({ ...c, [type]: skin.id }))}
                   >
                     {skin.id === shown[type] ? (

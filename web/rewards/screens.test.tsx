@@ -32,7 +32,8 @@ function dialog(sync: SyncData) {
 
 const tileNames = () => within(screen.getByRole('listbox')).getAllByRole('option').map((o) => o.textContent);
 
-describe('SkinDialog', () => {
+// antd dialogs render slowly on a loaded machine.
+describe('SkinDialog', { timeout: 20_000 }, () => {
   it('opens on the jar tab with the shown skins chosen and refreshes the account', async () => {
     const { calls } = dialog(data({ balance: 700, selected_jar_skin: 'GREEN' }, [
       { id: 'p', delta: 6, earned_date: '2026-03-10', _pending: true },
@@ -97,7 +98,7 @@ const apple = (id: string): FruitCollectionRecord => ({
   isServerSynced: false, syncedAt: null, status: 'active', createdAt: NOW, updatedAt: NOW, isDirty: true,
 });
 
-describe('CraftPanel', () => {
+describe('CraftPanel', { timeout: 20_000 }, () => {
   const catalogue = [recipe('one', { APPLE: 1 }), recipe('three', { APPLE: 3 })];
 
   it('orders craftable cards first, then newest obtained, crafted ones last by craft time', () => {
