@@ -65,6 +65,22 @@ describe('SkinDialog', { timeout: 20_000 }, () => {
     expect(props.showMessage).not.toHaveBeenCalled();
   });
 
+  it('disables every button and keeps the dialogs open while an action runs', async () => {
+    const { props } = dialog(data({ balance: 700 }));
+    let finish: () => void = () => undefined;
+    props.redeemSkin.mockImplementationOnce(() => new Promise<void>((resolve) => (finish = resolve)));
+    fireEvent.click(screen.getByRole('option', { name: /森林琥珀绿/ }));
+    fireEvent.click(screen.getByRole('button', { name: '660 努力值兑换' }));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: '确认兑换' })));
+    const buttons = screen.getAllByRole('button').filter((b) => !b.classList.contains('ant-modal-close'));
+    expect(buttons.every((b) => (b as HTMLButtonElement).disabled)).toBe(true);
+    expect(document.querySelectorAll('.ant-modal-close')).toHaveLength(0);
+    expect(props.equipSkin).not.toHaveBeenCalled();
+    await act(async () => finish());
+    expect(props.equipSkin).toHaveBeenCalledWith('jar', 'FOREST_AMBER_GREEN');
+    expect((screen.getByRole('option', { name: /森林琥珀绿/ }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
   it('cannot redeem what the balance does not cover, and names the shortfall', () => {
     dialog(data({ balance: 100 }));
     fireEvent.click(screen.getByRole('option', { name: /星夜蓝/ }));
