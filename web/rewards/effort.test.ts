@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { SyncData } from '../core/sync_data';
 import {
-  canUseSkin, claimableEffort, DEFAULT_EFFORT_ACCOUNT, earnedEffort, effortAssets, effortDate, type EffortAccount,
+  readEffortAccount, requireEffortAccount, canUseSkin, claimableEffort, DEFAULT_EFFORT_ACCOUNT, earnedEffort, effortAssets, effortDate, type EffortAccount,
   settleCompletedEffort, shownSkin, skinHint, skinOwned, skinPrice, skinTiles,
 } from './effort';
 import { REDEEM_KEYS_PREFIX, runEffortAction, SIGN_IN_FIRST, type EffortActionDeps } from './effort_actions';
@@ -63,6 +63,30 @@ describe('effort points', () => {
     });
     expect(settleCompletedEffort(first.data, session, NOW + 1).record).toBeNull();
     expect(settleCompletedEffort(data, { ...session, is_manual_entry: true }, NOW).record).toBeNull();
+  });
+});
+
+describe('account validation', () => {
+  const valid = { balance: 5, today_earned: 1, daily_limit: 100, balance_limit: 3000, fruit_unlocks: [], jar_unlocks: ['GREEN'] };
+  it.each([
+    ['not an object', [valid]],
+    ['a negative balance', { ...valid, balance: -1 }],
+    ['a fractional count', { ...valid, today_earned: 1.5 }],
+    ['an unsafe integer', { ...valid, balance_limit: 2 ** 53 }],
+    ['a count as text', { ...valid, daily_limit: '100' }],
+    ['unlocks that are not texts', { ...valid, fruit_unlocks: [1] }],
+    ['missing unlocks', { ...valid, jar_unlocks: undefined }],
+    ['a settlement without an id', { ...valid, focus_settlements: [{ delta: 1 }] }],
+    ['a settlement with a fractional delta', { ...valid, focus_settlements: [{ id: 'a', delta: 0.5 }] }],
+  ])('refuses %s', (_name, value) => {
+    expect(readEffortAccount(value)).toBeNull();
+    expect(() => requireEffortAccount(value)).toThrow('努力值结算响应不完整，已保留本地记录，请稍后同步');
+  });
+
+  it('lays a valid account over the defaults', () => {
+    const account = requireEffortAccount({ ...valid, focus_settlements: [{ id: 'a', delta: -2 }], extra: 1 });
+    expect(account).toMatchObject({ balance: 5, selected_jar_skin: 'GRAY', selected_fruit_skin: 'default', extra: 1 });
+    expect(account.fruit_prices.pearl).toBe(660);
   });
 });
 
