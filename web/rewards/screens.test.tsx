@@ -68,7 +68,7 @@ describe('SkinDialog', { timeout: 20_000 }, () => {
   it('disables every button and keeps the dialogs open while an action runs', async () => {
     const { props } = dialog(data({ balance: 700 }));
     let finish: () => void = () => undefined;
-    props.redeemSkin.mockImplementationOnce(() => new Promise<void>((resolve) => (finish = resolve)));
+    props.redeemSkin.mockImplementationOnce(() => new Promise<undefined>((resolve) => (finish = () => resolve(undefined))));
     fireEvent.click(screen.getByRole('option', { name: /森林琥珀绿/ }));
     fireEvent.click(screen.getByRole('button', { name: '660 努力值兑换' }));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '确认兑换' })));
