@@ -1,6 +1,7 @@
 // Per-account side data: synced settings, quotes, push reminders, the effort
 // account, the update check and the craft catalogue.
 #include "clock.h"
+#include "craft_catalog.h"
 #include "json_input.h"
 #include "routes.h"
 
@@ -77,8 +78,7 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
   // The reference service never offers an update.
   router.get("/api/app-update/check", Access::kPublic, [](ApiCall&) { return json{{"has_update", false}}; });
 
-  // An empty catalogue: no recipe drops until recipes are defined.
-  router.get("/api/craft-catalog", Access::kPublic, [](ApiCall&) { return json{{"recipes", json::array()}}; });
+  router.get("/api/craft-catalog", Access::kPublic, [](ApiCall&) { return craft_catalog(); });
 }
 
 }  // namespace kavro::service

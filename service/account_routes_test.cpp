@@ -133,7 +133,16 @@ TEST_F(AccountRoutesTest, PublicRoutesNeedNoToken) {
                     "&channel=official")
                 .body,
             success({{"has_update", false}}));
-  EXPECT_EQ(svc.get("/api/craft-catalog").body, success({{"recipes", json::array()}}));
+  const Reply catalog = svc.get("/api/craft-catalog");
+  ASSERT_EQ(catalog.status, 200);
+  const json& recipes = catalog.body["data"]["recipes"];
+  ASSERT_FALSE(recipes.empty());
+  for (const auto& r : recipes) {
+    EXPECT_TRUE(r["id"].is_string() && r["is_active"].is_boolean()) << r;
+    EXPECT_FALSE(r["ingredients"].empty()) << r;
+    for (const auto& [fruit, count] : r["ingredients"].items())
+      EXPECT_TRUE(count.is_number_integer() && count.get<int>() >= 1) << r["id"] << " " << fruit;
+  }
 }
 
 TEST_F(AccountRoutesTest, FruitUsesItsOwnCursorAndListsOnlyBrokenRows) {

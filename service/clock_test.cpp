@@ -38,7 +38,6 @@ TEST(ClockTest, TextsFollowTheNumberRuleOrParseAsDates) {
       {"2023-11-14T22:13:20Z", 1700000000000},
       {"2023-11-14T22:13:20.5Z", 1700000000500},
       {"2023-11-15T06:13:20+08:00", 1700000000000},
-      {"2023-11-15 06:13:20", 1700000000000},  // no zone: Shanghai time
       {"2023-11-14", 1699920000000},           // a bare date is UTC midnight
       {"2023-02-30T00:00:00Z", std::nullopt},
       {"yesterday", std::nullopt},

@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 3> kMigrations = {
+constexpr std::array<const char*, 4> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -99,6 +99,44 @@ CREATE TABLE effort_redemptions (
     R"sql(
 ALTER TABLE email_codes ADD COLUMN window_start INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE email_codes ADD COLUMN sends INTEGER NOT NULL DEFAULT 0;
+)sql",
+    // Focus rooms with their members, leaves and presence.
+    R"sql(
+CREATE TABLE rooms (
+  id TEXT PRIMARY KEY,
+  owner_id TEXT NOT NULL,
+  name TEXT NOT NULL UNIQUE,
+  avatar TEXT NOT NULL,
+  introduction TEXT NOT NULL,
+  category INTEGER NOT NULL,
+  capacity INTEGER NOT NULL,
+  public INTEGER NOT NULL,
+  password TEXT,
+  invite_code TEXT NOT NULL UNIQUE,
+  rules TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE room_members (
+  room_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  joined_at INTEGER NOT NULL,
+  PRIMARY KEY (room_id, user_id)
+);
+CREATE INDEX room_members_by_user ON room_members (user_id);
+CREATE TABLE room_leaves (
+  room_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  day TEXT NOT NULL,
+  PRIMARY KEY (room_id, user_id, day)
+);
+CREATE TABLE room_profiles (
+  user_id TEXT PRIMARY KEY,
+  selected_room TEXT,
+  share_focus INTEGER NOT NULL DEFAULT 1,
+  focus_image_type INTEGER NOT NULL DEFAULT 0,
+  presence TEXT,
+  presence_at INTEGER NOT NULL DEFAULT 0
+);
 )sql",
 };
 

@@ -103,6 +103,7 @@ void ServiceApp::add_routes() {
   add_sync_routes(router, *ctx_);
   add_account_routes(router, *ctx_);
   add_attachment_routes(router, *ctx_);
+  add_room_routes(router, *ctx_);
   if (options_.test_hooks) add_test_hook_routes(router, *ctx_);
   std::error_code ec;
   const bool has_web = !options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec);

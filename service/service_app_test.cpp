@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 
+#include "craft_catalog.h"
 #include "service_flags.h"
 #include "test_service.h"
 
@@ -93,7 +94,7 @@ TEST(ServiceAppTest, ServesTheBuiltWebAppAtTheRoot) {
     const Reply page = svc.get("/");
     EXPECT_EQ(page.status, 200);
     EXPECT_EQ(page.raw, "<!doctype html><title>kavro</title>");
-    EXPECT_EQ(svc.get("/api/craft-catalog").body, success({{"recipes", json::array()}}));
+    EXPECT_EQ(svc.get("/api/craft-catalog").body, success(craft_catalog()));
     // A page route of the app gets the page; API paths stay JSON 404s.
     EXPECT_EQ(svc.get("/todos/today", "", {{"Accept", "text/html"}}).raw, page.raw);
     EXPECT_EQ(svc.get("/api/nothing", "", {{"Accept", "text/html"}}).body, failure("接口不存在"));

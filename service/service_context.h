@@ -14,6 +14,7 @@
 #include "fault_injector.h"
 #include "object_store.h"
 #include "qr_sessions.h"
+#include "room_store.h"
 #include "settings_store.h"
 #include "sync_store.h"
 
@@ -32,7 +33,7 @@ struct ServiceOptions {
 struct ServiceContext {
   ServiceContext(const ServiceOptions& opts, Database& database, ObjectStore& object_store)
       : options(opts), db(database), objects(object_store), auth(db), sync(db), settings(db),
-        attachments(db, objects) {}
+        attachments(db, objects), rooms(db) {}
 
   const ServiceOptions& options;
   Database& db;
@@ -41,6 +42,7 @@ struct ServiceContext {
   SyncStore sync;
   SettingsStore settings;
   AttachmentStore attachments;
+  RoomStore rooms;
   QrSessions qr;
   FaultInjector faults;
 

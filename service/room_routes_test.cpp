@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "clock.h"
+#include "test_service.h"
+
+namespace kavro::service::testing {
+namespace {
+
+using nlohmann::json;
+
+class RoomRoutesTest : public ::testing::Test {
+ protected:
+  TestService svc;
+  std::string owner = svc.sign_in("owner@kavro.test");
+  std::string guest = svc.sign_in("guest@kavro.test");
+
+  Reply rpc(const std::string& token, const std::string& method, json args = json::array()) {
+    return svc.post("/api/focus-groups/rpc", {{"method", method}, {"args", args}}, token);
+  }
+  json result(const std::string& token, const std::string& method, json args = json::array()) {
+    const Reply r = rpc(token, method, args);
+    EXPECT_EQ(r.status, 200) << method << " " << r.raw;
+    return r.body["data"]["result"];
+  }
+  static json fields(const std::string& name, json over = json::object()) {
+    json f{{"name", name}, {"introduction", "一起学习"}, {"capacity", 50}, {"category", 1},
+           {"public", true}, {"passwordEnabled", false}, {"password", ""}, {"avatar", "/assets/focus-group/avatar1.png"}};
+    f.update(over);
+    return f;
+  }
+  std::string create(const std::string& token, const std::string& name, json over = json::object()) {
+    const json r = result(token, "create", {fields(name, over)});
+    EXPECT_EQ(r["ok"], true) << r;
+    return r.value("id", "");
+  }
+};
+
+TEST_F(RoomRoutesTest, TheRouteNeedsATokenAndAKnownMethod) {
+  EXPECT_EQ(svc.post("/api/focus-groups/rpc", {{"method", "listJoined"}, {"args", json::array()}}).status, 401);
+  const struct {
+    json body;
+    const char* message;
+  } cases[] = {
+      {{{"method", "dance"}, {"args", json::array()}}, "未知的自习室方法"},
+      {{{"args", json::array()}}, "自习室请求缺少 method"},
+      {{{"method", "getGroup"}, {"args", "x"}}, "自习室请求参数错误"},
+      {{{"method", "getGroup"}, {"args", json::array()}}, "自习室请求参数错误"},
+  };
+  for (const auto& c : cases) {
+    const Reply r = svc.post("/api/focus-groups/rpc", c.body, owner);
+    EXPECT_EQ(r.status, 400) << c.body;
+    EXPECT_EQ(r.body, failure(c.message)) << c.body;
+  }
+  const Reply missing = rpc(owner, "getGroup", {"room_nope"});
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.body, failure("自习室不存在"));
+}
+
+TEST_F(RoomRoutesTest, CreateJoinAndMembership) {
+  const json empty = result(owner, "listJoined");
+  EXPECT_EQ(empty["groups"], json::array());
+  EXPECT_EQ(empty["limits"], json({{"createdCount", 0}, {"createLimit", 3}, {"joinedCount", 0}, {"joinLimit", 10}}));
+
+  const std::string id = create(owner, "晨读");
+  const json mine = result(owner, "listJoined");
+  ASSERT_EQ(mine["groups"].size(), 1u);
+  EXPECT_EQ(mine["selectedId"], id);
+  EXPECT_EQ(mine["groups"][0]["ownerName"], "owner");
+  EXPECT_EQ(mine["groups"][0]["memberCount"], 1);
+  EXPECT_EQ(mine["groups"][0]["inviteCode"].get<std::string>().size(), 8u);
+
+  // A stranger sees the room in the directory, without its invite code.
+  const json listed = result(guest, "listPublic", {{{"category", -1}, {"query", "晨"}}});
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["inviteCode"], "");
+  EXPECT_EQ(listed[0]["joined"], false);
+  EXPECT_EQ(result(guest, "listPublic", {{{"category", 4}, {"query", ""}}}), json::array());
+  EXPECT_EQ(result(guest, "listPublic", {{{"category", -1}, {"query", "%"}}}), json::array());  // text, not a pattern
+
+  EXPECT_EQ(rpc(guest, "getMembers", {id}).status, 403);
+  EXPECT_EQ(result(guest, "join", {id, json::object()}), json({{"ok", true}}));
+  EXPECT_EQ(result(guest, "join", {id, json::object()}), json({{"ok", true}}));  // joining twice is harmless
+  const json members = result(owner, "getMembers", {id});
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[1]["name"], "guest");
+
+  EXPECT_EQ(result(owner, "leave", {id}), json({{"ok", false}, {"message", "室长不能退出自习室，请先解散"}}));
+  EXPECT_EQ(result(guest, "leave", {id}), json({{"ok", true}}));
+  EXPECT_EQ(result(guest, "listJoined")["groups"], json::array());
+  EXPECT_EQ(result(guest, "dissolve", {id}), json({{"ok", false}, {"message", "只有室长可以进行此操作"}}));
+  EXPECT_EQ(result(owner, "dissolve", {id}), json({{"ok", true}}));
+  EXPECT_EQ(rpc(owner, "getGroup", {id}).status, 404);
+}
+
+TEST_F(RoomRoutesTest, PrivateRoomsNeedTheInviteCodeAndPasswordsAreChecked) {
+  const std::string locked = create(owner, "密室", {{"passwordEnabled", true}, {"password", "s3cret"}});
+  const std::string hidden = create(owner, "私密", {{"public", false}});
+  const std::string code = result(owner, "getGroup", {hidden})["inviteCode"];
+  EXPECT_EQ(result(guest, "getGroup", {locked})["passwordRequired"], true);
+
+  const struct {
+    std::string room;
+    json access;
+    json reply;
+  } cases[] = {
+      {locked, json::object(), {{"ok", false}, {"message", "请输入自习室密码"}}},
+      {locked, {{"password", "wrong"}}, {{"ok", false}, {"message", "自习室密码错误"}}},
+      {hidden, json::object(), {{"ok", false}, {"message", "该自习室需要邀请码才能加入"}}},
+      {hidden, {{"inviteCode", "AAAAAAAA"}}, {{"ok", false}, {"message", "该自习室需要邀请码才能加入"}}},
+      {locked, {{"password", " s3cret "}}, {{"ok", true}}},
+      {hidden, {{"inviteCode", code}}, {{"ok", true}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(result(guest, "join", {c.room, c.access}), c.reply) << c.access;
+  EXPECT_EQ(result(guest, "findByCode", {" " + code + " "})["id"], hidden);
+  EXPECT_TRUE(result(guest, "findByCode", {"ZZZZZZZZ"}).is_null());
+}
+
+TEST_F(RoomRoutesTest, RoomsRefuseNewMembersAtTheirLimits) {
+  const std::string pair = create(owner, "二人间", {{"capacity", 2}});
+  EXPECT_EQ(result(guest, "join", {pair, json::object()})["ok"], true);
+  const std::string third = svc.sign_in("third@kavro.test");
+  EXPECT_EQ(result(third, "join", {pair, json::object()}), json({{"ok", false}, {"message", "自习室人数已满"}}));
+
+  const struct {
+    json over;
+    const char* message;
+  } refused[] = {
+      {{{"capacity", 500}}, "人数上限需在 2 到 499 之间"},
+      {{{"capacity", 1}}, "人数上限需在 2 到 499 之间"},
+      {{{"name", "   "}}, "自习室名称需为 1 到 30 个字"},
+      {{{"name", "二人间"}}, "自习室名称已被使用"},
+      {{{"category", 9}}, "请选择自习室分类"},
+      {{{"passwordEnabled", true}}, "请设置自习室密码"},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(result(third, "create", {fields("新房间", c.over)}), json({{"ok", false}, {"message", c.message}})) << c.over;
+  EXPECT_EQ(result(third, "checkName", {" 二人间 ", nullptr}), false);
+  EXPECT_EQ(result(owner, "checkName", {"二人间", pair}), true);  // its own name is free for an edit
+
+  create(owner, "二号");
+  create(owner, "三号");
+  EXPECT_EQ(result(owner, "create", {fields("四号")}), json({{"ok", false}, {"message", "创建的自习室数量已达上限"}}));
+  EXPECT_EQ(result(owner, "update", {pair, fields("二人间", {{"capacity", 1}})})["ok"], false);
+  EXPECT_EQ(result(guest, "update", {pair, fields("改名")}), json({{"ok", false}, {"message", "只有室长可以进行此操作"}}));
+}
+
+TEST_F(RoomRoutesTest, PresenceShowsWhoIsFocusingAndTheirClock) {
+  const std::string id = create(owner, "自习");
+  result(guest, "join", {id, json::object()});
+  const json running{{"session",
+                      {{"status", "running"}, {"phase", "focus"}, {"studyMode", false}, {"accumulatedMs", 1500000},
+                       {"totalFocusMs", 0}, {"segmentStartedAt", now_ms()}, {"durationMs", nullptr}}}};
+  EXPECT_EQ(result(guest, "sync", {running}), json({{"ok", true}}));
+  EXPECT_EQ(result(guest, "listJoined")["hasFocusSession"], true);
+  EXPECT_EQ(result(owner, "getGroup", {id})["focusingCount"], 1);
+  const json members = result(owner, "getMembers", {id});
+  EXPECT_EQ(members[0]["focusing"], false);
+  EXPECT_EQ(members[1]["focusing"], true);
+  EXPECT_EQ(members[1]["displaySeconds"], 1500);
+  EXPECT_EQ(members[1]["clockRate"], 1);
+
+  // Paused runs are present but not focusing; a hidden member shows no clock.
+  json paused = running;
+  paused["session"]["status"] = "paused";
+  result(guest, "sync", {paused});
+  EXPECT_EQ(result(owner, "getGroup", {id})["focusingCount"], 0);
+  result(guest, "setFocusVisibility", {false});
+  const json hidden = result(owner, "getMembers", {id})[1];
+  EXPECT_TRUE(hidden["displaySeconds"].is_null());
+  EXPECT_EQ(result(guest, "sync", {{{"session", nullptr}}})["ok"], true);
+  EXPECT_EQ(result(guest, "listJoined")["hasFocusSession"], false);
+  EXPECT_EQ(result(guest, "sync", {{{"session", "yes"}}})["ok"], false);
+}
+
+TEST_F(RoomRoutesTest, RanksAttendanceAndMemberFocusComeFromSyncedSessions) {
+  const std::string id = create(owner, "排行");
+  result(guest, "join", {id, json::object()});
+  const int64_t now = now_ms();
+  const std::string today = shanghai_day(now);
+  // A minute past today's Shanghai midnight: the same day whenever the test runs.
+  const int64_t start = (now + 8 * 3'600'000) / 86'400'000 * 86'400'000 - 8 * 3'600'000 + 60'000;
+  const auto session = [&](const std::string& sid, int seconds, const char* status = "normal") {
+    return json{{"id", sid}, {"start_time", start}, {"duration", seconds}, {"status", status},
+                {"focus_item_id", "ev1"}, {"updated_at", now}};
+  };
+  ASSERT_EQ(svc.post("/api/event/sync-upload", {{"event_items", {{{"id", "ev1"}, {"name", "数学"}, {"updated_at", now}}}}}, guest).status, 200);
+  ASSERT_EQ(svc.post("/api/focus/sync-upload",
+                     {{"focus_sessions", {session("a", 1800), session("b", 600), session("c", 9999, "deleted")}}}, guest)
+                .status,
+            200);
+  const json ranks = result(owner, "getRanks", {id, {{"start", today}, {"end", today}}});
+  ASSERT_EQ(ranks.size(), 2u);
+  EXPECT_EQ(ranks[0]["name"], "guest");
+  EXPECT_EQ(ranks[0]["durationSeconds"], 2400);
+  EXPECT_EQ(ranks[1]["durationSeconds"], 0);
+
+  const json focus = result(owner, "getMemberFocus", {id, ranks[0]["id"]});
+  EXPECT_EQ(focus["totalSeconds"], 2400);
+  EXPECT_EQ(focus["categories"], json::array({{{"name", "数学"}, {"seconds", 2400}}}));
+
+  const json week = result(owner, "getAttendanceRange", {id, {{"date", today}, {"period", "week"}}});
+  EXPECT_EQ(week["dates"].size(), 7u);
+  ASSERT_EQ(week["rows"].size(), 2u);
+  int64_t today_seconds = -1;
+  for (const auto& cell : week["rows"][1]["cells"])
+    if (cell["date"] == today) today_seconds = cell["seconds"];
+  EXPECT_EQ(today_seconds, 2400);
+  EXPECT_EQ(rpc(owner, "getRanks", {id, {{"start", "2026-13-01"}, {"end", today}}}).status, 400);
+}
+
+TEST_F(RoomRoutesTest, RulesAndLeaves) {
+  const std::string id = create(owner, "规矩");
+  result(guest, "join", {id, json::object()});
+  EXPECT_EQ(result(guest, "updateRules", {id, {{"enabled", true}}})["ok"], false);
+  EXPECT_EQ(result(owner, "updateRules", {id, {{"time", "25:00"}}}), json({{"ok", false}, {"message", "检查时间格式错误"}}));
+  EXPECT_EQ(result(owner, "updateRules", {id, {{"enabled", true}, {"leaveTimes", 1}, {"minimumDayMinutes", 30}}})["ok"], true);
+  const json rules = result(guest, "getRules", {id});
+  EXPECT_EQ(rules["enabled"], true);
+  EXPECT_EQ(rules["leaveRemaining"], 1);
+  EXPECT_EQ(rules["checkType"], "day");
+
+  // Two leaves in one week against an allowance of one.
+  EXPECT_EQ(result(guest, "requestLeave", {id, {{"dates", {"2030-01-07", "2030-01-08"}}}}),
+            json({{"ok", false}, {"message", "本周请假次数已用完"}}));
+  EXPECT_EQ(result(guest, "requestLeave", {id, {{"dates", {"2030-01-07"}}}})["ok"], true);
+  EXPECT_EQ(result(guest, "requestLeave", {id, {{"dates", {"2030-01-13"}}}})["ok"], false);  // same week, Sunday
+  EXPECT_EQ(result(guest, "requestLeave", {id, {{"dates", {"2030-01-14"}}}})["ok"], true);   // next Monday
+  const json day = result(owner, "getAttendanceRange", {id, {{"date", "2030-01-07"}, {"period", "day"}}});
+  EXPECT_EQ(day["rows"][1]["cells"][0]["status"], "leave");
+
+  const std::string owner_id = result(owner, "listJoined")["currentUserId"];
+  EXPECT_EQ(result(owner, "kick", {id, owner_id}), json({{"ok", false}, {"message", "室长不能移出自己"}}));
+  const std::string guest_id = result(guest, "listJoined")["currentUserId"];
+  EXPECT_EQ(result(owner, "kick", {id, guest_id})["ok"], true);
+  EXPECT_EQ(rpc(guest, "getRules", {id}).status, 403);
+  EXPECT_EQ(result(guest, "setFocusImage", {1})["ok"], true);
+  EXPECT_EQ(result(guest, "setFocusImage", {2})["ok"], false);
+  EXPECT_EQ(result(guest, "listJoined")["focusImageType"], 1);
+}
+
+}  // namespace
+}  // namespace kavro::service::testing

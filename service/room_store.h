@@ -1,0 +1,36 @@
+// Focus rooms: rooms with their members, rules and leaves, each user's room
+// profile (selected room, focus visibility, focus picture) and last presence,
+// and the read models built from members' synced focus sessions (attendance,
+// ranks, member focus). One remote-procedure entry point; every call takes the
+// database lock and writes in one transaction. Any thread.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+
+#include "database.h"
+
+namespace kavro::service {
+
+class RoomStore {
+ public:
+  static constexpr int64_t kSizeLimit = 500;  // rooms at this capacity or member count take nobody
+  static constexpr int64_t kCreateLimit = 3;
+  static constexpr int64_t kJoinLimit = 10;
+  static constexpr int64_t kPresenceFreshMs = 120'000;
+
+  explicit RoomStore(Database& db) : db_(db) {}
+
+  // The `result` of one method. Mutations answer {ok: true, ...} or
+  // {ok: false, message}; queries throw ApiFailure (400 bad arguments or an
+  // unknown method, 403 not a member, 404 no such room).
+  nlohmann::json call(const std::string& user_id, const std::string& method, const nlohmann::json& args,
+                      int64_t now);
+
+ private:
+  Database& db_;
+};
+
+}  // namespace kavro::service
