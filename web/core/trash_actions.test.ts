@@ -62,7 +62,7 @@ describe('cleanupExpiredTrash', () => {
 
   it('does nothing, says nothing and uploads nothing when no row is old enough', async () => {
     const data = snapshot();
-    data.todos = data.todos.filter((t) => t.id !== 'old');
+    data.todos = rowsOf(data, 'todos').filter((t) => t.id !== 'old');
     data.water_records = [];
     const kit = await ready(data);
     const before = kit.store.state.data;
