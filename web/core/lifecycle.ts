@@ -34,7 +34,7 @@ export type LifecycleKind =
   | 'plan_group' | 'plan' | 'event' | 'todo' | 'water_goal' | 'weight_goal' | 'sleep_goal';
 
 export interface LifecycleItem {
-  kind: LifecycleKind | string;
+  kind: LifecycleKind;
   id: string;
 }
 
