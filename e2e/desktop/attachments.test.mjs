@@ -91,7 +91,7 @@ export function attachmentTests({ browser, binary, use, invoke, eventually }) {
           const stored = readFileSync(join(dataDir, 'objects', key));
           assert.equal(createHash('md5').update(stored).digest('hex'), result.prepared.md5);
 
-          await browser.execute((i) => window.kavroAttachmentE2E.show(i), id);
+          await browser.execute((i) => window.kavroAttachmentE2E.show([i]), id);
           const shown = await eventually(
             () => browser.execute(() => {
               const img = document.querySelector('#kavro-attachment-shown img');
@@ -104,7 +104,7 @@ export function attachmentTests({ browser, binary, use, invoke, eventually }) {
           shot('attachment-desktop.png');
 
           // A click opens the preview over the page; Escape closes it and the focus returns.
-          await (await browser.$('[aria-label="上传的图片"]')).click();
+          await (await browser.$(`[aria-label="图片 ${id}"]`)).click();
           const open = await eventually(
             () => browser.execute(() => ({
               dialog: Boolean(document.querySelector('[role="dialog"][aria-label="图片预览"]')),
@@ -123,7 +123,7 @@ export function attachmentTests({ browser, binary, use, invoke, eventually }) {
             })),
             (s) => !s.dialog,
           );
-          assert.deepEqual(closed, { dialog: false, focus: '上传的图片' });
+          assert.deepEqual(closed, { dialog: false, focus: `图片 ${id}` });
         } finally {
           await browser.execute(() => document.getElementById('kavro-attachment-shown')?.remove()).catch(() => undefined);
           await service.stop();

@@ -8,7 +8,7 @@ import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { KavroApi } from '../../../web/core/api_client';
 import { prepareImage, uploadAttachment } from '../../../web/core/attachments';
-import { attachmentUrl } from '../../../web/core/attachment_urls';
+import { attachmentUrl, rememberLocalPreview } from '../../../web/core/attachment_urls';
 import { createBridge } from '../../../web/core/bridge';
 import { md5Hex } from '../../../web/core/md5';
 import { AppStateContext, type AppStateValue } from '../../../web/core/state/AppStateProvider';
@@ -38,7 +38,7 @@ async function drawnPicture(): Promise<File> {
   return new File([blob!], 'picked.png', { type: 'image/png' });
 }
 
-function Shown({ id }: { id: string }) {
+function Shown({ ids }: { ids: string[] }) {
   const [preview, setPreview] = useState<string | null>(null);
   const value = {
     api: session!.api,
@@ -47,10 +47,12 @@ function Shown({ id }: { id: string }) {
   return (
     <AppStateContext.Provider value={value}>
       <div style={{ padding: 24, background: 'var(--card-background, #fff)', display: 'inline-block', borderRadius: 14 }}>
-        <p data-testid="shown-caption" style={{ margin: '0 0 12px' }}>
-          附件 {id}
-        </p>
-        <AttachmentImage id={id} alt="上传的图片" fit="cover" style={{ width: 480, height: 360, borderRadius: 10 }} onClick={setPreview} />
+        {ids.map((id) => (
+          <figure key={id} style={{ margin: '0 0 12px' }}>
+            <figcaption style={{ margin: '0 0 8px' }}>附件 {id}</figcaption>
+            <AttachmentImage id={id} alt={`图片 ${id}`} fit="cover" style={{ width: 360, height: 270, borderRadius: 10 }} onClick={setPreview} />
+          </figure>
+        ))}
         <button type="button" data-testid="after-picture" style={{ marginTop: 12, display: 'block' }}>
           下一个
         </button>
@@ -77,10 +79,14 @@ const kavroAttachmentE2E = {
     const reply = (await api.emailLogin(email, code)) as { token: string };
     session = { api, token: reply.token };
   },
-  /** Prepares and uploads a picture; resolves with what the page saw, or with the failure text. */
-  async upload(id: string): Promise<Record<string, unknown>> {
+  /**
+   * Prepares and uploads a picture; resolves with what the page saw, or with the failure text.
+   * With `remember` the local preview is kept under the id first, as the editors do.
+   */
+  async upload(id: string, remember = false): Promise<Record<string, unknown>> {
     if (!session) throw new Error('未登录');
     const image = await prepareImage(await drawnPicture());
+    if (remember) rememberLocalPreview(session.api, session.token, id, image.previewUrl);
     const prepared = { width: image.width, height: image.height, size: image.bytes.length, md5: md5Hex(image.bytes), head: Array.from(image.bytes.slice(0, 3)) };
     try {
       await uploadAttachment(session.api, session.token, {
@@ -94,8 +100,8 @@ const kavroAttachmentE2E = {
     status('上传完成');
     return { prepared, url: await attachmentUrl(session.api, session.token, id) };
   },
-  /** Shows the attachment as a screen would. */
-  show(id: string): void {
+  /** Shows the attachments as a screen would. */
+  show(ids: string[]): void {
     let host = document.getElementById('kavro-attachment-shown');
     if (!host) {
       host = document.createElement('div');
@@ -103,7 +109,7 @@ const kavroAttachmentE2E = {
       Object.assign(host.style, { position: 'fixed', left: '40px', top: '40px', zIndex: '90' });
       document.body.appendChild(host);
     }
-    createRoot(host).render(<Shown id={id} />);
+    createRoot(host).render(<Shown ids={ids} />);
   },
 };
 
