@@ -2,6 +2,7 @@
 // Usage: node e2e/browser/round_trip.mjs SERVICE_BINARY RESULTS_DIR
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
+import { mkdir } from 'node:fs/promises';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
@@ -51,7 +52,9 @@ async function main() {
     build: {
       outDir,
       emptyOutDir: true,
-      rollupOptions: { input: { index: join(here, 'harness/index.html'), state: join(here, 'harness/state.html') } },
+      rollupOptions: {
+        input: { index: join(here, 'harness/index.html'), state: join(here, 'harness/state.html'), attachments: join(here, 'harness/attachments.html') },
+      },
     },
   });
   const { server, origin } = await serveStatic(outDir);
@@ -193,6 +196,39 @@ async function main() {
       assert.deepEqual(await a.sync(), { ok: true, failures: [] });
       assert.ok((await a.snapshot()).todos.some((t) => t.name === '服务停止时添加'));
     });
+
+    await step('attachments: the browser route prepares and registers a picture, says it cannot upload it, and shows its local preview', async () => {
+      const profile = await openProfile();
+      profiles.push(profile);
+      const page = profile.page;
+      await page.setViewportSize({ width: 900, height: 760 });
+      await page.goto(`${origin}/attachments.html`);
+      await page.waitForFunction(() => Boolean(window.kavroAttachmentE2E));
+      await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
+      const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+      await page.evaluate(([base, email, c]) => window.kavroAttachmentE2E.signIn(base, email, c), [service.base, EMAIL, code]);
+      const result = await page.evaluate(() => window.kavroAttachmentE2E.upload('browser-pic', true));
+      assert.equal(result.error, '浏览器版暂不支持上传图片，请在桌面端或手机上添加');
+      assert.deepEqual([result.prepared.width, result.prepared.height], [1600, 1200]);
+      await page.getByRole('status').filter({ hasText: '浏览器版暂不支持上传图片，请在桌面端或手机上添加' }).waitFor();
+      // The picked picture shows from its local preview; one never stored is a placeholder, not an error.
+      await page.evaluate(() => window.kavroAttachmentE2E.show(['browser-pic', 'never-stored']));
+      const picture = page.getByRole('button', { name: '图片 browser-pic' });
+      await picture.waitFor();
+      assert.match(await picture.getAttribute('src'), /^blob:/);
+      await page.waitForFunction(() => document.querySelector('img[src^="blob:"]')?.naturalWidth === 1600);
+      await page.getByRole('img', { name: '图片暂不可用' }).waitFor();
+      await mkdir(join(results, 'screens'), { recursive: true });
+      await page.screenshot({ path: join(results, 'screens', 'attachment-browser.png') });
+      await picture.click();
+      await page.getByRole('dialog', { name: '图片预览' }).waitFor();
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), '关闭图片预览');
+      await page.screenshot({ path: join(results, 'screens', 'attachment-preview-browser.png') });
+      await page.keyboard.press('Escape');
+      await page.getByRole('dialog', { name: '图片预览' }).waitFor({ state: 'detached' });
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), '图片 browser-pic');
+    });
+
   } finally {
     for (const p of profiles) await p.context.close();
     await service.stop();

@@ -20,6 +20,17 @@ export KAVRO_HOST_BINARY=$build/src/kavro_time
 export KAVRO_E2E_REPORT=$results/e2e-desktop.xml
 
 cd "$root"
+# The service's data folder is made before the host starts, so that the host trusts its
+# self-signed certificate (the relays and the pictures the page loads from it).
+service_dir=$tmp/service
+if [ -x "$build/service/kavro_service" ]; then
+  mkdir -m 700 "$service_dir"
+  "$build/service/kavro_service" --port 0 --data-dir "$service_dir" >"$tmp/service-ready" 2>/dev/null &
+  service_pid=$!
+  for _ in $(seq 100); do grep -q KAVRO_SERVICE_READY "$tmp/service-ready" && break; sleep 0.1; done
+  kill "$service_pid"; wait "$service_pid" || true
+  export KAVRO_E2E_SERVICE_DIR=$service_dir KAVRO_EXTRA_CA_FILE=$service_dir/cert.pem
+fi
 # The tray shows the status item, so closing "main" hides it as on a desktop with one.
 exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c '
   trayer --edge top --align right --widthtype request --height 32 --SetDockType false --SetPartialStrut false \

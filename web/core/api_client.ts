@@ -102,7 +102,7 @@ export class KavroApi {
   private baseUrl: string;
   uploadHandler: UploadHandler | null = null;
 
-  constructor(baseUrl: string | null | undefined, private readonly bridge: Bridge) {
+  constructor(baseUrl: string | null | undefined, readonly bridge: Bridge) {
     this.baseUrl = normalizeApiBase(baseUrl);
   }
 

@@ -20,6 +20,7 @@ import { dateKey, timestamp } from './time';
 import { diffEntities, offerUndo as pageOfferUndo, undoPatch } from './undo';
 import { saveTodoListViewMode, saveUiPrefs, type TodoViewMode } from './ui_prefs';
 import { SAVED_LOCALLY } from './upload_failure';
+import { createTrashActions } from './trash_actions';
 
 export type Patch = Partial<Record<CollectionKey, SyncRow[]>>;
 type UploadMethod = 'uploadSync' | 'uploadGoalData' | 'uploadWaterData' | 'uploadWeightData' | 'uploadSleepData' | 'uploadTodoData';
@@ -675,6 +676,8 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     ...cards,
     ...effortActions,
     saveEntities,
+    // Trash and archive: restore, delete for good, empty, clean up.
+    ...createTrashActions(store, { now }),
   };
   return actions;
 }

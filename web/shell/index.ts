@@ -19,3 +19,5 @@ export * from './widgets/Sheet';
 export * from './widgets/CardContextMenu';
 export * from './widgets/EventIcon';
 export * from './widgets/GlobalFeedback';
+export * from './attachments/AttachmentImage';
+export * from './attachments/ImagePreview';

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -86,10 +87,31 @@ struct GtkShellApp::Impl final : WindowHost {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, "kavro");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "kavro");
+    trust_extra_certificates();
     if (options.automation) {
       webkit_web_context_set_automation_allowed(context, TRUE);
       g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), this);
     }
+  }
+
+  // Local test runs: the local service's object store answers with its own self-signed
+  // certificate, which the relays trust through KAVRO_EXTRA_CA_FILE. The page loads the
+  // pictures it stores, so the same certificates are accepted for loopback hosts only.
+  void trust_extra_certificates() {
+    const char* path = std::getenv("KAVRO_EXTRA_CA_FILE");
+    if (!path || !*path) return;
+    GError* error = nullptr;
+    GList* certificates = g_tls_certificate_list_new_from_file(path, &error);
+    if (error) {
+      std::fprintf(stderr, "warning: KAVRO_EXTRA_CA_FILE not loaded for pictures: %s\n", error->message);
+      g_error_free(error);
+      return;
+    }
+    for (GList* item = certificates; item; item = item->next) {
+      for (const char* host : {"127.0.0.1", "localhost"})
+        webkit_web_context_allow_tls_certificate_for_host(context, G_TLS_CERTIFICATE(item->data), host);
+    }
+    g_list_free_full(certificates, g_object_unref);
   }
 
   // Must run before the first view starts a web process.
