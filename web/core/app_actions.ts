@@ -9,8 +9,7 @@ import type { AppState, ModalState, NavPage, StatsTab } from './app_state';
 import { accountOf, ensureSelectionState } from './app_state';
 import { type AppStore, NOT_READY, type SyncMode } from './app_store';
 import { cardSlotUpdates } from './card_slots';
-import type { EffortAccount } from './effort_account';
-import { AccountChangedError } from './sync_coordinator';
+import { type EffortActionDeps, runEffortAction, type SkinType } from './effort_actions';
 import { type DisplayPreferences, saveDisplayPreferences } from './display_modes';
 import { eventProperties } from './model_properties';
 import { uuid } from './model_ids';
@@ -28,7 +27,7 @@ type UploadMethod = 'uploadSync' | 'uploadGoalData' | 'uploadWaterData' | 'uploa
 export const SORT_SAVED_LOCALLY = '排序已保存本地，稍后同步';
 export const MIN_SESSION_SECONDS = 60;
 
-/** The effort record of a completed focus session: built by the effort issue. Adds nothing yet. */
+/** The effort record of a completed focus session: the fruit rewards fill it in; alone, the store adds none. */
 export interface EffortSettlementSeam {
   settleCompletedEffort(data: SyncData, session: SyncRow, now: number): SyncRow | null;
 }
@@ -608,46 +607,32 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
 
   // ---- effort account ----
 
-  /** The event id of a redemption stays the same per (account, type, id) until one succeeds: a retry is not charged twice. */
-  const redeemKeys = new Map<string, string>();
-
-  async function runEffortAction(call: (api: AppStore['api'], token: string) => Promise<EffortAccount>, flushFirst = false): Promise<EffortAccount> {
+  /** What the shared effort runner needs of this store; the account is read now and checked after every await. */
+  function effortDeps(): EffortActionDeps {
     const token = store.token;
     const account = store.account;
-    if (!token || !account) throw new Error('请先登录后再操作');
     const epoch = store.accountEpoch;
-    const check = () => {
-      if (store.accountEpoch !== epoch || store.token !== token || store.account !== account) throw new AccountChangedError();
-    };
-    check();
-    if (flushFirst) {
+    return {
+      token,
+      userId: account,
+      isCurrent: () => store.accountEpoch === epoch && store.token === token && store.account === account,
+      api: store.api,
+      runLocked: (job) => store.coordinator.run(job),
+      store: store.localStore,
       // The upload handler stages whatever is still pending and flushes the outbox.
-      await store.api.uploadSync(token, {});
-      check();
-    }
-    return store.coordinator.run(async () => {
-      const received = { ...(await call(store.api, token)), _received_at: now() };
-      check();
-      await store.localStore.acknowledge(account, [], received);
-      check();
-      const snapshot = await store.localStore.loadSnapshot(account);
-      check();
-      if (snapshot) store.mergeEffort(snapshot);
-      return received;
-    });
+      flushOutbox: async () => {
+        if (token) await store.api.uploadSync(token, {});
+      },
+      mergeIntoState: (partial) => store.mergeEffort(partial as SyncData),
+      storage: store.bridgeStorage(),
+      now,
+    };
   }
 
   const effortActions = {
-    refreshEffortAssets: () => runEffortAction((api, token) => api.getEffortAssets(token)),
-    async redeemSkin(skinType: string, skinId: string) {
-      const key = JSON.stringify([store.account, skinType, skinId]);
-      const eventId = redeemKeys.get(key) ?? uuid();
-      redeemKeys.set(key, eventId);
-      const account = await runEffortAction((api, token) => api.redeemSkin(token, skinType, skinId, eventId), true);
-      redeemKeys.delete(key);
-      return account;
-    },
-    equipSkin: (skinType: string, skinId: string) => runEffortAction((api, token) => api.equipSkin(token, skinType, skinId)),
+    refreshEffortAssets: () => runEffortAction(effortDeps(), { kind: 'refresh' }),
+    redeemSkin: (skinType: SkinType, skinId: string) => runEffortAction(effortDeps(), { kind: 'redeem', type: skinType, id: skinId }),
+    equipSkin: (skinType: SkinType, skinId: string) => runEffortAction(effortDeps(), { kind: 'equip', type: skinType, id: skinId }),
   };
 
   // ---- generic save ----

@@ -46,9 +46,9 @@ export const REMOVED_ROWS_REFUSED = '状态更新删除了数据行，已拒绝'
 export type SyncMode = 'incremental' | 'full';
 export type StateUpdate = AppState | ((current: AppState) => AppState);
 
-/** Fruit collections and the craft catalogue: built by the fruit issue. Does nothing yet. */
+/** Fruit collections and the craft catalogue: the fruit rewards fill it in; alone, the store syncs no fruit. */
 export interface FruitSyncSeam {
-  sync(api: KavroApi, token: string, account: string, isCurrent: () => boolean): Promise<void>;
+  sync(api: KavroApi, token: string, account: string, mode: SyncMode, isCurrent: () => boolean): Promise<void>;
   refreshCatalogue(api: KavroApi, token: string): Promise<void>;
   bindAccount(account: string): void;
 }
@@ -682,7 +682,7 @@ export class AppStore {
           false,
         );
         try {
-          await this.fruit.sync(this.api, token, account, isCurrent);
+          await this.fruit.sync(this.api, token, account, mode, isCurrent);
         } catch (error) {
           if (stopsRun(error)) throw error;
           note('水果图鉴', error);

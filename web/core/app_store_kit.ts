@@ -1,7 +1,7 @@
 // Test kit of the state store: a store on a fake host (store file) and a fake service, with its
 // own window events, storage, undo slot and online switch. Fresh per test.
 import { AUTH_STORAGE_KEY, type AuthRecord } from './account';
-import { createAppStateActions } from './app_actions';
+import { type ActionsOptions, createAppStateActions } from './app_actions';
 import { AppStore, type FruitSyncSeam } from './app_store';
 import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
@@ -17,6 +17,7 @@ export interface KitOptions {
   snapshot?: SyncData | null;
   path?: string;
   fruit?: FruitSyncSeam;
+  actionsOptions?: ActionsOptions;
 }
 
 export function storeKit(options: KitOptions = {}) {
@@ -35,7 +36,7 @@ export function storeKit(options: KitOptions = {}) {
   const net = { online: true };
   const store = new AppStore({ bridge, events, online: () => net.online, path: options.path ?? '/app/tasks', fruit: options.fruit });
   const undo = new UndoSlot();
-  const actions = createAppStateActions(store, { offerUndo: undo.offerUndo.bind(undo) });
+  const actions = createAppStateActions(store, { offerUndo: undo.offerUndo.bind(undo), ...options.actionsOptions });
   const outbox = () => host.read(USER).outbox;
   const stored = () => host.read(USER).data as SyncData | null;
   return { host, service, storage, events, bridge, net, store, undo, actions, outbox, stored };

@@ -1,6 +1,7 @@
 // Effort points: the point rule, the effort record of a completed focus session, the local view of
 // pending points (`effortAssets`) and the skin tables with their price and ownership rules. Pure
 // functions over the data set; the account's validation and settlement live in the data core.
+import type { SkinType } from '../core/effort_actions';
 import {
   applyEffortAccount, DEFAULT_EFFORT_ACCOUNT, EFFORT_ACCOUNT_INCOMPLETE, type EffortAccount, FRUIT_PRICES,
   type FocusSettlement, JAR_PRICES, readEffortAccount, requireEffortAccount,
@@ -33,7 +34,7 @@ export interface EffortAssets extends EffortAccount {
   confirmed_balance: number;
 }
 
-export type SkinType = 'jar' | 'fruit';
+export type { SkinType };
 
 export interface SkinInfo {
   id: string;

@@ -10,11 +10,11 @@ import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './fram
 import {
   AppProvidersSeam,
   DesktopUpdatePromptSeam,
-  FocusGroupSyncSeam,
   InterfaceGuideSeam,
   PasswordLockSeam,
   TrayBridgeSeam,
 } from './frames/seams';
+import { createMainStore, MainFocusGroupSync, mainActionsOptions } from './main_store';
 import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
@@ -33,14 +33,14 @@ export function App() {
   return (
     <AppProvidersSeam>
       <PasswordLockSeam>
-        <AppStateProvider>
+        <AppStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
           <StoreFeedbackSource>
             <FocusTimerProvider>
               <BrowserRouter>
                 <InterfaceGuideSeam>
                   <MainFrame />
                   <TrayBridgeSeam />
-                  <FocusGroupSyncSeam />
+                  <MainFocusGroupSync />
                 </InterfaceGuideSeam>
               </BrowserRouter>
             </FocusTimerProvider>

@@ -2,9 +2,9 @@
 // (what actions derive from) and, inside it, the state as the display mode shows it.
 import { createContext, type ReactNode, useContext, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { KavroApi } from '../api_client';
-import { type AppStateActions, createAppStateActions } from '../app_actions';
+import { type ActionsOptions, type AppStateActions, createAppStateActions } from '../app_actions';
 import { type AppState, accountOf } from '../app_state';
-import { AppStore } from '../app_store';
+import { AppStore, type AppStoreOptions } from '../app_store';
 import { pageBridge } from '../bridge';
 import { filterDisplayData } from '../display_modes';
 import { rowsOf } from '../sync_data';
@@ -20,13 +20,21 @@ export interface AppStateValue {
 export const RawAppStateContext = createContext<AppStateValue | null>(null);
 export const AppStateContext = createContext<AppStateValue | null>(null);
 
-function createPageStore(): AppStore {
-  return new AppStore({ bridge: pageBridge(), path: typeof window === 'undefined' ? '' : window.location.pathname });
+/** The page's store on the page's bridge and path; the main window adds the feature hooks. */
+export function createPageStore(options: Partial<AppStoreOptions> = {}): AppStore {
+  return new AppStore({ bridge: pageBridge(), path: typeof window === 'undefined' ? '' : window.location.pathname, ...options });
 }
 
-export function AppStateProvider({ children, store: given }: { children?: ReactNode; store?: AppStore }) {
-  const [store] = useState(() => given ?? createPageStore());
-  const [actions] = useState(() => createAppStateActions(store));
+export interface AppStateProviderProps {
+  children?: ReactNode;
+  /** The store to hold; the page's own store when absent. Read once, at mount. */
+  store?: AppStore | (() => AppStore);
+  actionsOptions?: ActionsOptions;
+}
+
+export function AppStateProvider({ children, store: given, actionsOptions }: AppStateProviderProps) {
+  const [store] = useState(() => (typeof given === 'function' ? given() : given) ?? createPageStore());
+  const [actions] = useState(() => createAppStateActions(store, actionsOptions));
   const state = useSyncExternalStore(store.subscribe, store.getState);
   useEffect(() => {
     store.start();

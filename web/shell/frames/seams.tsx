@@ -28,11 +28,6 @@ export function TrayBridgeSeam() {
   return null;
 }
 
-/** Keeps the focus-room membership in step; renders nothing. */
-export function FocusGroupSyncSeam() {
-  return null;
-}
-
 /** The update prompt of the desktop host; renders nothing yet. */
 export function DesktopUpdatePromptSeam() {
   return null;

@@ -1,11 +1,12 @@
 // The three effort calls as state-store actions (`runEffortAction`): signed-in check, the account
 // epoch checked around every await, the outbox flushed before a redeem, and the received account
 // stored and merged back inside the sync network lock. Dependencies are passed in.
-import type { EffortAccount } from '../core/effort_account';
-import { AccountChangedError } from '../core/sync_coordinator';
-import type { SyncData } from '../core/sync_data';
-import { uuid } from '../core/model_ids';
-import type { SkinType } from './effort';
+import type { EffortAccount } from './effort_account';
+import { uuid } from './model_ids';
+import { AccountChangedError } from './sync_coordinator';
+import type { SyncData } from './sync_data';
+
+export type SkinType = 'jar' | 'fruit';
 
 export const SIGN_IN_FIRST = '请先登录后再操作';
 export const REDEEM_KEYS_PREFIX = 'ziruvivuvu.effort-redeem-keys:';
