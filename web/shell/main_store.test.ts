@@ -35,7 +35,7 @@ describe('the main window store', () => {
 
   it('each sync run asks the service for the fruit collections and the craft catalogue', async () => {
     const kit = await ready();
-    await kit.actions.syncNow();
+    await kit.actions.syncNow('incremental');
     await kit.store.settled();
     expect(kit.service.requests.some((r) => r.includes('fruit') && r.includes('download'))).toBe(true);
     expect(kit.service.requests.some((r) => r.includes('craft'))).toBe(true);
