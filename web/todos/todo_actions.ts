@@ -30,6 +30,17 @@ export interface TodoActionContext {
   offerUndo?(before: SyncData, text: string): void;
   now?(): number;
   uuid?(): string;
+  /** The tasks page's selected list; null when none. */
+  selectedTaskListId?(): string | null;
+  /** Selects a list (view mode and filter reset) after a todo was created on it. */
+  selectList?(listId: string): void;
+  /** Closes the create dialog. */
+  closeDialog?(): void;
+  setLoading?(busy: boolean): void;
+  /** Opens the record editor of an event: the "FORM" mode of a todo's linked event. */
+  openRecordEditor?(eventId: string): void;
+  /** Brings the main window forward, where the store shows its dialogs. */
+  showMainWindow?(): void;
 }
 
 export const HISTORY_ROW_READ_ONLY = '历史执行记录不可修改当前重复待办';
@@ -58,19 +69,22 @@ export function applyRows(data: SyncData, patch: Partial<Record<CollectionKey, S
   return next;
 }
 
-async function upload(
+export async function upload(
   ctx: TodoActionContext,
   token: string,
   patch: Partial<SyncData>,
   method: 'uploadSync' | 'updateTodo',
   success?: string,
+  failurePrefix?: string,
+  /** The failure message leaves out the cause. */
+  withoutCause = false,
 ): Promise<string | undefined> {
   try {
     await (method === 'uploadSync' ? ctx.uploadSync(token, patch) : ctx.updateTodo(token, patch));
     if (success) ctx.setMessage(success);
     return success;
   } catch (error) {
-    const report = await queueAfterUploadFailure(() => ctx.queueRows(patch), error);
+    const report = await queueAfterUploadFailure(() => ctx.queueRows(patch), withoutCause ? null : error, failurePrefix);
     ctx.setMessage(report.message);
     return report.message;
   }
