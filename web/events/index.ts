@@ -10,3 +10,4 @@ export { ColorPresetPopup } from './ColorPresetPopup';
 export { DynamicPropertyField } from './DynamicPropertyField';
 export { ChoiceGroup } from './ChoiceGroup';
 export { RatingControl } from './RatingControl';
+export { RecordImages, attachmentImageSeam, type RecordImagesProps } from './RecordImages';

@@ -20,3 +20,6 @@ export { TodoRepeatDateDialog, type TodoRepeatDateDialogProps } from './TodoRepe
 export { TodoSeriesEditDialog, type TodoSeriesEditDialogProps } from './TodoSeriesEditDialog';
 export { TodoDialogHost } from './TodoDialogHost';
 export { TodoTags } from './TodoTags';
+export * from './tasks_page_model';
+export * from './split_pane';
+export { ListHeader, ListHeaderSlotContext, SplitResizer, type ListHeaderProps } from './ListHeader';

@@ -9,6 +9,7 @@ import { pageBridge } from '../bridge';
 import { filterDisplayData } from '../display_modes';
 import { rowsOf } from '../sync_data';
 import { type DisplayModeHandle, useDisplayMode } from './useDisplayMode';
+import { TodoDialogHost } from '../../todos/TodoDialogHost';
 
 export interface AppStateValue {
   state: AppState;
@@ -48,7 +49,10 @@ export function AppStateProvider({ children, store: given }: { children?: ReactN
   }, [raw, state, display.preferences]);
   return (
     <RawAppStateContext.Provider value={raw}>
-      <AppStateContext.Provider value={filtered}>{children}</AppStateContext.Provider>
+      <AppStateContext.Provider value={filtered}>
+        {children}
+        <TodoDialogHost controller={store.todoDialogs} />
+      </AppStateContext.Provider>
     </RawAppStateContext.Provider>
   );
 }
