@@ -161,3 +161,25 @@ describe('todo actions through the store', () => {
     expect(kit.service.requests).toEqual([]);
   });
 });
+
+describe('list writers', () => {
+  it('reorderTaskLists without a sign-in changes the order on screen and queues nothing', async () => {
+    const kit = storeKit({ auth: null });
+    kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, task_lists: seed().task_lists } }), false);
+    await kit.actions.reorderTaskLists(['L-normal', 'L-todo']);
+    expect(rowsOf(kit.store.state.data, 'task_lists').map((l) => [l.id, l.sort_order])).toEqual([['L-todo', 1], ['L-normal', 0]]);
+    expect(kit.service.requests).toEqual([]);
+    expect(kit.bridge.calls.filter((c) => c.command !== 'storage_load_state').map((c) => c.command)).toEqual([]);
+  });
+
+  it('deleting a normal list leaves its cards on no list and says so', async () => {
+    const kit = storeKit({ snapshot: { ...seed(), countdowns: [r('cd', { task_list_id: 'L-normal' })] } });
+    kit.store.start();
+    await kit.store.settled();
+    await kit.actions.deleteTaskList(find(kit.store.state.data, 'task_lists', 'L-normal')!);
+    expect(kit.store.state.ui.message).toBe('普通清单已删除');
+    expect(find(kit.store.state.data, 'countdowns', 'cd')).toMatchObject({ task_list_id: null, status: 'active' });
+    expect(kit.service.row('countdowns', 'cd')?.task_list_id).toBeNull();
+    expect(find(kit.store.state.data, 'focus_items', 'e1')).toMatchObject({ task_list_id: null, status: 'normal' });
+  });
+});
