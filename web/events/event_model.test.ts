@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { eventProperties, propertyValues } from '../core/model_properties';
 import { createEmptySyncData, type SyncData } from '../core/sync_data';
 import { uploadBody } from '../core/sync_wire';
 import {
@@ -264,5 +265,14 @@ describe('reordering events', () => {
     expect(events.map((e) => [e.id, e.sort_order, e.updated_at])).toEqual([['a', 1, 9], ['b', 0, 9]]);
     expect(slots.map((s) => [s.id, s.sort_order])).toEqual([['sa', 1], ['sb', 0]]);
     expect(reorderedEventRows(data, 'L', ['x'], 9)).toEqual({ events: [], slots: [] });
+  });
+});
+
+describe('stored JSON of other clients', () => {
+  it('property values and definitions never carry a "__proto__" key', () => {
+    const values = propertyValues({ property_values: '{"__proto__":{"x":"1"},"a":"2"}' });
+    expect(values).toEqual({ a: '2' });
+    expect(Object.prototype.hasOwnProperty.call(values, '__proto__')).toBe(false);
+    expect(eventProperties({ dynamic_properties: '[{"id":"p","__proto__":{"type":"SWITCH"}}]' })[0]).not.toHaveProperty('type');
   });
 });

@@ -3,7 +3,7 @@
 // writer builds. Pure functions; the state store's actions apply and upload what they return.
 import { eventProperties } from '../core/model_properties';
 import { isActiveEvent, isActiveTaskItem } from '../core/model_status';
-import { uuid as randomUuid } from '../core/model_ids';
+import { parseJson, uuid as randomUuid } from '../core/model_ids';
 import type { SyncData, SyncRow } from '../core/sync_data';
 import { rowsOf } from '../core/sync_data';
 import { EVENT_SYNC_FIELDS } from '../core/sync_wire';
@@ -79,12 +79,7 @@ const isObject = (v: unknown): v is Row => Boolean(v) && typeof v === 'object' &
  * are dropped at every level, and anything unreadable is the fallback.
  */
 export function parseSyncedJson<T>(text: unknown, fallback: T): T {
-  if (typeof text !== 'string' || text.trim() === '') return fallback;
-  try {
-    return JSON.parse(text, (key, value) => (key === '__proto__' ? undefined : value)) as T;
-  } catch {
-    return fallback;
-  }
+  return typeof text === 'string' && text.trim() !== '' ? parseJson(text, fallback) : fallback;
 }
 
 /** A synced JSON object text as a plain object; a non-object or a parse failure is `{}`. */
