@@ -96,14 +96,14 @@ describe('what a list shows', () => {
     expect(listSort([row('1', { name: '生活', sort_order: 0 }), row('2', { name: '工作', sort_order: 0 }), row('3', { name: '啊', sortOrder: -1 })]).map((l) => l.name)).toEqual(['啊', '工作', '生活']);
   });
 
-  it.each([
+  it.each<[{ type?: string; icon?: string }, string]>([
     [{ type: 'todo', icon: '' }, 'mdi:clipboard-check-outline'],
     [{ type: 'GOAL' }, 'mdi:target'],
     [{}, 'mdi:briefcase-outline'],
     [{ type: 'TODO', icon: ' emoji:📚 ' }, 'emoji:📚'],
   ])('the icon of %j is %s', (list, icon) => {
     expect(taskListIconKey(list)).toBe(icon);
-    if (!('icon' in list) || !list.icon) expect(defaultTaskListIconKey(list.type)).toBe(icon);
+    if (!list.icon) expect(defaultTaskListIconKey(list.type)).toBe(icon);
   });
 });
 
