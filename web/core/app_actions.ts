@@ -257,10 +257,10 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     ui: { ...s.ui, selectedTaskListId: id, selectedEventId: null, todoViewMode: 'list', todoFilterId: 'all' },
   });
 
-  const selectNewList = (id: string) => (s: AppState): AppState => ({
-    ...s,
-    ui: { ...s.ui, selectedTaskListId: id, selectedEventId: null, todoViewMode: 'list', todoFilterId: 'all', modal: { type: null } },
-  });
+  const selectNewList = (id: string) => (s: AppState): AppState => {
+    const next = selectNewListKeepingDialog(id)(s);
+    return { ...next, ui: { ...next.ui, modal: { type: null } } };
+  };
 
   function saveVisibility(listId: string, flags: { work: boolean; life: boolean }) {
     const account = store.account;
