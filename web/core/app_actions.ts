@@ -252,15 +252,10 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
 
   // ---- task lists ----
 
-  const selectNewListKeepingDialog = (id: string) => (s: AppState): AppState => ({
+  const selectNewList = (id: string) => (s: AppState): AppState => ({
     ...s,
-    ui: { ...s.ui, selectedTaskListId: id, selectedEventId: null, todoViewMode: 'list', todoFilterId: 'all' },
+    ui: { ...s.ui, selectedTaskListId: id, selectedEventId: null, todoViewMode: 'list', todoFilterId: 'all', modal: { type: null } },
   });
-
-  const selectNewList = (id: string) => (s: AppState): AppState => {
-    const next = selectNewListKeepingDialog(id)(s);
-    return { ...next, ui: { ...next.ui, modal: { type: null } } };
-  };
 
   function saveVisibility(listId: string, flags: { work: boolean; life: boolean }) {
     const account = store.account;
@@ -682,7 +677,10 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
         store.setMessage('');
       });
     },
-    selectList: (id) => store.updateAppState(selectNewListKeepingDialog(id), false),
+    // The list a todo was added to comes into view; its own view mode and filter stay when it already is.
+    selectList: (id) => {
+      if (!sameId(raw().ui.selectedTaskListId, id)) navigation.selectList(id);
+    },
     openRecordEditor: (eventId) => linkedRecordEditorSeam.open(eventId, navigation.openRecordModal),
   });
 

@@ -183,3 +183,17 @@ describe('list writers', () => {
     expect(find(kit.store.state.data, 'focus_items', 'e1')).toMatchObject({ task_list_id: null, status: 'normal' });
   });
 });
+
+describe('the list a todo is added to', () => {
+  it('comes into view; when it already is, its view mode and filter stay', async () => {
+    const kit = await ready();
+    kit.store.updateAppState((s) => ({ ...s, ui: { ...s.ui, selectedTaskListId: 'L-todo' } }), false);
+    kit.actions.setTodoViewMode('board');
+    kit.actions.setTodoFilterId('today');
+    await kit.actions.quickCreateTodo({ taskListId: 'L-todo', name: '草稿卡片' });
+    expect(kit.store.state.ui).toMatchObject({ selectedTaskListId: 'L-todo', todoViewMode: 'board', todoFilterId: 'today' });
+    kit.actions.selectList('L-normal');
+    await kit.actions.quickCreateTodo({ taskListId: 'L-todo', name: '托盘添加' });
+    expect(kit.store.state.ui).toMatchObject({ selectedTaskListId: 'L-todo', todoFilterId: 'all' });
+  });
+});
