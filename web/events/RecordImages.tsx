@@ -1,5 +1,6 @@
 // The thumbnails of a record's stored image value.
 import type { ComponentType } from 'react';
+import styles from './RecordImages.module.css';
 import { recordImageReference, recordImageSources, type RecordImageReference } from './event_model';
 
 export interface AttachmentImageProps {
@@ -16,7 +17,7 @@ export const attachmentImageSeam: {
   openPreview(reference: RecordImageReference): void;
 } = {
   Image: ({ reference, alt }) =>
-    'src' in reference ? <img src={reference.src} alt={alt} /> : <span role="img" aria-label={alt} data-attachment-id={reference.id} />,
+    'src' in reference ? <img src={reference.src} alt={alt} loading="lazy" /> : <span role="img" aria-label={alt} data-attachment-id={reference.id} />,
   openPreview: () => undefined,
 };
 
@@ -35,21 +36,21 @@ export function RecordImages({ ownerId, value, kind = 'EVENT_RECORD', label = 'å
   const shown = compact ? sources.slice(0, 3) : sources;
   const { Image } = attachmentImageSeam;
   return (
-    <span className="record-images" data-compact={compact ? 'true' : undefined}>
+    <span className={styles.images} data-compact={compact ? 'true' : undefined}>
       {shown.map((source, index) => {
         const reference = recordImageReference(kind, ownerId, source);
         const image = <Image reference={reference} alt={`${label} ${index + 1}`} />;
         return preview ? (
-          <button key={`${index}:${source}`} type="button" className="record-image" onClick={() => attachmentImageSeam.openPreview(reference)}>
+          <button key={`${index}:${source}`} type="button" className={styles.image} onClick={() => attachmentImageSeam.openPreview(reference)}>
             {image}
           </button>
         ) : (
-          <span key={`${index}:${source}`} className="record-image">
+          <span key={`${index}:${source}`} className={styles.image}>
             {image}
           </span>
         );
       })}
-      {compact && sources.length > 3 ? <span className="record-images-more">+{sources.length - 3}</span> : null}
+      {compact && sources.length > 3 ? <span className={styles.more}>+{sources.length - 3}</span> : null}
     </span>
   );
 }

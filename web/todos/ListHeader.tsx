@@ -18,19 +18,3 @@ export function ListHeader({ title, subtitle, actions }: ListHeaderProps) {
   return createPortal(<PageHeader variant="embedded" title={title} subtitle={subtitle} actions={actions} />, slot);
 }
 
-/** The handle between list and pane; the window-drag region leaves it alone. */
-export function SplitResizer({ dragging, onDragStart }: { dragging: boolean; onDragStart: (event: React.MouseEvent) => void }) {
-  return (
-    <div
-      role="separator"
-      aria-orientation="vertical"
-      aria-label="调整列表宽度"
-      data-dragging={dragging ? 'true' : undefined}
-      data-no-window-drag=""
-      style={{ cursor: 'col-resize', width: 4 }}
-      onMouseDown={(event) => {
-        if (event.button === 0) onDragStart(event);
-      }}
-    />
-  );
-}

@@ -22,4 +22,5 @@ export { TodoDialogHost } from './TodoDialogHost';
 export { TodoTags } from './TodoTags';
 export * from './tasks_page_model';
 export * from './split_pane';
-export { ListHeader, ListHeaderSlotContext, SplitResizer, type ListHeaderProps } from './ListHeader';
+export { ListHeader, ListHeaderSlotContext, type ListHeaderProps } from './ListHeader';
+export { SplitResizer } from './SplitResizer';

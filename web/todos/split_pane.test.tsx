@@ -3,7 +3,8 @@ import { useRef } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MemoryStorage } from '../core/bridge_fake';
 import { loadUiPrefs, UI_PREFS_KEY } from '../core/ui_prefs';
-import { ListHeader, ListHeaderSlotContext, SplitResizer } from './ListHeader';
+import { ListHeader, ListHeaderSlotContext } from './ListHeader';
+import { SplitResizer } from './SplitResizer';
 import { DETAIL_SPLIT_BREAKPOINT, splitColumns, splitRatio, storedSplitRatio, useSplitPaneWidth } from './split_pane';
 
 afterEach(() => {
