@@ -69,7 +69,7 @@ export function applyRows(data: SyncData, patch: Partial<Record<CollectionKey, S
   return next;
 }
 
-export async function upload(
+export async function uploadTodoRows(
   ctx: TodoActionContext,
   token: string,
   patch: Partial<SyncData>,
@@ -120,7 +120,7 @@ export async function abandonTodo(ctx: TodoActionContext, todo: Todo): Promise<v
     todo_execution_records: result.record ? [result.record as SyncRow] : [],
   };
   ctx.setData((data) => applyRows(data, patch as Partial<Record<CollectionKey, SyncRow[]>>));
-  const shown = await upload(ctx, token, patch, 'uploadSync', '本期待办已放弃');
+  const shown = await uploadTodoRows(ctx, token, patch, 'uploadSync', '本期待办已放弃');
   ctx.offerUndo?.(before, shown || '待办已放弃');
 }
 
@@ -166,7 +166,7 @@ export async function updateTodo(ctx: TodoActionContext, todo: Todo): Promise<st
     if (!edit) return null;
     const patch: Partial<SyncData> = { todos: edit.todos as SyncRow[], todo_execution_records: edit.records as SyncRow[] };
     ctx.setData((d) => applyRows(d, patch as Partial<Record<CollectionKey, SyncRow[]>>));
-    await upload(ctx, token, patch, 'uploadSync');
+    await uploadTodoRows(ctx, token, patch, 'uploadSync');
     return edit.target;
   }
 
@@ -174,6 +174,6 @@ export async function updateTodo(ctx: TodoActionContext, todo: Todo): Promise<st
   delete row.occurrence_scheduled_at;
   const patch: Partial<SyncData> = { todos: [row as SyncRow] };
   ctx.setData((d) => applyRows(d, patch as Partial<Record<CollectionKey, SyncRow[]>>));
-  await upload(ctx, token, patch, 'updateTodo');
+  await uploadTodoRows(ctx, token, patch, 'updateTodo');
   return row.id;
 }

@@ -5,7 +5,7 @@ import { activeStatus, isActiveEvent, isDeletedEntityStatus } from '../core/mode
 import { uuid as defaultUuid } from '../core/model_ids';
 import type { CollectionKey, SyncData, SyncRow } from '../core/sync_data';
 import { linkedTodoRecord, parseSyncedObject } from '../events/event_model';
-import { applyRows, upload, type TodoActionContext } from './todo_actions';
+import { applyRows, uploadTodoRows, type TodoActionContext } from './todo_actions';
 import { normalizeTodoDate, todoDateTimestamp } from './todo_days';
 import { activeSubTodos, findExecutionRecord, todoExecutionRecordId, type TodoRepeatDateChoice } from './todo_execution';
 import {
@@ -112,7 +112,7 @@ export async function saveTodo(ctx: TodoActionContext, form: TodoFormFields, dra
   apply(ctx, patch);
   ctx.selectList?.(listId);
   ctx.closeDialog?.();
-  await busy(ctx, () => upload(ctx, token, patch, 'uploadSync', TODO_CREATED));
+  await busy(ctx, () => uploadTodoRows(ctx, token, patch, 'uploadSync', TODO_CREATED));
   return todo;
 }
 
@@ -157,7 +157,7 @@ export async function quickCreateTodo(ctx: TodoActionContext, input: QuickTodoIn
   const patch: Patch = { todos: [todo as SyncRow] };
   apply(ctx, patch);
   ctx.selectList?.(listId);
-  await upload(ctx, token, patch, 'uploadSync', TODO_CREATED);
+  await uploadTodoRows(ctx, token, patch, 'uploadSync', TODO_CREATED);
   return todo;
 }
 
@@ -194,7 +194,7 @@ export async function createSubTodo(ctx: TodoActionContext, parentId: string, na
   };
   const patch: Patch = { todos: [child as SyncRow] };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'uploadSync');
+  await uploadTodoRows(ctx, token, patch, 'uploadSync');
   return child;
 }
 
@@ -203,7 +203,7 @@ export async function updateSubTodo(ctx: TodoActionContext, todo: Todo): Promise
   if (!token) return;
   const patch: Patch = { todos: [{ ...todo, updated_at: clock(ctx) } as SyncRow] };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'updateTodo');
+  await uploadTodoRows(ctx, token, patch, 'updateTodo');
 }
 
 export function deleteSubTodo(ctx: TodoActionContext, todo: Todo): Promise<void> {
@@ -224,7 +224,7 @@ export async function reorderSubTodos(ctx: TodoActionContext, parentId: string, 
   if (changed.length === 0) return;
   const patch: Patch = { todos: changed };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'uploadSync', undefined, SORT_SAVED_LOCALLY_PREFIX);
+  await uploadTodoRows(ctx, token, patch, 'uploadSync', undefined, SORT_SAVED_LOCALLY_PREFIX);
 }
 
 // ---- duplicate ----
@@ -258,7 +258,7 @@ export async function duplicateTodo(ctx: TodoActionContext, todo: Todo): Promise
   }));
   const patch: Patch = { todos: [copy, ...subs] as SyncRow[] };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'uploadSync', '待办已复制');
+  await uploadTodoRows(ctx, token, patch, 'uploadSync', '待办已复制');
   return copy;
 }
 
@@ -389,7 +389,7 @@ export async function toggleTodo(ctx: TodoActionContext, id: string, options: To
     await ctx.uploadSync(token, recordPatch).catch(() => ctx.queueRows(recordPatch).catch(() => undefined));
   }
   const plain = !patch.todo_execution_records && patch.todos!.length === 1 && !isLegacyRepeating(todo);
-  const shown = await upload(ctx, token, patch, plain ? 'updateTodo' : 'uploadSync', message);
+  const shown = await uploadTodoRows(ctx, token, patch, plain ? 'updateTodo' : 'uploadSync', message);
   if (openEditorFor) ctx.openRecordEditor?.(openEditorFor);
   if (completing) ctx.offerUndo?.(before, shown || '待办已完成');
 }
@@ -408,7 +408,7 @@ export async function deleteTodo(ctx: TodoActionContext, todo: Todo): Promise<vo
     if (!record) return;
     const patch: Patch = { todo_execution_records: [{ ...record, status: 'deleted', updated_at: now } as SyncRow] };
     apply(ctx, patch);
-    await upload(ctx, token, patch, 'uploadSync', '执行记录已删除', undefined, true);
+    await uploadTodoRows(ctx, token, patch, 'uploadSync', '执行记录已删除', undefined, true);
     return;
   }
   const stored = findTodo(data, todo.id) ?? todo;
@@ -417,7 +417,7 @@ export async function deleteTodo(ctx: TodoActionContext, todo: Todo): Promise<vo
     todos: [stored, ...subs].map((t) => ({ ...t, status: 'deleted', updated_at: now }) as SyncRow),
   };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'uploadSync', '待办已删除');
+  await uploadTodoRows(ctx, token, patch, 'uploadSync', '待办已删除');
 }
 
 // ---- reorder ----
@@ -443,7 +443,7 @@ export async function reorderTodos(ctx: TodoActionContext, input: ReorderTodosIn
   if (changed.length === 0) return;
   const patch: Patch = { todos: changed };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'uploadSync', undefined, SORT_SAVED_LOCALLY_PREFIX);
+  await uploadTodoRows(ctx, token, patch, 'uploadSync', undefined, SORT_SAVED_LOCALLY_PREFIX);
 }
 
 export async function reorderTodoGroups(ctx: TodoActionContext, listId: string, groupIds: readonly string[]): Promise<void> {
@@ -460,5 +460,5 @@ export async function reorderTodoGroups(ctx: TodoActionContext, listId: string, 
   if (changed.length === 0) return;
   const patch: Patch = { todo_groups: changed };
   apply(ctx, patch);
-  await upload(ctx, token, patch, 'uploadSync', undefined, SORT_SAVED_LOCALLY_PREFIX);
+  await uploadTodoRows(ctx, token, patch, 'uploadSync', undefined, SORT_SAVED_LOCALLY_PREFIX);
 }
