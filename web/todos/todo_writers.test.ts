@@ -181,6 +181,19 @@ describe('toggleTodo', () => {
     expect(h.ctx.offerUndo).toHaveBeenCalledWith(expect.anything(), '本期待办已完成');
   });
 
+  test('the next day keeps the record it has: a cancelled day stays cancelled, a planned one keeps its id', async () => {
+    const cancelled = { id: 'other-zone-13', todo_id: 's', scheduled_at: day('2025-03-13'), execution_status: 'cancelled', status: 'active' };
+    const h = harness({ todos: [series()], records: [cancelled] });
+    await toggleTodo(h.ctx, 's');
+    expect(h.record('other-zone-13')).toEqual(cancelled);
+    expect(h.record(todoExecutionStableId('s', day('2025-03-13')))).toBeUndefined();
+    const planned = { id: 'other-zone-13', todo_id: 's', scheduled_at: day('2025-03-13'), execution_status: 'scheduled', status: 'active', created_at: 3 };
+    const k = harness({ todos: [series()], records: [planned] });
+    await toggleTodo(k.ctx, 's');
+    expect(k.record('other-zone-13')).toMatchObject({ execution_status: 'scheduled', created_at: 3, updated_at: NOW });
+    expect(k.record(todoExecutionStableId('s', day('2025-03-13')))).toBeUndefined();
+  });
+
   test('a series at its last day completes the todo itself; reopening opens it on the same day', async () => {
     const h = harness({ todos: [series({ repeat_end_date: day('2025-03-12') })] });
     await toggleTodo(h.ctx, 's');

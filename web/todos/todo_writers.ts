@@ -9,13 +9,14 @@ import { applyRows, uploadTodoRows, type TodoActionContext } from './todo_action
 import { normalizeTodoDate, todoDateTimestamp } from './todo_days';
 import { activeSubTodos, findExecutionRecord, todoExecutionRecordId, type TodoRepeatDateChoice } from './todo_execution';
 import {
-  isSeriesTodo, linkedEventRecordMode, normalizeTodoQuadrant, rememberedTodoRepeatPolicy, todoExtraInfo, todoRepeatType,
+  executionStatus, isSeriesTodo, linkedEventRecordMode, normalizeTodoQuadrant, rememberedTodoRepeatPolicy, todoExtraInfo, todoRepeatType,
   todoStartDay, todoExecutionStableId, withRememberedTodoRepeatPolicy, type Todo, type TodoExecutionRecord,
 } from './todo_model';
 import { needsRepeatDateChoice, nextTodoAfterExecution } from './todo_repeat';
 import { prepareTodoCreateSchedule, quickTodoSchedule, todoCreateScheduleError, type TodoSchedule } from './todo_schedule';
 
 export const TODO_CREATED = '待办已创建';
+const SETTLED = new Set(['completed', 'abandoned', 'cancelled']);
 export const SORT_SAVED_LOCALLY_PREFIX = '排序已保存本地，稍后同步';
 
 type Patch = Partial<Record<CollectionKey, SyncRow[]>>;
@@ -352,8 +353,16 @@ export async function toggleTodo(ctx: TodoActionContext, id: string, options: To
       const next = nextTodoAfterExecution(todo, choice.actionAt, choice.policy);
       if (next) {
         updated = { ...next, updated_at: now };
-        const nextRecord = scheduledRecord(todo.id, todoStartDay(next), now);
-        if (nextRecord.id !== record.id) written.push(nextRecord);
+        // The next day keeps a record it already has; one already settled (a day cancelled
+        // by a series edit, say) is not brought back as planned.
+        const nextDay = todoStartDay(next);
+        const existingNext = findExecutionRecord(records, todo.id, nextDay);
+        const settled = existingNext && activeStatus(existingNext.status) && SETTLED.has(String(executionStatus(existingNext)));
+        if (!settled) {
+          const fresh = scheduledRecord(todo.id, nextDay, now);
+          const nextRecord = existingNext ? { ...fresh, id: existingNext.id, created_at: existingNext.created_at ?? now } : fresh;
+          if (nextRecord.id !== record.id) written.push(nextRecord);
+        }
       } else {
         updated = { ...todo, is_completed: true, completed_at: now, updated_at: now };
       }
