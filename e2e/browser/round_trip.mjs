@@ -229,6 +229,78 @@ async function main() {
       assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), '图片 browser-pic');
     });
 
+    await step('lists, an event with a record and a repeating todo made in one profile reach the other, merged (actions driven through the state harness page)', async () => {
+      const openState = async () => {
+        const profile = await openProfile();
+        profiles.push(profile);
+        await profile.page.goto(`${origin}/state.html`);
+        await profile.page.waitForFunction(() => Boolean(window.kavroStateE2E));
+        await profile.page.evaluate((base) => window.kavroStateE2E.mount(base), service.base);
+        await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
+        const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+        await profile.page.evaluate(([base, email, c]) => window.kavroStateE2E.signIn(base, email, c), [service.base, EMAIL, code]);
+        const harness = {
+          act: (name, ...args) => profile.page.evaluate(([n, a]) => window.kavroStateE2E.act(n, ...a), [name, args]),
+          rows: (collection) => profile.page.evaluate((c) => window.kavroStateE2E.rows(c), collection),
+          sync: () => profile.page.evaluate(() => window.kavroStateE2E.sync()),
+          outbox: () => profile.page.evaluate(() => window.kavroStateE2E.outbox()),
+        };
+        return harness;
+      };
+      const form = (fields) => ({ __form: fields });
+      const one = await openState();
+      const two = await openState();
+      const pad = (n) => String(n).padStart(2, '0');
+      const at = new Date();
+      const today = `${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}`;
+      const tomorrowDate = new Date(at.getFullYear(), at.getMonth(), at.getDate() + 1);
+      const tomorrow = `${tomorrowDate.getFullYear()}-${pad(tomorrowDate.getMonth() + 1)}-${pad(tomorrowDate.getDate())}`;
+
+      assert.equal((await one.act('saveTaskList', form({ name: '往返普通清单', type: 'NORMAL' }))).message, '普通清单已创建');
+      const normal = (await one.rows('task_lists')).find((l) => l.name === '往返普通清单');
+      const properties = [{ id: 'km', name: '公里', type: 'NUMBER' }, { id: 'mood', name: '心情', type: 'SINGLE_CHOICE', options: ['好', '一般'] }];
+      assert.equal((await one.act('saveEvent', form({ name: '往返跑步', task_list_id: normal.id, icon: 'emoji:🏃' }), properties)).message, '事件已创建');
+      const event = (await one.rows('focus_items')).find((e) => e.name === '往返跑步');
+      const added = JSON.stringify({ propertyId: 'mood', options: [{ id: 'great', label: '很好' }] });
+      const saved = await one.act('saveRecord', form({ event_id: event.id, start_timestamp: `${today}T07:30`, has_end: 'on', end_timestamp: `${today}T08:10`, prop_km: '5.2', prop_mood: 'great', added_property_options: added }));
+      assert.equal(saved.message, '事件记录已保存');
+
+      assert.equal((await one.act('saveTaskList', form({ name: '往返待办清单', type: 'TODO' }))).message, '待办清单已创建');
+      const todoList = (await one.rows('task_lists')).find((l) => l.name === '往返待办清单');
+      assert.equal((await one.act('saveTodo', form({ name: '往返晨跑', task_list_id: todoList.id }), { due_date: today, repeat_type: 'DAILY' })).message, '待办已创建');
+      const todo = (await one.rows('todos')).find((t) => t.name === '往返晨跑');
+      assert.equal((await one.act('toggleTodo', todo.id)).message, '本期待办已完成');
+      assert.deepEqual(await one.outbox(), []);
+
+      // The second profile has its own change before it syncs: both must survive.
+      assert.equal((await two.act('quickCreateTodo', { taskListId: todoList.id, name: '第二个浏览器的待办' })).message, '待办已创建');
+      assert.equal(await two.sync(), '数据已同步');
+      const byName = (rows, name) => rows.find((r) => r.name === name);
+      assert.ok(byName(await two.rows('task_lists'), '往返普通清单'));
+      assert.equal(byName(await two.rows('task_lists'), '往返待办清单')?.type, 'TODO');
+      const slot = (await two.rows('task_items')).find((i) => i.entity_id === event.id);
+      assert.equal(slot?.type, 'EVENT_ITEM');
+      assert.equal(slot?.task_list_id, normal.id);
+      const gotEvent = (await two.rows('focus_items')).find((e) => e.id === event.id);
+      assert.equal(gotEvent?.icon, '🏃');
+      assert.deepEqual(JSON.parse(gotEvent.dynamic_properties).find((p) => p.id === 'mood').options.map((o) => (typeof o === 'string' ? o : o.name)), ['好', '一般', '很好']);
+      const record = (await two.rows('event_records')).find((r) => r.event_id === event.id);
+      assert.deepEqual(JSON.parse(record.property_values), { km: '5.2', mood: 'great' });
+      assert.equal(record.end_timestamp - record.start_timestamp, 40 * 60_000);
+      const gotTodo = (await two.rows('todos')).find((t) => t.id === todo.id);
+      assert.equal(gotTodo.execution_model_version, 2);
+      const dayOf = (ms) => {
+        const d = new Date(Number(ms));
+        return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+      };
+      assert.equal(dayOf(gotTodo.due_date), tomorrow);
+      const executions = (await two.rows('todo_execution_records')).filter((r) => r.todo_id === todo.id).map((r) => [dayOf(r.scheduled_at), r.execution_status]).sort();
+      assert.deepEqual(executions, [[today, 'completed'], [tomorrow, 'scheduled']]);
+      assert.ok(byName(await two.rows('todos'), '第二个浏览器的待办'));
+
+      assert.equal(await one.sync(), '数据已同步');
+      assert.ok(byName(await one.rows('todos'), '第二个浏览器的待办'));
+    });
   } finally {
     for (const p of profiles) await p.context.close();
     await service.stop();

@@ -2,20 +2,24 @@
 // nothing without a token; rows built from the raw state and stamped; the state changed at
 // once (tracked); exactly the changed rows uploaded; a message; on failure every row queued in
 // the outbox and the user told whether that worked. The change is never rolled back.
+import { allowsDecimalCompletion, withPlanCompletionCounts } from './action_helpers';
+import { createTodoActions } from './app_actions_todos';
 import {
-  allowsDecimalCompletion, collectPropertyValues, eventWithAddedOptions, type FormFields, formText, withPlanCompletionCounts,
-} from './action_helpers';
+  buildSavedEvent, buildSavedRecord, deletedEventRows, type FormFields, formText, quickRecordRow, reorderedEventRows,
+} from '../events/event_model';
+import {
+  cardSlotUpdates, eventRelationUpdates, newTaskListRows, taskListDeletion, taskListFormType,
+} from '../todos/task_lists';
 import type { AppState, ModalState, NavPage, StatsTab } from './app_state';
 import { accountOf, ensureSelectionState } from './app_state';
 import { type AppStore, NOT_READY, type SyncMode } from './app_store';
-import { cardSlotUpdates } from './card_slots';
 import { type EffortActionDeps, runEffortAction, type SkinType } from './effort_actions';
 import { type DisplayPreferences, saveDisplayPreferences } from './display_modes';
 import { eventProperties } from './model_properties';
 import { uuid } from './model_ids';
-import { isActiveTaskList, isDeletedEntityStatus, listSort, taskListType } from './model_status';
+import { isActiveTaskList, isDeletedEntityStatus, listSort } from './model_status';
 import { type CollectionKey, isCollectionKey, rowsOf, type SyncData, type SyncRow } from './sync_data';
-import { dateKey, timestamp } from './time';
+import { dateKey } from './time';
 import { diffEntities, offerUndo as pageOfferUndo, undoPatch } from './undo';
 import { saveTodoListViewMode, saveUiPrefs, type TodoViewMode } from './ui_prefs';
 import { SAVED_LOCALLY } from './upload_failure';
@@ -33,6 +37,16 @@ export interface EffortSettlementSeam {
 }
 
 export const effortSettlementSeam: EffortSettlementSeam = { settleCompletedEffort: () => null };
+
+/**
+ * The record editor a completed todo opens for its linked event ("FORM" mode). The editor screen
+ * comes with the editors' issue: until then this only puts the record dialog into the UI state.
+ */
+export const linkedRecordEditorSeam = {
+  open(eventId: string, openRecordModal: (eventId: string) => void): void {
+    openRecordModal(eventId);
+  },
+};
 
 export interface ActionsOptions {
   now?: () => number;
@@ -256,8 +270,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
       if (!store.token) return;
       const name = formText(form, 'name').trim();
       if (!name) return store.setMessage('请填写清单名称');
-      const upper = formText(form, 'type').toUpperCase();
-      const type = upper === 'TODO' || upper === 'GOAL' ? upper : 'NORMAL';
+      const type = taskListFormType(formText(form, 'type'));
       const icon = formText(form, 'icon');
       const flags = { work: formText(form, 'display_work') === 'on', life: formText(form, 'display_life') === 'on' };
       const id = formText(form, 'task_list_id').trim();
@@ -277,8 +290,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
         await taskLists.createGoalTaskList({ name, icon, visibility: flags });
         return;
       }
-      const list = created({ name, type, icon: icon || '', sort_order: rowsOf(data(), 'task_lists').length, status: 'active' });
-      const slots = type === 'TODO' ? slotsFor({ ...list, task_list_id: list.id }, 'TODO_QUADRANT') : [];
+      const { list, slots } = newTaskListRows(data(), { name, type, icon: icon || '' }, now());
       saveVisibility(String(list.id), flags);
       await commit({
         uploads: sync({ task_lists: [list], ...(slots.length ? { task_items: slots } : {}) }),
@@ -306,31 +318,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
 
     async deleteTaskList(list: SyncRow) {
       if (!store.token) return;
-      const at = now();
-      const type = taskListType(list);
-      const del = (row: SyncRow) => ({ ...row, status: 'deleted', updated_at: at });
-      const onList = (row: SyncRow) => sameId(row.task_list_id, list.id);
-      const slots = rowsOf(data(), 'task_items').filter((i) => onList(i) && live(i));
-      const patch: Patch = { task_lists: [del(list)] };
-      const goalPatch: Patch = {};
-      let message = '普通清单已删除';
-      if (type === 'TODO' || type === 'GOAL') patch.task_items = slots.map(del);
-      else patch.task_items = slots.map((i) => ({ ...i, task_list_id: null, updated_at: at }));
-      if (type === 'NORMAL') {
-        patch.focus_items = rowsOf(data(), 'focus_items')
-          .filter((e) => onList(e) && String(e.status ?? 'normal').toLowerCase() === 'normal')
-          .map((e) => ({ ...e, task_list_id: null, updated_at: at }));
-      } else if (type === 'TODO') {
-        message = '待办清单已删除';
-        patch.todos = rowsOf(data(), 'todos').filter((t) => onList(t) && live(t)).map(del);
-      } else {
-        message = '目标清单已删除';
-        const groups = rowsOf(data(), 'plan_groups').filter((g) => onList(g) && live(g));
-        const groupIds = new Set(groups.map((g) => String(g.id)));
-        goalPatch.goals = rowsOf(data(), 'goals').filter((g) => onList(g) && live(g)).map(del);
-        goalPatch.plan_groups = groups.map(del);
-        goalPatch.plans = rowsOf(data(), 'plans').filter((p) => groupIds.has(String(p.plan_group_id)) && live(p)).map(del);
-      }
+      const { rows: patch, goalRows: goalPatch, message } = taskListDeletion(data(), list, now());
       await commit({
         uploads: [{ method: 'uploadSync', rows: patch }, { method: 'uploadGoalData', rows: goalPatch }],
         ui: (s) => {
@@ -372,36 +360,61 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     },
   };
 
+  // ---- events ----
+
+  const events = {
+    async saveEvent(form: FormFields, properties: readonly Record<string, unknown>[] = []) {
+      if (!store.token) return;
+      const s = raw();
+      const { event, slots, isNew } = buildSavedEvent(form, properties, {
+        events: rowsOf(s.data, 'focus_items'), taskItems: rowsOf(s.data, 'task_items'), selectedTaskListId: s.ui.selectedTaskListId, now: now(),
+      });
+      await commit({
+        uploads: sync({ focus_items: [event], task_items: slots }),
+        ui: (next) => ({
+          ...next,
+          ui: { ...next.ui, selectedTaskListId: event.task_list_id ?? next.ui.selectedTaskListId, selectedEventId: event.id, modal: { type: null } },
+          draftProperties: [],
+        }),
+        busy: true,
+        success: isNew ? '事件已创建' : '事件已更新',
+      });
+    },
+    async updateFocusItem(event: SyncRow) {
+      if (!store.token) return;
+      const at = now();
+      const row = { ...event, updated_at: at };
+      await commit({ uploads: sync({ focus_items: [row], task_items: eventRelationUpdates(rowsOf(data(), 'task_items'), row, at) }), success: '事件已更新' });
+    },
+    async deleteFocusItem(event: SyncRow) {
+      if (!store.token) return;
+      const rows = deletedEventRows(rowsOf(data(), 'task_items'), event, now());
+      await commit({ uploads: sync({ focus_items: [rows.event], task_items: rows.slots }), success: '事件已删除' });
+    },
+    async reorderEvents(input: { taskListId: string; eventIds: readonly string[] }) {
+      if (!store.token) return;
+      const rows = reorderedEventRows(data(), input.taskListId, input.eventIds, now());
+      if (rows.events.length === 0) return;
+      await commit({ uploads: sync({ focus_items: rows.events, task_items: rows.slots }), failurePrefix: SORT_SAVED_LOCALLY });
+    },
+  };
+
   // ---- event records ----
 
   const records = {
     async saveRecord(form: FormFields) {
       if (!store.token) return;
-      const event = find('focus_items', formText(form, 'event_id'));
-      if (!event) return;
-      const recordId = formText(form, 'record_id').trim();
-      const base = recordId ? find('event_records', recordId) : undefined;
-      if (recordId && (!base || !sameId(base.event_id, event.id))) return store.setMessage('事件记录不存在');
-      const at = now();
-      const start = timestamp(formText(form, 'start_timestamp'));
-      const changedEvent = eventWithAddedOptions(event, form, at);
-      const record: SyncRow = {
-        ...(base ?? {}),
-        id: base?.id ?? uuid(),
-        event_id: event.id,
-        start_timestamp: start,
-        end_timestamp: formText(form, 'has_end') === 'on' ? timestamp(formText(form, 'end_timestamp')) : start,
-        property_values: JSON.stringify(collectPropertyValues(event, form)),
-        focus_session_id: formText(form, 'focus_session_id').trim() || null,
-        status: base?.status ?? 'active',
-        created_at: base?.created_at ?? at,
-        updated_at: at,
-      };
+      const built = buildSavedRecord(data(), form, now());
+      if (!built.ok) {
+        if (built.message) store.setMessage(built.message);
+        return;
+      }
+      const { record, changedEvent, isNew } = built;
       await commit({
-        uploads: sync({ event_records: [record], ...(changedEvent ? { focus_items: [changedEvent as SyncRow] } : {}) }),
+        uploads: sync({ event_records: [record], ...(changedEvent ? { focus_items: [changedEvent] } : {}) }),
         ui: (s) => ({ ...s, ui: { ...s.ui, modal: { type: null } } }),
         busy: true,
-        success: base ? '事件记录已更新' : '事件记录已保存',
+        success: isNew ? '事件记录已保存' : '事件记录已更新',
       });
     },
     async deleteEventRecord(record: SyncRow) {
@@ -412,14 +425,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
       const event = find('focus_items', eventId);
       if (!event) return;
       if (event.is_quick_record !== true) return navigation.openRecordModal(eventId);
-      const values: Record<string, string> = {};
-      for (const property of eventProperties(event)) {
-        const value = property.defaultValue;
-        if (value !== undefined && value !== null && String(value) !== '') values[String(property.id)] = String(value);
-      }
-      const record = created({
-        event_id: event.id, start_timestamp: now(), end_timestamp: null, property_values: JSON.stringify(values), status: 'active',
-      });
+      const record = quickRecordRow(event, now());
       await commit({ uploads: sync({ event_records: [record] }), busy: true, success: '快速记录成功' });
     },
   };
@@ -647,10 +653,29 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     return commit({ uploads: sync(rows), success: message ?? null });
   }
 
+  const todos = createTodoActions(store, {
+    now,
+    offerUndo(before, text) {
+      const changes = diffEntities(before, data());
+      if (changes.length === 0) return;
+      offerUndo(text, async () => {
+        await actions.saveEntities(undoPatch(changes, data(), now()));
+        store.setMessage('');
+      });
+    },
+    // The list a todo was added to comes into view; its own view mode and filter stay when it already is.
+    selectList: (id) => {
+      if (!sameId(raw().ui.selectedTaskListId, id)) navigation.selectList(id);
+    },
+    openRecordEditor: (eventId) => linkedRecordEditorSeam.open(eventId, navigation.openRecordModal),
+  });
+
   const actions = {
     ...session,
     ...navigation,
     ...taskLists,
+    ...events,
+    ...todos,
     // Only a new record offers undo.
     saveRecord: (form: FormFields): Promise<void> =>
       formText(form, 'record_id').trim() ? records.saveRecord(form) : withUndo('记录成功', () => records.saveRecord(form)),

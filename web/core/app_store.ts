@@ -25,6 +25,7 @@ import {
 } from './sync_data';
 import { loadTodoListViewMode } from './ui_prefs';
 import { queueAfterUploadFailure, type UploadFailureReport } from './upload_failure';
+import { TodoDialogController } from '../todos/todo_dialog_controller';
 
 export const MESSAGE_DURATION_MS = 3_200;
 export const RETRY_DELAY_MS = 30_000;
@@ -59,13 +60,6 @@ export const fruitSyncSeam: FruitSyncSeam = {
   bindAccount: () => undefined,
 };
 
-/** The todo series-edit and repeat-date dialogs the store hosts: built by the todo issues. Does nothing yet. */
-export interface TodoDialogsSeam {
-  closeAll(): void;
-}
-
-export const todoDialogsSeam: TodoDialogsSeam = { closeAll: () => undefined };
-
 export interface AppStoreOptions {
   bridge: Bridge;
   api?: KavroApi;
@@ -76,7 +70,8 @@ export interface AppStoreOptions {
   online?: () => boolean;
   now?: () => number;
   fruit?: FruitSyncSeam;
-  todoDialogs?: TodoDialogsSeam;
+  /** The todo series-edit and repeat-date questions the store hosts, one of each at a time. */
+  todoDialogs?: TodoDialogController;
 }
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : typeof error === 'string' ? error : '');
@@ -167,7 +162,7 @@ export class AppStore {
   private readonly online: () => boolean;
   private readonly now: () => number;
   private readonly fruit: FruitSyncSeam;
-  private readonly todoDialogs: TodoDialogsSeam;
+  readonly todoDialogs: TodoDialogController;
   private readonly listeners = new Set<() => void>();
   private readonly shownRuns = new Map<string, number>();
   private signInEpoch: number | null = null;
@@ -189,7 +184,7 @@ export class AppStore {
     this.online = options.online ?? defaultOnline;
     this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
     this.fruit = options.fruit ?? fruitSyncSeam;
-    this.todoDialogs = options.todoDialogs ?? todoDialogsSeam;
+    this.todoDialogs = options.todoDialogs ?? new TodoDialogController();
     this.api = options.api ?? new KavroApi(null, this.bridge);
     this.localStore = options.localStore ?? new LocalStore(this.bridge);
     this.coordinator = new SyncCoordinator(this.localStore, this.bridge.desktop ? null : this.bridge.locks);

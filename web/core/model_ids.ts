@@ -18,10 +18,11 @@ export function uuid(random: () => number = Math.random): string {
   return `${out.slice(0, 8)}-${out.slice(8, 12)}-${out.slice(12, 16)}-${out.slice(16, 20)}-${out.slice(20)}`;
 }
 
+/** Parses JSON written by any client; "__proto__" keys are dropped so that no merge can reach a prototype. */
 export function parseJson<T>(text: string | null | undefined, fallback: T): T {
   if (!text) return fallback;
   try {
-    return JSON.parse(text) as T;
+    return JSON.parse(text, (key, value) => (key === '__proto__' ? undefined : value)) as T;
   } catch {
     return fallback;
   }

@@ -90,14 +90,15 @@ export function eventsForList<T extends Record<string, unknown>>(
   if (!list) return [];
   const listId = String(list.id);
   const slots = listSort(taskItems.filter((item) => isEventTaskItem(item) && String(item.task_list_id) === listId));
-  const position = new Map<string, number>();
-  slots.forEach((slot, index) => {
+  const position = new Map<string, number | null>();
+  for (const slot of slots) {
     const order = slot.sort_order;
-    position.set(String(slot.entity_id), typeof order === 'number' && Number.isFinite(order) ? order : index);
-  });
+    if (!position.has(String(slot.entity_id))) position.set(String(slot.entity_id), typeof order === 'number' && Number.isFinite(order) ? order : null);
+  }
   const live = events.filter(
     (e) => isActiveEvent(e) && String(e.task_list_id) === listId && position.has(String(e.id)),
   );
+  // A slot without an order falls back on the event's own, then 0.
   const pos = (e: T) => position.get(String(e.id)) ?? (Number(e.sort_order ?? 0) || 0);
   return live.sort((a, b) => pos(a) - pos(b) || collator.compare(String(a.name ?? ''), String(b.name ?? '')));
 }

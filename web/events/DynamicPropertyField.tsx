@@ -4,7 +4,7 @@ import { ChoiceGroup } from './ChoiceGroup';
 import styles from './DynamicPropertyField.module.css';
 import { isRequiredProperty, normalizePropertyType, propertyTypeSymbol, type PropertyLike } from './dynamic_property';
 import { RatingControl } from './RatingControl';
-import { RecordImagesSeam } from './record_images_seam';
+import { RecordImages } from './RecordImages';
 
 export interface DynamicPropertyFieldProps {
   property: PropertyLike;
@@ -47,7 +47,7 @@ export function DynamicPropertyField({ property, options, value, recordId }: Dyn
       const stored = value ?? '';
       control = (
         <>
-          {recordId && stored.trim() ? <RecordImagesSeam ownerId={recordId} value={stored} /> : <span className={styles.note}>可在手机上添加图片</span>}
+          {recordId && stored.trim() ? <RecordImages ownerId={recordId} value={stored} /> : <span className={styles.note}>可在手机上添加图片</span>}
           <input type="hidden" name={name} value={stored} />
         </>
       );

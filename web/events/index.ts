@@ -1,5 +1,6 @@
 // The events folder's public surface: dynamic properties and their editors.
 export * from './dynamic_property';
+export * from './event_model';
 export * from './choice_color';
 export * from './property_editor_model';
 export { PropertyTypePicker } from './PropertyTypePicker';
@@ -9,3 +10,4 @@ export { ColorPresetPopup } from './ColorPresetPopup';
 export { DynamicPropertyField } from './DynamicPropertyField';
 export { ChoiceGroup } from './ChoiceGroup';
 export { RatingControl } from './RatingControl';
+export { RecordImages, attachmentImageSeam, type RecordImagesProps } from './RecordImages';

@@ -10,6 +10,8 @@ export * from './todo_series_edit';
 export * from './todo_chain';
 export * from './todo_calendar';
 export * from './todo_actions';
+export * from './todo_writers';
+export * from './task_lists';
 export * from './todo_dialog_controller';
 export { ExecutionMonthCalendar, type ExecutionMonthCalendarProps } from './ExecutionMonthCalendar';
 export { ExecutionCalendarLegend, type ExecutionCalendarLegendProps } from './ExecutionCalendarLegend';
@@ -18,3 +20,7 @@ export { TodoRepeatDateDialog, type TodoRepeatDateDialogProps } from './TodoRepe
 export { TodoSeriesEditDialog, type TodoSeriesEditDialogProps } from './TodoSeriesEditDialog';
 export { TodoDialogHost } from './TodoDialogHost';
 export { TodoTags } from './TodoTags';
+export * from './tasks_page_model';
+export * from './split_pane';
+export { ListHeader, ListHeaderSlotContext, type ListHeaderProps } from './ListHeader';
+export { SplitResizer } from './SplitResizer';

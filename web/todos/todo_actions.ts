@@ -30,6 +30,17 @@ export interface TodoActionContext {
   offerUndo?(before: SyncData, text: string): void;
   now?(): number;
   uuid?(): string;
+  /** The tasks page's selected list; null when none. */
+  selectedTaskListId?(): string | null;
+  /** Selects a list (view mode and filter reset) after a todo was created on it. */
+  selectList?(listId: string): void;
+  /** Closes the create dialog. */
+  closeDialog?(): void;
+  setLoading?(busy: boolean): void;
+  /** Opens the record editor of an event: the "FORM" mode of a todo's linked event. */
+  openRecordEditor?(eventId: string): void;
+  /** Brings the main window forward, where the store shows its dialogs. */
+  showMainWindow?(): void;
 }
 
 export const HISTORY_ROW_READ_ONLY = '历史执行记录不可修改当前重复待办';
@@ -58,19 +69,22 @@ export function applyRows(data: SyncData, patch: Partial<Record<CollectionKey, S
   return next;
 }
 
-async function upload(
+export async function uploadTodoRows(
   ctx: TodoActionContext,
   token: string,
   patch: Partial<SyncData>,
   method: 'uploadSync' | 'updateTodo',
   success?: string,
+  failurePrefix?: string,
+  /** The failure message leaves out the cause. */
+  withoutCause = false,
 ): Promise<string | undefined> {
   try {
     await (method === 'uploadSync' ? ctx.uploadSync(token, patch) : ctx.updateTodo(token, patch));
     if (success) ctx.setMessage(success);
     return success;
   } catch (error) {
-    const report = await queueAfterUploadFailure(() => ctx.queueRows(patch), error);
+    const report = await queueAfterUploadFailure(() => ctx.queueRows(patch), withoutCause ? null : error, failurePrefix);
     ctx.setMessage(report.message);
     return report.message;
   }
@@ -106,7 +120,7 @@ export async function abandonTodo(ctx: TodoActionContext, todo: Todo): Promise<v
     todo_execution_records: result.record ? [result.record as SyncRow] : [],
   };
   ctx.setData((data) => applyRows(data, patch as Partial<Record<CollectionKey, SyncRow[]>>));
-  const shown = await upload(ctx, token, patch, 'uploadSync', '本期待办已放弃');
+  const shown = await uploadTodoRows(ctx, token, patch, 'uploadSync', '本期待办已放弃');
   ctx.offerUndo?.(before, shown || '待办已放弃');
 }
 
@@ -152,7 +166,7 @@ export async function updateTodo(ctx: TodoActionContext, todo: Todo): Promise<st
     if (!edit) return null;
     const patch: Partial<SyncData> = { todos: edit.todos as SyncRow[], todo_execution_records: edit.records as SyncRow[] };
     ctx.setData((d) => applyRows(d, patch as Partial<Record<CollectionKey, SyncRow[]>>));
-    await upload(ctx, token, patch, 'uploadSync');
+    await uploadTodoRows(ctx, token, patch, 'uploadSync');
     return edit.target;
   }
 
@@ -160,6 +174,6 @@ export async function updateTodo(ctx: TodoActionContext, todo: Todo): Promise<st
   delete row.occurrence_scheduled_at;
   const patch: Partial<SyncData> = { todos: [row as SyncRow] };
   ctx.setData((d) => applyRows(d, patch as Partial<Record<CollectionKey, SyncRow[]>>));
-  await upload(ctx, token, patch, 'updateTodo');
+  await uploadTodoRows(ctx, token, patch, 'updateTodo');
   return row.id;
 }

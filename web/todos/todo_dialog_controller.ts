@@ -41,10 +41,11 @@ export class TodoDialogController {
 
   /** Answers at once when nothing needs asking; else asks, or gives null while a question is open. */
   readonly chooseRepeatPolicy = (todo: Todo, actionAt: number): Promise<TodoRepeatDateChoice | null> => {
+    // A remembered answer stands in for the question only: where nothing is asked, a
+    // remembered "today" would otherwise move an on-time todo off its planned rhythm.
+    if (!needsRepeatDateChoice(todo, actionAt)) return Promise.resolve({ policy: 'original', remember: false, actionAt });
     const remembered = isTopLevelTodo(todo) && todoRepeatType(todo) !== 'NONE' ? rememberedTodoRepeatPolicy(todo) : null;
-    if (remembered || !needsRepeatDateChoice(todo, actionAt)) {
-      return Promise.resolve({ policy: remembered ?? 'original', remember: false, actionAt });
-    }
+    if (remembered) return Promise.resolve({ policy: remembered, remember: false, actionAt });
     if (this.state.repeatDate) return Promise.resolve(null);
     return new Promise((resolve) => {
       const pending: PendingRepeatDate = {

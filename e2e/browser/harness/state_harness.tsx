@@ -1,6 +1,7 @@
 // Test entry of the state store for both end-to-end routes and bench/state: mounts the real
 // `AppStateProvider` on this page's bridge with a small screen (a name field, an add button,
-// the message bar) and exposes `window.kavroStateE2E`. The sign-in screens come later: this
+// the message bar) and exposes `window.kavroStateE2E`, whose `act` calls the store's actions
+// directly (the list, event, record and todo screens come later). The sign-in screens come later: this
 // page signs in through the API client and keeps the AuthRecord the way sign-in will.
 import { createRoot } from 'react-dom/client';
 import { useState } from 'react';
@@ -81,6 +82,20 @@ const kavroStateE2E = {
   todo: (id: string) => rowsOf(current().state.data, 'todos').find((t) => t.id === id) ?? null,
   todoCount: () => rowsOf(current().state.data, 'todos').length,
   outbox: async () => current().localStore.loadOutbox(current().account),
+  /** The list, event, record and todo writers, called as a screen would; forms are built from plain fields. */
+  async act(name: string, ...args: unknown[]) {
+    const actions = createActions(current()) as unknown as Record<string, (...a: unknown[]) => Promise<unknown>>;
+    const prepared = args.map((arg) => (arg && typeof arg === 'object' && '__form' in arg ? toForm((arg as { __form: Record<string, string | string[]> }).__form) : arg));
+    const result = await actions[name](...prepared);
+    await current().settled();
+    return { result: result ?? null, message: current().state.ui.message };
+  },
+  rows: (collection: string) => rowsOf(current().state.data, collection as never),
+  sync: async () => {
+    await current().syncNow('incremental');
+    await current().settled();
+    return current().state.ui.message;
+  },
   /** One action changing one row: its synchronous part, then when its row and the snapshot were on disk. */
   async timedAction(index: number, preferences: DisplayPreferences) {
     const s = current();
@@ -98,6 +113,12 @@ const kavroStateE2E = {
     return { syncMs, outboxMs, snapshotMs };
   },
 };
+
+function toForm(fields: Record<string, string | string[]>): FormData {
+  const form = new FormData();
+  for (const [key, value] of Object.entries(fields)) for (const v of Array.isArray(value) ? value : [value]) form.append(key, v);
+  return form;
+}
 
 const actionsByStore = new WeakMap<AppStore, ReturnType<typeof createAppStateActions>>();
 function createActions(s: AppStore) {

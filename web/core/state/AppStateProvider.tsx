@@ -9,6 +9,7 @@ import { pageBridge } from '../bridge';
 import { filterDisplayData } from '../display_modes';
 import { rowsOf } from '../sync_data';
 import { type DisplayModeHandle, useDisplayMode } from './useDisplayMode';
+import { TodoDialogHost } from '../../todos/TodoDialogHost';
 
 export interface AppStateValue {
   state: AppState;
@@ -56,7 +57,10 @@ export function AppStateProvider({ children, store: given, actionsOptions }: App
   }, [raw, state, display.preferences]);
   return (
     <RawAppStateContext.Provider value={raw}>
-      <AppStateContext.Provider value={filtered}>{children}</AppStateContext.Provider>
+      <AppStateContext.Provider value={filtered}>
+        {children}
+        <TodoDialogHost controller={store.todoDialogs} />
+      </AppStateContext.Provider>
     </RawAppStateContext.Provider>
   );
 }
