@@ -33,7 +33,7 @@ export default defineConfig({
           name: 'web-new-york',
           root,
           environment: 'jsdom',
-          include: ['{todos,plans,events}/**/*.test.{ts,tsx}'],
+          include: ['{todos,plans,events,views}/**/*.test.{ts,tsx}'],
           env: { TZ: 'America/New_York' },
         },
       },

@@ -10,9 +10,9 @@ import {
   FocusGroupSyncSeam,
   InterfaceGuideSeam,
   PasswordLockSeam,
-  TrayBridgeSeam,
 } from './frames/seams';
 import { GlobalFeedback } from './widgets/GlobalFeedback';
+import { BoundTrayBridge } from './tray/state_binding_seams';
 
 export function App() {
   return (
@@ -23,7 +23,7 @@ export function App() {
           <BrowserRouter>
             <InterfaceGuideSeam>
               <MainFrame />
-              <TrayBridgeSeam />
+              <BoundTrayBridge />
               <FocusGroupSyncSeam />
             </InterfaceGuideSeam>
           </BrowserRouter>

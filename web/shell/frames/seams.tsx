@@ -23,11 +23,6 @@ export function InterfaceGuideSeam({ children }: Children) {
   return <>{children}</>;
 }
 
-/** Publishes the tray read models; renders nothing. */
-export function TrayBridgeSeam() {
-  return null;
-}
-
 /** Keeps the focus-room membership in step; renders nothing. */
 export function FocusGroupSyncSeam() {
   return null;
