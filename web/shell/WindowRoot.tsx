@@ -3,7 +3,8 @@
 import { BrowserRouter } from 'react-router-dom';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
-import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import { TrayApp } from '../tray';
+import { FocusFloatFrame, MainFrame, StorageDebugFrame } from './frames/EmptyFrames';
 import {
   AppProvidersSeam,
   DesktopUpdatePromptSeam,
@@ -42,7 +43,7 @@ export function WindowRoot({ kind }: { kind: WindowKind }) {
     case 'tray':
       return (
         <PasswordLockSeam auxiliary>
-          <TrayFrame />
+          <TrayApp />
         </PasswordLockSeam>
       );
     case 'focus-float':
