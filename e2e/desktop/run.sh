@@ -19,4 +19,4 @@ export KAVRO_HOST_BINARY=$build/src/kavro_time
 export KAVRO_E2E_REPORT=$results/e2e-desktop.xml
 
 cd "$root"
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- node "$here/desktop.test.mjs"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$here/with_tray.sh" node "$here/desktop.test.mjs"
