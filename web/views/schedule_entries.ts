@@ -386,7 +386,7 @@ export function createScheduleEntries(input: ScheduleInput, now: number = Date.n
   return entries.sort((a, b) => b.startAt - a.startAt);
 }
 
-export function scheduleTimeLabel(entry: Pick<ScheduleEntry, 'allDay' | 'type' | 'startAt' | 'endAt'>): string {
+export function scheduleTimeLabel(entry: Pick<ScheduleEntry, 'allDay' | 'startAt' | 'endAt'> & { type: string }): string {
   const clock = (ms: number) => {
     const d = new Date(ms);
     return `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
