@@ -37,7 +37,7 @@ async function harnessBundle() {
   return readFileSync(join(outDir, 'tray_main_harness.js'), 'utf8');
 }
 
-export function trayPanelTests({ browser, use, invoke, record, seen, eventually, sleep }) {
+export function trayPanelTests({ browser, use, invoke, eventually, sleep }) {
   let icon = null;
 
   const mainTodos = () =>
@@ -94,11 +94,17 @@ export function trayPanelTests({ browser, use, invoke, record, seen, eventually,
         }
         icon = last;
         await invoke('tray_hide_panel');
-        await record('tray-panel-shown');
+        // A listener of this suite's own: earlier suites may have recorded this event too.
+        await browser.executeAsync((done) => {
+          window.__trayPanelShown = [];
+          window.__KAVRO_IPC__.listen('tray-panel-shown', (p) => window.__trayPanelShown.push(p)).then(() => done(true));
+        });
+        const shown = () => browser.execute(() => window.__trayPanelShown);
         xdotool('mousemove', icon.x, icon.y, 'click', 1);
         // Off the icon again, so that its tooltip does not cover the panel in the screenshots.
         xdotool('mousemove', 900, 900);
-        await until(() => seen('tray-panel-shown'), (s) => s.length === 1, 'tray-panel-shown');
+        await until(shown, (s) => s.length === 1, 'tray-panel-shown');
+        assert.deepEqual(await shown(), [null]);
         assert.equal(await panelVisible(), true);
         await use('tray-panel');
         const size = await browser.execute(() => [window.innerWidth, window.innerHeight]);

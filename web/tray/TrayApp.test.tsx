@@ -149,6 +149,21 @@ describe('the today tab', () => {
     expect(screen.getAllByTestId('tray-todo-row').map((r) => r.textContent)).toEqual(['a']);
   });
 
+  it('re-reads a model whose storage write arrives after its announcement', async () => {
+    mountApp();
+    await flush();
+    expect(screen.getByText('今天没有待办，下面可以随手记一条')).toBeTruthy();
+    seed({ [TRAY_TASKS_KEY]: { lists, groups: [], todos: [todo('late write')], defaultListId: 'L1' } });
+    act(() => {
+      window.dispatchEvent(new StorageEvent('storage', { key: 'ziruvivuvu_unrelated' }));
+    });
+    expect(screen.queryByText('late write')).toBeNull();
+    act(() => {
+      window.dispatchEvent(new StorageEvent('storage', { key: TRAY_TASKS_KEY }));
+    });
+    expect(screen.getByText('late write')).toBeTruthy();
+  });
+
   it('overdue rows come first with their full label; today titled only then', async () => {
     seed({
       [TRAY_TASKS_KEY]: {

@@ -5,7 +5,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { pageBridge, type Bridge } from '../core/bridge';
 import {
   emitTrayAction, hideTrayPanel, listenDataUpdated, listenPanelShown, openMainWindow, quitApplication, readCalendar,
-  readStoredText, readSyncStatus, readTasks, TRAY_TAB_KEY, writeStoredText,
+  readStoredText, readSyncStatus, readTasks, TRAY_CALENDAR_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TAB_KEY, TRAY_TASKS_KEY,
+  writeStoredText,
 } from '../focus';
 import { lunarDayLabel } from '../plans';
 import { SegmentedControl } from '../shell/widgets/SegmentedControl';
@@ -23,6 +24,7 @@ import { useTrayFocus } from './useTrayFocus';
 import styles from './Tray.module.css';
 
 const CLOCK_MS = 60_000;
+const MODEL_KEYS = new Set([TRAY_TASKS_KEY, TRAY_CALENDAR_KEY, TRAY_SYNC_STATUS_KEY]);
 
 export async function runTrayAction(action: TrayAction, bridge: Bridge): Promise<void> {
   switch (action) {
@@ -85,8 +87,14 @@ export function TrayApp({ bridge = pageBridge(), resize = resizeTrayPanel }: Tra
         setShownCount((n) => n + 1);
       }, bridge),
     ];
+    // A write of another window may reach this one's storage after the event that announced it.
+    const onStorage = (event: StorageEvent) => {
+      if (event.key === null || MODEL_KEYS.has(event.key)) reread();
+    };
+    window.addEventListener('storage', onStorage);
     return () => {
       clearInterval(clock);
+      window.removeEventListener('storage', onStorage);
       offs.forEach((off) => off());
     };
   }, [bridge, reread, resize]);

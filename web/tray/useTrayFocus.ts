@@ -5,7 +5,7 @@ import { uuid } from '../core/model_ids';
 import { pageBridge, type Bridge } from '../core/bridge';
 import {
   emitSessionComplete, listenDataUpdated, listenPanelShown, MIN_SESSION_SECONDS, readFocusItems, readSelectedFocusItemId,
-  setTrayTitle, useTrayTimer, writeSelectedFocusItemId, type FocusTimerSnapshot, type TrayFocusItem, type TrayTimer,
+  setTrayTitle, TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY, useTrayTimer, writeSelectedFocusItemId, type FocusTimerSnapshot, type TrayFocusItem, type TrayTimer,
 } from '../focus';
 
 export interface TrayFocus extends TrayTimer {
@@ -59,7 +59,14 @@ export function useTrayFocus(bridge: Bridge = pageBridge()): TrayFocus {
       setSelectedId(readSelectedFocusItemId(bridge));
     };
     const offs = [listenPanelShown(reread, bridge), listenDataUpdated(reread, bridge)];
-    return () => offs.forEach((off) => off());
+    const onStorage = (event: StorageEvent) => {
+      if (event.key === null || event.key === TRAY_FOCUS_ITEMS_KEY || event.key === TRAY_SELECTED_FOCUS_ITEM_KEY) reread();
+    };
+    window.addEventListener('storage', onStorage);
+    return () => {
+      window.removeEventListener('storage', onStorage);
+      offs.forEach((off) => off());
+    };
   }, [bridge]);
 
   const select = useCallback(
