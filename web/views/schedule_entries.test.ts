@@ -118,6 +118,15 @@ describe('todos', () => {
     expect(entries[3].startAt).toBe(at('2026-03-09T18:20:00'));
     expect(entries[1].startAt).toBe(at('2026-03-11T12:00:00'));
   });
+
+  it('projects from 1 January of last year to 31 December of the year after next by default', () => {
+    const once = (id: string, due: string) => ({ id, name: id, task_list_id: 'L1', due_date: due, status: 'active' });
+    const entries = createScheduleEntries(
+      { todos: [once('before', '2024-12-31'), once('first', '2025-01-01'), once('last', '2028-12-31'), once('after', '2029-01-01')] },
+      NOW,
+    );
+    expect(entries.map((e) => e.name)).toEqual(['last', 'first']);
+  });
 });
 
 describe('plan check-ins and naps', () => {
