@@ -36,7 +36,7 @@ export default defineConfig({
           name: 'web-new-york',
           root,
           environment: 'jsdom',
-          include: ['{todos,plans,events,health,ledger}/**/*.test.{ts,tsx}'],
+          include: ['{todos,plans,events,health,ledger,views}/**/*.test.{ts,tsx}'],
           env: { TZ: 'America/New_York' },
           testTimeout: 30_000,
         },

@@ -183,6 +183,51 @@ for (const [name, search] of GALLERY_LOOKS) {
   });
 }
 
+await step('the tray panel draws its three tabs offline from the published models', async () => {
+  const { context, page, escaped, failed } = await offlinePage(app.origin);
+  try {
+    await context.addInitScript(() => {
+      const d = new Date();
+      const day = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+      const todo = (id, name, extra) => ({
+        id, name, listId: 'L1', groupId: null, isCompleted: false, isOverdue: false, dueDate: day, endDate: day,
+        dueLabel: '今天', hasRepeat: false, hasReminder: false, hasNote: false, hasLinkedEvent: false, color: '#ffa726',
+        completedLabel: null, sortOrder: 0, ...extra,
+      });
+      const set = (key, value) => localStorage.setItem(key, JSON.stringify(value));
+      set('ziruvivuvu_tray_tasks', {
+        lists: [{ id: 'L1', name: '工作', icon: '' }], groups: [], defaultListId: 'L1',
+        todos: [todo('a', '写周报', { dueLabel: '今天 17:30', hasNote: true }), todo('b', '背单词', { hasRepeat: true, sortOrder: 1 })],
+      });
+      set('ziruvivuvu_tray_focus_items', [{ id: 'E1', name: '写作', icon: 'mdi:pencil', targetDuration: 25, restDuration: 5 }]);
+      set('ziruvivuvu_tray_sync_status', { signedIn: true, syncing: false, lastSyncAt: Date.now() - 120_000 });
+      set('ziruvivuvu_tray_calendar', { entries: [
+        { id: 'plan-1', type: 'plan', date: day, startAt: Date.now(), endAt: Date.now(), allDay: true, name: '每天跑步',
+          color: '#3376f3', icon: 'mdi:bullseye', typeLabel: '计划', timeLabel: '全天' },
+      ] });
+    });
+    await page.setViewportSize({ width: 340, height: 580 });
+    await page.goto(`${app.origin}/?window=tray`);
+    await page.locator('[data-window-kind="tray"]').waitFor();
+    for (const [tab, ready, file] of [['今天', '写周报', 'today'], ['专注', '开始专注', 'focus'], ['日历', '每天跑步', 'calendar']]) {
+      await page.getByRole('tab', { name: tab }).click();
+      await page.getByText(ready, { exact: true }).first().waitFor();
+      if (tab === '日历') await page.getByRole('button', { name: '展开月历' }).click();
+      const icon = tab === '专注' ? 'mdi:pencil' : tab === '日历' ? 'mdi:bullseye' : null;
+      if (icon) assert.ok((await page.locator(`svg[data-event-icon="${icon}"] path`).count()) > 0, `${icon} drew nothing`);
+      // The tab indicator slides: take the picture once it stands.
+      await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
+      await page.screenshot({ path: join(shots, `chromium-tray-${file}.png`) });
+    }
+    const cjk = await fontsUsed(page, '[data-testid="tray-date"]');
+    assert.ok(cjk.includes('Noto Sans CJK SC'), `Chinese text used ${cjk}`);
+    assert.deepEqual(escaped, []);
+    assert.deepEqual(failed, []);
+  } finally {
+    await context.close();
+  }
+});
+
 app.server.close();
 gallery.server.close();
 await writeJUnit(join(results, 'e2e-browser-look.xml'), 'e2e-browser-look', cases);

@@ -31,12 +31,5 @@ if [ -x "$build/service/kavro_service" ]; then
   kill "$service_pid"; wait "$service_pid" || true
   export KAVRO_E2E_SERVICE_DIR=$service_dir KAVRO_EXTRA_CA_FILE=$service_dir/cert.pem
 fi
-# The tray shows the status item, so closing "main" hides it as on a desktop with one.
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- bash -c '
-  trayer --edge top --align right --widthtype request --height 32 --SetDockType false --SetPartialStrut false \
-    >/dev/null 2>&1 &
-  tray=$!
-  node "$1"
-  status=$?
-  kill "$tray" 2>/dev/null
-  exit "$status"' run "$here/desktop.test.mjs"
+# A system tray is up before the host starts, so its status item goes there as on a desktop.
+exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$here/with_tray.sh" node "$here/desktop.test.mjs"

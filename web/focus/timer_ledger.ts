@@ -52,6 +52,8 @@ export const TICK_MS = 250;
 export const SETTLE_INTERVAL_MS = 10_000;
 export const COUNT_UP_RING_MS = 3_600_000;
 export const MINUTE_MS = 60_000;
+/** A run shorter than this much focus is not recorded. */
+export const MIN_SESSION_SECONDS = 60;
 
 const STATUSES: readonly FocusTimerStatus[] = [
   'idle', 'focusing', 'paused', 'resting', 'resting_paused', 'awaiting_rest', 'awaiting_focus', 'completed',

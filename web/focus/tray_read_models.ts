@@ -6,6 +6,7 @@ import {
   readStoredJson, TRAY_CALENDAR_KEY, TRAY_FOCUS_ITEMS_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TASKS_KEY, writeStoredJson,
 } from './tray_channel';
 import { toTrayTodo, type TodoRow, type TrayTodo } from './tray_todo';
+import { scheduleTimeLabel, scheduleTypeLabel } from '../views';
 
 type Row = Record<string, unknown> & { id: string | number };
 
@@ -128,21 +129,12 @@ export function buildTrayTasks(input: TrayTasksInput, today: number = Date.now()
   };
 }
 
-const TYPE_LABELS: Record<string, string> = { event: '事件', focus: '专注', todo: '待办', plan: '计划', nap: '午休' };
-
 export function trayEntryTypeLabel(type: string): string {
-  return TYPE_LABELS[type] ?? '事项';
+  return scheduleTypeLabel(type);
 }
 
-const clockText = (ms: number) => {
-  const d = new Date(ms);
-  return `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
-};
-
 export function trayEntryTimeLabel(entry: Pick<ScheduleEntryFields, 'allDay' | 'type' | 'startAt' | 'endAt'>): string {
-  if (entry.allDay) return '全天';
-  if (entry.type === 'todo' || entry.type === 'plan') return clockText(entry.startAt);
-  return `${clockText(entry.startAt)}–${clockText(entry.endAt)}`;
+  return scheduleTimeLabel(entry);
 }
 
 export function toTrayCalendarEntry(entry: ScheduleEntryFields): TrayCalendarEntry {

@@ -8,3 +8,4 @@ export * from './plan_detail';
 export * from './plan_actions';
 export * from './workday';
 export { EventGoalAchievementCard } from './EventGoalAchievementCard';
+export * from './lunar_calendar';

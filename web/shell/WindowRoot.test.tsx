@@ -7,7 +7,7 @@ import { WindowRoot } from './WindowRoot';
 afterEach(() => setPageBridge(null));
 
 describe('WindowRoot', () => {
-  it('only the main window holds the focus timer, which keeps the status item title', async () => {
+  it('the main window and the tray panel each keep the status item title from their own timer', async () => {
     const titled = (kind: 'main' | 'tray') => {
       const bridge = createFakeBridge({
         handlers: { tray_set_title: () => null, focus_clock_read: () => ({ elapsedMillis: 1, clockId: 'linux-a' }) },
@@ -19,7 +19,7 @@ describe('WindowRoot', () => {
     const main = titled('main');
     await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }));
     const tray = titled('tray');
-    await Promise.resolve();
-    expect(tray.calls.filter((c) => c.command === 'tray_set_title')).toEqual([]);
+    await waitFor(() => expect(tray.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }));
+    expect(document.querySelector('[data-window-kind="tray"]')?.getAttribute('aria-label')).toBe('托盘面板');
   });
 });

@@ -6,15 +6,16 @@ import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider
 import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
-import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import { TrayApp } from '../tray';
+import { FocusFloatFrame, MainFrame, StorageDebugFrame } from './frames/EmptyFrames';
 import {
   AppProvidersSeam,
   DesktopUpdatePromptSeam,
   InterfaceGuideSeam,
   PasswordLockSeam,
-  TrayBridgeSeam,
 } from './frames/seams';
 import { createMainStore, MainFocusGroupSync, mainActionsOptions } from './main_store';
+import { BoundTrayBridge } from './tray/BoundTrayBridge';
 import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
@@ -39,7 +40,7 @@ export function App() {
               <BrowserRouter>
                 <InterfaceGuideSeam>
                   <MainFrame />
-                  <TrayBridgeSeam />
+                  <BoundTrayBridge />
                   <MainFocusGroupSync />
                 </InterfaceGuideSeam>
               </BrowserRouter>
@@ -60,7 +61,7 @@ export function WindowRoot({ kind }: { kind: WindowKind }) {
     case 'tray':
       return (
         <PasswordLockSeam auxiliary>
-          <TrayFrame />
+          <TrayApp />
         </PasswordLockSeam>
       );
     case 'focus-float':

@@ -23,11 +23,6 @@ export function InterfaceGuideSeam({ children }: Children) {
   return <>{children}</>;
 }
 
-/** Publishes the tray read models; renders nothing. */
-export function TrayBridgeSeam() {
-  return null;
-}
-
 /** The update prompt of the desktop host; renders nothing yet. */
 export function DesktopUpdatePromptSeam() {
   return null;

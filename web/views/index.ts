@@ -1,0 +1,2 @@
+// The schedule views' public surface.
+export * from './schedule_entries';
