@@ -18,3 +18,8 @@ export { TodoRepeatDateDialog, type TodoRepeatDateDialogProps } from './TodoRepe
 export { TodoSeriesEditDialog, type TodoSeriesEditDialogProps } from './TodoSeriesEditDialog';
 export { TodoDialogHost } from './TodoDialogHost';
 export { TodoTags } from './TodoTags';
+export * from './todo_detail';
+export * from './todo_pane_actions';
+export { TodoSchedulePopover, TodoScheduleTimeEditor, type TodoSchedulePopoverProps } from './TodoSchedulePopover';
+export { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
+export { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
