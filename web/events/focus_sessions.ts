@@ -109,11 +109,11 @@ export function toLocalInput(ms: number): string {
 }
 
 export function fromLocalInput(text: string): number | null {
-  const m = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})$/.exec(text.trim());
+  const m = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/.exec(text.trim());
   if (!m) return null;
-  const [y, mo, d, h, mi] = m.slice(1).map(Number);
-  const date = new Date(y, mo - 1, d, h, mi);
-  if (date.getFullYear() !== y || date.getMonth() !== mo - 1 || date.getDate() !== d || h > 23 || mi > 59) return null;
+  const [y, mo, d, h, mi, sec] = m.slice(1).map((v) => Number(v ?? 0));
+  const date = new Date(y, mo - 1, d, h, mi, sec);
+  if (date.getFullYear() !== y || date.getMonth() !== mo - 1 || date.getDate() !== d || h > 23 || mi > 59 || sec > 59) return null;
   return date.getTime();
 }
 
@@ -206,9 +206,10 @@ export function applyFocusEdit(session: FocusSession, draft: FocusEditDraft): { 
   const timesChanged = draft.start !== original.start || draft.end !== original.end;
   let next: FocusSession = { ...session };
   if (timesChanged) {
-    const start = fromLocalInput(draft.start);
-    const end = fromLocalInput(draft.end);
-    if (start === null || end === null) return { error: '请选择有效的开始和结束时间' };
+    // An untouched start keeps its stored seconds, so the duration matches the stored start.
+    const start = draft.start === original.start ? num(session.start_time) : fromLocalInput(draft.start);
+    const end = draft.end === original.end ? sessionEndMs(session) : fromLocalInput(draft.end);
+    if (start === null || end === null || !Number.isFinite(start)) return { error: '请选择有效的开始和结束时间' };
     const duration = Math.round((end - start) / 1000);
     if (duration < MIN_FOCUS_SECONDS) return { error: FOCUS_TOO_SHORT };
     if (draft.start !== original.start) next.start_time = start;
