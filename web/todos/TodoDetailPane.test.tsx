@@ -132,8 +132,14 @@ describe('the pane', () => {
     fireEvent.click(screen.getByRole('button', { name: '设置优先级' }));
     fireEvent.mouseDown(screen.getByRole('textbox', { name: '待办描述' }));
     expect(screen.queryByRole('menu')).toBeNull();
-    fireEvent.click(screen.getByRole('button', { name: /设置日期/ }));
+    const pill = screen.getByRole('button', { name: /设置日期/ });
+    fireEvent.click(pill);
     expect(screen.getByRole('dialog', { name: '待办时间安排' })).toBeTruthy();
+    // A second press on the pill closes the editor rather than reopening it.
+    fireEvent.mouseDown(pill);
+    fireEvent.click(pill);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    fireEvent.click(pill);
     const outer = vi.fn();
     window.addEventListener('keydown', outer);
     fireEvent.keyDown(document.body, { key: 'Escape' });

@@ -230,6 +230,10 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
             aria-label={todoDetailPillLabel(todo, today)}
             title={reminders.length > 0 ? `${pillText} · ${reminders.join('、')}` : pillText}
             disabled={history}
+            // The open editor must not take this press as one outside it: the click closes it.
+            onMouseDown={(e) => {
+              if (popup === 'schedule') e.stopPropagation();
+            }}
             onClick={() => {
               setScheduleTab('date');
               setPopup(popup === 'schedule' ? null : 'schedule');
