@@ -1,6 +1,5 @@
 // The focus session edit form and the list of an entity's focus sessions.
 import { useMemo, useRef, useState } from 'react';
-import { X } from 'lucide-react';
 import { applyFocusEdit, focusEditDraft, formatSessionSummary, type FocusEditDraft, type FocusSession } from './focus_sessions';
 import { FORM_TAB_STOPS, PopupLayer } from './PopupLayer';
 import { timestamp } from '../core/time';
@@ -116,9 +115,6 @@ export function FocusRecordListDialog({ title, sessions, elevated = false, onOpe
     <PopupLayer label={title} elevated={elevated} onClose={onClose} initialFocus={close}>
       <header className={styles.formHeader}>
         <h3 className={styles.title}>{title}</h3>
-        <button type="button" className="icon-button" aria-label="关闭窗口" onClick={onClose}>
-          <X size={18} strokeWidth={2} />
-        </button>
       </header>
       {sorted.length === 0 ? (
         <p className={styles.empty}>{EMPTY_FOCUS_LIST}</p>
