@@ -160,6 +160,41 @@ try {
     assert.equal(await page.getByRole('button', { name: '查看记录' }).evaluate((b) => b === document.activeElement), true);
   });
 
+  await step('the record, plan-record, edit and linking popups, looked at one by one', async () => {
+    await page.goto(`${origin}/index.html?show=record`);
+    const record = page.getByRole('dialog', { name: '事件记录详情' });
+    await record.waitFor();
+    assert.equal(await record.getByRole('button', { name: '关闭' }).evaluate((b) => b === document.activeElement), true);
+    assert.match(await record.textContent(), /07:00 — 07:3535 分钟/);
+    await record.screenshot({ path: join(shots, 'record-popup.png') });
+
+    await page.goto(`${origin}/index.html?show=plan`);
+    const plan = page.getByRole('dialog', { name: '计划记录详情' });
+    await plan.waitFor();
+    assert.match(await plan.textContent(), /完成 12\.5 页/);
+    await plan.screenshot({ path: join(shots, 'plan-record-popup.png') });
+
+    await page.goto(`${origin}/index.html?show=edit`);
+    const edit = page.getByRole('dialog', { name: '编辑专注记录' });
+    await edit.waitFor();
+    assert.equal(await edit.getByLabel('备注').inputValue(), '配速 5:40');
+    await edit.screenshot({ path: join(shots, 'focus-edit-dialog.png') });
+
+    await page.goto(`${origin}/index.html?show=link`);
+    await page.getByRole('button', { name: /^\d{4}-\d{2}-\d{2} · 07:00 - 07:32/ }).click();
+    const picker = page.getByRole('dialog', { name: '选择已有专注' });
+    await picker.waitFor();
+    // r2 is linked to another record; r3 is three days back.
+    assert.equal(await picker.getByRole('listitem').count(), 1);
+    await picker.getByRole('tab', { name: '近7天' }).click();
+    assert.equal(await picker.getByRole('listitem').count(), 2);
+    await picker.screenshot({ path: join(shots, 'focus-session-picker.png') });
+    await picker.getByRole('button', { name: '补录新专注' }).click();
+    const manual = page.getByRole('dialog', { name: '补录专注' });
+    await manual.waitFor();
+    await manual.screenshot({ path: join(shots, 'manual-focus-form.png') });
+  });
+
   await step('no script error on the page', async () => {
     assert.deepEqual(errors, []);
   });

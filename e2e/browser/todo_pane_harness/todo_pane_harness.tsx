@@ -4,6 +4,7 @@
 // for them: the series edit and abandon actions of the todo domain, and a plain completion of
 // the current occurrence. `window.kavroTodoPaneE2E` lets the suite read the stored rows.
 import '../../../web/shell/theme/global.css';
+import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { storeKit } from '../../../web/core/app_store_kit';
 import { AppStateProvider } from '../../../web/core/state/AppStateProvider';
@@ -12,6 +13,9 @@ import { uuid } from '../../../web/core/model_ids';
 import { applyWindowBackground } from '../../../web/shell/theme/window_background';
 import { registerOfflineIcons } from '../../../web/shell/startup/offline_icons';
 import { UI_PREFS_KEY } from '../../../web/shell/ui_prefs';
+import {
+  FocusRecordEditDialog, LinkedFocusControl, PlanRecordDetailPopup, RecordDetailPopup, takenFocusIds, type FocusSession,
+} from '../../../web/events';
 import {
   abandonTodo, addDays, applyRows, ConnectedTodoDetailPane, findExecutionRecord, nextTodoAfterExecution, todayKey,
   TodoDialogController, TodoDialogHost, todoDateTimestamp, todoExecutionStableId, todoStartDay, updateTodo,
@@ -139,10 +143,48 @@ function Page() {
   );
 }
 
+// `?show=record|plan|edit|link`: one of the record popups on its own, to be looked at.
+const show = new URLSearchParams(location.search).get('show');
+const runEvent = {
+  id: 'run', name: '晨跑', icon: '🏃', color: '#2e9e6b', tags: '运动,健康',
+  dynamic_properties: JSON.stringify([
+    { id: 'km', name: '距离', type: 'NUMBER', unit: '公里' },
+    { id: 'feel', name: '感受', type: 'RATING' },
+    { id: 'rain', name: '下雨', type: 'SWITCH' },
+    { id: 'with', name: '同伴', type: 'MULTIPLE_CHOICE', options: [{ id: 'a', name: '小明' }, { id: 'b', name: '小红' }] },
+  ]),
+};
+const runSession = (id: string, day: string, h: number, minutes: number): FocusSession => ({
+  id, entity_type: 'event_item', entity_id: 'run', focus_item_id: 'run', focus_item_name: '晨跑', start_time: hour(day, h),
+  end_time: hour(day, h, minutes), duration: minutes * 60, mood: 'focused', reflection: id === 'r1' ? '呼吸很稳' : '', status: 'normal',
+});
+
+function Popups({ kind }: { kind: string }) {
+  const [linked, setLinked] = useState<string | null>('r1');
+  const sessions = [runSession('r1', today, 7, 32), runSession('r2', today, 18, 20), runSession('r3', addDays(today, -3), 7, 40)];
+  if (kind === 'record') {
+    const values = JSON.stringify({ km: '5.2', feel: '4', rain: 'false', with: 'a,b' });
+    return <RecordDetailPopup record={{ id: 'rec', start_timestamp: hour(today, 7), end_timestamp: hour(today, 7, 35), property_values: values }} event={runEvent} linkedSummary="2026-12-17 · 07:00 - 07:32 · 32分钟 · 🤩" onClose={() => {}} onEdit={() => {}} />;
+  }
+  if (kind === 'plan') {
+    return <PlanRecordDetailPopup record={{ id: 'p', date: today, completed_amount: 12.5, note: '第三章读完' }} plan={{ id: 'plan', name: '每天读书', unit: '页' }} onClose={() => {}} />;
+  }
+  if (kind === 'edit') {
+    const session = { ...sessions[0], notes: JSON.stringify({ kavroFocusSession: { timerMode: 'pomodoro', notes: '配速 5:40' } }) };
+    return <FocusRecordEditDialog session={session} onDismiss={() => {}} onConfirm={() => {}} />;
+  }
+  return (
+    <div style={{ width: 360, padding: 24 }}>
+      <LinkedFocusControl
+        sessions={sessions} entityType="event_item" entityId="run" entityName="晨跑" anchorMs={hour(today, 12)}
+        takenIds={takenFocusIds(['r2'], linked)} value={linked} onChange={setLinked} onCreateSession={() => {}}
+      />
+    </div>
+  );
+}
+
 createRoot(document.getElementById('todo-pane-harness') as HTMLElement).render(
-  <AppStateProvider store={store}>
-    <Page />
-  </AppStateProvider>,
+  <AppStateProvider store={store}>{show ? <Popups kind={show} /> : <Page />}</AppStateProvider>,
 );
 
 (window as unknown as { kavroTodoPaneE2E: unknown }).kavroTodoPaneE2E = {
