@@ -160,6 +160,21 @@ try {
     assert.equal(await page.getByRole('button', { name: '查看记录' }).evaluate((b) => b === document.activeElement), true);
   });
 
+  await step('sub-todos: one added with Enter, one dragged to the top, one ticked', async () => {
+    const names = () => page.getByRole('textbox', { name: '子待办名称' }).evaluateAll((inputs) => inputs.map((i) => i.value));
+    await page.getByRole('textbox', { name: '添加子待办' }).fill('附上图表');
+    await page.getByRole('textbox', { name: '添加子待办' }).press('Enter');
+    await page.waitForFunction(() => document.querySelectorAll('[data-sub-todo-id]').length === 4);
+    assert.deepEqual(await names(), ['收集各组数据', '写结论', '发给团队', '附上图表']);
+    const handle = page.locator('[data-sub-todo-id="sub-3"] [draggable="true"]');
+    await handle.dragTo(page.locator('[data-sub-todo-id="sub-1"]'));
+    await page.waitForFunction(() => document.querySelector('[data-sub-todo-id]')?.getAttribute('data-sub-todo-id') === 'sub-3');
+    assert.deepEqual(await names(), ['发给团队', '收集各组数据', '写结论', '附上图表']);
+    await page.getByRole('checkbox', { name: '完成子待办：写结论' }).click({ force: true });
+    await page.getByRole('button', { name: /子待办/ }).filter({ hasText: '2 / 4' }).waitFor();
+    assert.equal(await page.getByRole('progressbar', { name: '子待办完成进度' }).getAttribute('aria-valuenow'), '50');
+  });
+
   await step('the record, plan-record, edit and linking popups, looked at one by one', async () => {
     await page.goto(`${origin}/index.html?show=record`);
     const record = page.getByRole('dialog', { name: '事件记录详情' });
