@@ -3,9 +3,8 @@
 import { useMemo, useRef, useState } from 'react';
 import { X } from 'lucide-react';
 import { SliderTabSwitch } from '../shell';
-import {
-  buildManualFocusSession, FOCUS_MOOD_OPTIONS, formatSessionSummary, linkableFocusSessions, toLocalInput, type FocusSession,
-} from './focus_sessions';
+import { FOCUS_MOOD_OPTIONS } from '../core/model_status';
+import { buildManualFocusSession, formatSessionSummary, linkableFocusSessions, toLocalInput, type FocusSession } from './focus_sessions';
 import { FORM_TAB_STOPS, PopupLayer } from './PopupLayer';
 import styles from './RecordPopups.module.css';
 

@@ -1,7 +1,7 @@
 // Focus sessions as the record popups, the linking control and the focus page read them: which
 // sessions belong to an entity, which may still be linked, the one-line summary, and the rules
 // of the manual entry and of an edit (at least one minute; notes keep their timer-mode wrapper).
-import { FOCUS_MOOD_OPTIONS, focusMoodEmoji } from '../core/model_status';
+import { focusMoodEmoji } from '../core/model_status';
 import { uuid } from '../core/model_ids';
 
 export type FocusEntityType = 'event_item' | 'todo' | 'plan';
@@ -24,7 +24,6 @@ export interface FocusSession extends Record<string, unknown> {
 
 export const MIN_FOCUS_SECONDS = 60;
 export const FOCUS_TOO_SHORT = '专注时长至少为 1 分钟';
-export { FOCUS_MOOD_OPTIONS };
 
 const pad = (n: number) => String(n).padStart(2, '0');
 const num = (value: unknown) => (typeof value === 'number' ? value : Number(value));
