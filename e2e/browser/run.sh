@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Browser-route end-to-end suite: Chromium (Debian's, never downloaded) runs the web core's
-# sync against a fresh kavro_service, the page's look offline, and the focus timer in two
-# windows. Usage: run.sh BUILD_DIR RESULTS_DIR
+# sync against a fresh kavro_service, the page's look offline, the focus timer in two
+# windows, and the todo detail pane. Usage: run.sh BUILD_DIR RESULTS_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=$(realpath "${1:-build}")
@@ -18,4 +18,6 @@ node e2e/browser/rewards_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_D
 # The page's look, offline, on the build the host embeds.
 node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
+# The todo detail pane and its schedule editor, driven with clicks over a state store.
+node e2e/browser/todo_pane.mjs "$RESULTS_DIR" || status=1
 exit $status

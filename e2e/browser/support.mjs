@@ -59,7 +59,7 @@ export async function serviceCall(base, path, body) {
   return envelope.data;
 }
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.png': 'image/png', '.webp': 'image/webp' };
 
 export function serveStatic(root) {
   const server = createServer(async (req, res) => {

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
-import { attachmentImageSeam, RecordImages } from './RecordImages';
+import { afterEach, describe, expect, it } from 'vitest';
+import { RecordImages } from './RecordImages';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -11,18 +11,21 @@ describe('RecordImages', () => {
     const { container, rerender } = render(<RecordImages ownerId="r1" value="" />);
     expect(container.innerHTML).toBe('');
     rerender(<RecordImages ownerId="r1" value="https://x.test/1.png,attachment://a2,legacy/3.jpg,https://x.test/4.png" />);
-    expect(screen.getAllByRole('img').map((i) => i.getAttribute('alt') ?? i.getAttribute('aria-label'))).toEqual(['图片 1', '图片 2', '图片 3', '图片 4']);
     expect(screen.getByAltText('图片 1').getAttribute('src')).toBe('https://x.test/1.png');
-    expect(screen.getByLabelText('图片 2').getAttribute('data-attachment-id')).toBe('a2');
+    expect(screen.getByAltText('图片 4').getAttribute('src')).toBe('https://x.test/4.png');
+    // Stored ids have no address of their own: without a signed-in store they stay placeholders.
+    expect(screen.queryByAltText('图片 2')).toBeNull();
     rerender(<RecordImages ownerId="r1" value="https://x.test/1.png,attachment://a2,legacy/3.jpg,https://x.test/4.png,b" compact label="照片" />);
-    expect(screen.getAllByRole('img')).toHaveLength(3);
-    expect(screen.getByText('+2')).toBeTruthy();
+    const cells = [...container.querySelectorAll(':scope > span > span')];
+    expect(cells.map((c) => c.textContent)).toEqual(['', '', '', '+2']);
   });
 
-  it('with preview a click opens the preview of that image', () => {
-    const open = vi.spyOn(attachmentImageSeam, 'openPreview');
+  it('with preview a click opens the full-window preview of that image, and Escape closes it', () => {
     render(<RecordImages ownerId="r1" value='["https://x.test/1.png"]' preview />);
-    fireEvent.click(screen.getByRole('button'));
-    expect(open).toHaveBeenCalledWith({ src: 'https://x.test/1.png' });
+    fireEvent.click(screen.getByRole('button', { name: '图片 1' }));
+    const dialog = screen.getByRole('dialog', { name: '图片预览' });
+    expect(dialog.querySelector('img')?.getAttribute('src')).toBe('https://x.test/1.png');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('dialog', { name: '图片预览' })).toBeNull();
   });
 });

@@ -1,4 +1,6 @@
-// The shell's exported surface: theme, start-up and the shared widgets.
+// The shell's exported surface for the feature folders: theme, start-up helpers and the shared
+// widgets. The window roots (`WindowRoot`, `startWindow`) compose the features and are imported
+// by the entry point alone, so a feature importing the shell never imports every other feature.
 export * from './theme/tokens';
 export * from './theme/runtime_theme';
 export * from './theme/window_background';
@@ -6,8 +8,6 @@ export * from './startup/font_level';
 export * from './startup/rendering_effects';
 export * from './startup/window_drag';
 export * from './startup/offline_icons';
-export * from './startup/start_window';
-export * from './WindowRoot';
 export * from './widgets/PageHeader';
 export * from './widgets/SegmentedControl';
 export * from './widgets/SliderTabSwitch';

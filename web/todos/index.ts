@@ -24,3 +24,8 @@ export * from './tasks_page_model';
 export * from './split_pane';
 export { ListHeader, ListHeaderSlotContext, type ListHeaderProps } from './ListHeader';
 export { SplitResizer } from './SplitResizer';
+export * from './todo_detail';
+export * from './todo_pane_actions';
+export { TodoSchedulePopover, TodoScheduleTimeEditor, type TodoSchedulePopoverProps } from './TodoSchedulePopover';
+export { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
+export { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';

@@ -1,0 +1,60 @@
+// The writers the todo detail pane calls, by the names and argument shapes of the state store's
+// todo writers and focus-session writers.
+import type { AppStateActions } from '../core/app_actions';
+import type { SyncRow } from '../core/sync_data';
+import type { Todo } from './todo_model';
+
+export interface TodoWriters {
+  toggleTodo(id: string): Promise<void>;
+  updateTodo(todo: Todo): Promise<string | null>;
+  deleteTodo(todo: Todo): Promise<void>;
+  abandonTodo(todo: Todo): Promise<void>;
+  duplicateTodo(todo: Todo): Promise<void>;
+  createSubTodo(parentId: string, name: string): Promise<void>;
+  updateSubTodo(todo: Todo): Promise<void>;
+  deleteSubTodo(todo: Todo): Promise<void>;
+  reorderSubTodos(parentId: string, ids: string[]): Promise<void>;
+}
+
+export interface TodoPaneActions extends TodoWriters {
+  saveFocusSession(session: SyncRow, completed?: boolean): Promise<void>;
+  deleteFocusSession(session: SyncRow): Promise<void>;
+  /** Starts a focus run on the todo. */
+  startTodoFocus(todo: Todo): void;
+}
+
+export const TODO_WRITER_NAMES = [
+  'toggleTodo', 'updateTodo', 'deleteTodo', 'abandonTodo', 'duplicateTodo',
+  'createSubTodo', 'updateSubTodo', 'deleteSubTodo', 'reorderSubTodos',
+] as const satisfies readonly (keyof TodoWriters)[];
+
+/** The state store's todo writers in the shapes the pane calls them with. */
+export function storeTodoWriters(actions: AppStateActions): TodoWriters {
+  return {
+    toggleTodo: (id) => actions.toggleTodo(id),
+    updateTodo: (todo) => actions.updateTodo(todo),
+    deleteTodo: (todo) => actions.deleteTodo(todo),
+    abandonTodo: (todo) => actions.abandonTodo(todo),
+    duplicateTodo: async (todo) => {
+      await actions.duplicateTodo(todo);
+    },
+    createSubTodo: async (parentId, name) => {
+      await actions.createSubTodo(parentId, name);
+    },
+    updateSubTodo: (todo) => actions.updateSubTodo(todo),
+    deleteSubTodo: (todo) => actions.deleteSubTodo(todo),
+    reorderSubTodos: (parentId, ids) => actions.reorderSubTodos(parentId, ids),
+  };
+}
+
+/** Starting a focus run on a todo belongs to the focus page; does nothing until it is built. */
+export function startTodoFocusSeam(_todo: Todo): void {}
+
+export function todoPaneActionsFrom(actions: AppStateActions, writers: TodoWriters = storeTodoWriters(actions)): TodoPaneActions {
+  return {
+    ...writers,
+    saveFocusSession: actions.saveFocusSession,
+    deleteFocusSession: actions.deleteFocusSession,
+    startTodoFocus: startTodoFocusSeam,
+  };
+}
