@@ -6,15 +6,16 @@ import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider
 import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
-import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import { FocusFloatFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
 import {
-  AppProvidersSeam,
   DesktopUpdatePromptSeam,
   FocusGroupSyncSeam,
   InterfaceGuideSeam,
   PasswordLockSeam,
   TrayBridgeSeam,
 } from './frames/seams';
+import { AppProviders } from './routes/AppProviders';
+import { AppRoutes } from './routes/AppRoutes';
 import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
@@ -31,14 +32,14 @@ function StoreFeedbackSource({ children }: { children: ReactNode }) {
 
 export function App() {
   return (
-    <AppProvidersSeam>
+    <AppProviders>
       <PasswordLockSeam>
         <AppStateProvider>
           <StoreFeedbackSource>
             <FocusTimerProvider>
               <BrowserRouter>
                 <InterfaceGuideSeam>
-                  <MainFrame />
+                  <AppRoutes />
                   <TrayBridgeSeam />
                   <FocusGroupSyncSeam />
                 </InterfaceGuideSeam>
@@ -49,7 +50,7 @@ export function App() {
           </StoreFeedbackSource>
         </AppStateProvider>
       </PasswordLockSeam>
-    </AppProvidersSeam>
+    </AppProviders>
   );
 }
 
