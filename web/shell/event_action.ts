@@ -23,7 +23,7 @@ export const EVENT_ACTION_ICONS = {
   ),
 } as const;
 
-export function eventActionMode(event: { action_mode?: unknown } | null | undefined): EventActionMode {
+export function eventActionMode(event: { action_mode?: unknown; is_quick_record?: unknown } | null | undefined): EventActionMode {
   const mode = event?.action_mode ?? 'record';
   return String(mode).toLowerCase() === 'focus' ? 'focus' : 'record';
 }

@@ -92,10 +92,12 @@ export function setSidebarItemEnabled(
   id: string,
   enabled: boolean,
 ): SidebarNavigationEntry[] {
-  const entries = enabledFirst(ofPrefs(prefs));
-  const at = entries.findIndex((e) => e.id === id);
-  if (at < 0 || entries[at].enabled === enabled) return entries;
-  if (!enabled && entries.filter((e) => e.enabled).length === 1) return entries;
+  const current = ofPrefs(prefs);
+  const found = current.find((e) => e.id === id);
+  if (!found || found.enabled === enabled) return current;
+  if (!enabled && current.filter((e) => e.enabled).length === 1) return current;
+  const entries = enabledFirst(current);
+  const at = entries.indexOf(found);
   const [moved] = entries.splice(at, 1);
   const changed = { ...moved, enabled };
   if (enabled) entries.splice(entries.filter((e) => e.enabled).length, 0, changed);
@@ -108,14 +110,14 @@ export function moveSidebarItem(
   id: string,
   targetId: string,
 ): SidebarNavigationEntry[] {
-  const entries = enabledFirst(ofPrefs(prefs));
-  const enabled = entries.filter((e) => e.enabled);
+  const current = ofPrefs(prefs);
+  const enabled = current.filter((e) => e.enabled);
   const from = enabled.findIndex((e) => e.id === id);
   const to = enabled.findIndex((e) => e.id === targetId);
-  if (from < 0 || to < 0 || from === to) return entries;
+  if (from < 0 || to < 0 || from === to) return current;
   const [moved] = enabled.splice(from, 1);
   enabled.splice(to, 0, moved);
-  return [...enabled, ...entries.filter((e) => !e.enabled)];
+  return [...enabled, ...current.filter((e) => !e.enabled)];
 }
 
 export function readSidebarNavigation(storage?: Storage | null): SidebarNavigationEntry[] {
