@@ -16,4 +16,6 @@ node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR
 # The page's look, offline, on the build the host embeds.
 node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
+# The signed-in main window against the service at the build's own address.
+node e2e/browser/main_frame.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 exit $status
