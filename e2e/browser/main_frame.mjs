@@ -41,6 +41,7 @@ async function main() {
   });
   await page.setViewportSize({ width: 1280, height: 820 });
   const app = new MainFramePage(page, base);
+  const expectShown = async (expected) => assert.deepEqual(await app.waitForShown(expected), expected);
   try {
     await step('signed out, every path shows the login page', async () => {
       await app.goto('/app/records');
@@ -50,8 +51,7 @@ async function main() {
 
     await step('a new user signs in and lands on the today page', async () => {
       await app.storeSignIn(await emailSignInRecord(base, 'frame-user@kavro.test'));
-      await app.waitForPath('/app/today');
-      assert.deepEqual(await app.shown(), { path: '/app/today', active: 'today', page: '今天', empty: false });
+      await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
       assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id));
       assert.equal(await page.getByRole('button', { name: '账号菜单' }).textContent(), 'F卡沃zu用户');
     });
@@ -59,16 +59,14 @@ async function main() {
     await step('every rail entry by mouse', async () => {
       for (const [id, label, path] of [...RAIL].reverse()) {
         await app.railButton(label).click();
-        await app.waitForPath(path);
-        assert.deepEqual(await app.shown(), { path, active: id, page: label, empty: false });
+        await expectShown({ path, active: id, page: label, empty: false });
       }
     });
 
     await step('every rail entry by Ctrl+1 to Ctrl+8; Ctrl+9 and Ctrl+Shift+1 do nothing', async () => {
       for (const [index, [id, label, path]] of RAIL.entries()) {
         await page.keyboard.press(`Control+${index + 1}`);
-        await app.waitForPath(path);
-        assert.deepEqual(await app.shown(), { path, active: id, page: label, empty: false });
+        await expectShown({ path, active: id, page: label, empty: false });
       }
       await page.keyboard.press('Control+9');
       await page.keyboard.press('Control+Shift+1');
@@ -91,13 +89,12 @@ async function main() {
       assert.equal(await app.switcher().getAttribute('title'), '显示模式：工作模式');
       assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
       await page.keyboard.press('Control+2');
-      await app.waitForPath('/app/tasks');
-      assert.deepEqual(await app.shown(), { path: '/app/tasks', active: 'tasks', page: null, empty: true });
+      await expectShown({ path: '/app/tasks', active: 'tasks', page: null, empty: true });
       assert.ok(await page.getByText('暂无可显示的内容').isVisible());
       await app.goto('/app/jar');
-      assert.deepEqual(await app.shown(), { path: '/app/jar', active: null, page: null, empty: true });
+      await expectShown({ path: '/app/jar', active: null, page: null, empty: true });
       await app.chooseMode('标准模式');
-      assert.deepEqual(await app.shown(), { path: '/app/jar', active: 'jar', page: '罐罐', empty: false });
+      await expectShown({ path: '/app/jar', active: 'jar', page: '罐罐', empty: false });
     });
 
     await step('the colour scheme switches both ways (screenshots of the frame light and dark)', async () => {
@@ -114,10 +111,10 @@ async function main() {
 
     await step('a reload on a deep path stays there', async () => {
       await app.goto('/app/stats/focus');
-      assert.deepEqual(await app.shown(), { path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+      await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
       await page.reload();
       await page.locator('[data-app-shell]').waitFor();
-      assert.deepEqual(await app.shown(), { path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+      await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
       await app.goto('/app/no/such/page');
       await app.waitForPath('/app/today');
     });

@@ -52,6 +52,16 @@ export class MainFramePage {
     }));
   }
 
+  /** Waits until the frame shows `expected` (path, active entry, page, empty state); returns what it shows. */
+  async waitForShown(expected, timeoutMs = 10_000) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      const seen = await this.shown();
+      if (JSON.stringify(seen) === JSON.stringify(expected) || Date.now() > end) return seen;
+      await this.page.waitForTimeout(50);
+    }
+  }
+
   async waitForPath(path) {
     await this.page.waitForFunction((p) => location.pathname === p, path);
   }

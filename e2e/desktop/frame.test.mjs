@@ -28,11 +28,10 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   const railIds = () => browser.execute(() => [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')));
-  // The path, once the page of that path has drawn what it shows.
-  const at = async (path) => {
-    const seen = await eventually(shown, (s) => s.path === path && (s.page !== null || s.empty || path === '/login'), 10000);
-    assert.equal(seen.path, path);
-    return seen;
+  // Waits until the frame shows `expected`: the path changes a moment before the page is drawn.
+  const expectShown = async (expected) => {
+    const seen = await eventually(shown, (s) => JSON.stringify(s) === JSON.stringify(expected), 10000);
+    assert.deepEqual(seen, expected);
   };
   const chooseMode = async (label) => {
     await browser.$('[data-guide="display-mode"]').click();
@@ -59,18 +58,18 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
         await invoke('plugin:window|show');
         await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
         await browser.refresh();
-        assert.deepEqual(await at('/app/today'), { path: '/app/today', active: 'today', page: '今天', empty: false });
+        await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
         assert.deepEqual(await railIds(), RAIL.map(([id]) => id));
         // Inside the host the system draws the window buttons: the page's dots are hidden.
         assert.equal(await browser.execute(() => getComputedStyle(document.querySelector('[data-app-shell] header [aria-hidden]')).visibility), 'hidden');
 
         for (const [id, label, path] of [...RAIL].reverse()) {
           await browser.$(`button[data-nav-id="${id}"]`).click();
-          assert.deepEqual(await at(path), { path, active: id, page: label, empty: false });
+          await expectShown({ path, active: id, page: label, empty: false });
         }
         for (const [index, [id, label, path]] of RAIL.entries()) {
           await browser.keys(['Control', String(index + 1)]);
-          assert.deepEqual(await at(path), { path, active: id, page: label, empty: false });
+          await expectShown({ path, active: id, page: label, empty: false });
         }
         await browser.keys(['Control', '9']);
         await browser.keys(['Control', 'Shift', '1']);
@@ -112,12 +111,12 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     assert.deepEqual(ids, RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
     assert.equal(await browser.$('[data-guide="display-mode"]').getAttribute('title'), '显示模式：工作模式');
     await browser.keys(['Control', '2']);
-    assert.deepEqual(await at('/app/tasks'), { path: '/app/tasks', active: 'tasks', page: null, empty: true });
+    await expectShown({ path: '/app/tasks', active: 'tasks', page: null, empty: true });
     await chooseMode('标准模式');
     await eventually(railIds, (r) => r.includes('jar'));
 
     await browser.$('button[data-nav-id="today"]').click();
-    await at('/app/today');
+    await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
     // Wait for the menu to close before the screen is taken.
     await eventually(() => browser.execute(() => !document.querySelector('.ant-dropdown:not(.ant-dropdown-hidden)')), Boolean);
     screen('host-frame-light.png');
@@ -129,15 +128,15 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     assert.equal(await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'light'), 'light');
 
     await browser.execute(() => location.assign('/app/stats/focus'));
-    assert.deepEqual(await at('/app/stats/focus'), { path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+    await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
     await browser.refresh();
-    assert.deepEqual(await at('/app/stats/focus'), { path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+    await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
 
     await browser.$('button[aria-label="账号菜单"]').click();
     const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');
     await out.waitForDisplayed({ timeout: 5000 });
     await out.click();
-    await at('/login');
+    await expectShown({ path: '/login', active: null, page: null, empty: false });
     assert.equal(await browser.execute((key) => localStorage.getItem(key), AUTH_KEY), null);
   }
 }
