@@ -109,6 +109,19 @@ async function main() {
       assert.equal(await page.evaluate(() => document.body.dataset.colorScheme), 'light');
     });
 
+    await step('the immersive mark of the focus page hides the chrome and gives the page the window', async () => {
+      const look = () =>
+        page.evaluate(() => {
+          const box = document.querySelector('[data-app-shell] > main').getBoundingClientRect();
+          const shown = (sel) => getComputedStyle(document.querySelector(sel)).display !== 'none';
+          return { bar: shown('[data-app-shell] > header'), rail: shown('nav[data-guide="navigation"]'), x: box.x, y: box.y, width: box.width };
+        });
+      assert.deepEqual(await look(), { bar: true, rail: true, x: 72, y: 56, width: 1280 - 72 - 8 });
+      await page.evaluate(() => document.body.setAttribute('data-focus-immersive', '1'));
+      assert.deepEqual(await look(), { bar: false, rail: false, x: 0, y: 0, width: 1280 });
+      await page.evaluate(() => document.body.removeAttribute('data-focus-immersive'));
+    });
+
     await step('a reload on a deep path stays there', async () => {
       await app.goto('/app/stats/focus');
       await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });

@@ -87,9 +87,10 @@ export function useThemeLook(): { scheme: ColorScheme; primary: string } {
 }
 
 export function AppProviders({ children }: { children?: ReactNode }) {
-  const { scheme, primary } = useThemeLook();
-  // `tokens` already holds the set applied for this look (the setters apply it before announcing).
-  const config = useMemo(() => appThemeConfig({ ...tokens }, scheme, primary), [scheme, primary]);
+  const look = useThemeLook();
+  // `tokens` holds the set applied for this look (the setters apply it before announcing), so
+  // every announcement builds the configuration again.
+  const config = useMemo(() => appThemeConfig({ ...tokens }, look.scheme, look.primary), [look]);
   return (
     <ConfigProvider locale={zhCN} theme={config}>
       {children}
