@@ -1,6 +1,6 @@
 // The signed-in frame: guards the pages behind a sign-in, owns the settings and display-mode
 // dialogs, answers the tray panel's requests and shows the page inside the desktop layout.
-import { type ReactNode, useCallback, useEffect, useMemo, useState } from 'react';
+import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Navigate, useNavigate } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { pageBridge } from '../../core/bridge';
@@ -65,7 +65,10 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
     [actions, navigate],
   );
 
-  // Requests from the tray panel. Only an explicit "logout" signs out.
+  // Requests from the tray panel. Only an explicit "logout" signs out. The listener stays for
+  // the sign-in and reads the current handlers, so no request falls between two listeners.
+  const trayHandlers = useRef({ loadData: actions.loadData, openSettings, signOut });
+  trayHandlers.current = { loadData: actions.loadData, openSettings, signOut };
   useEffect(() => {
     const bridge = pageBridge();
     if (!bridge.desktop || !token) return;
@@ -73,9 +76,10 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
     let gone = false;
     void bridge
       .listen(TRAY_ACTION_EVENT, (payload) => {
-        if (payload === 'sync') void actions.loadData();
-        else if (payload === 'settings') openSettings();
-        else if (payload === 'logout') signOut();
+        const run = trayHandlers.current;
+        if (payload === 'sync') void run.loadData();
+        else if (payload === 'settings') run.openSettings();
+        else if (payload === 'logout') run.signOut();
         else log('WARN', '未知的托盘请求', { payload: typeof payload === 'string' ? payload.slice(0, 40) : typeof payload });
       })
       .then((unlisten) => {
@@ -87,7 +91,7 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
       gone = true;
       stop?.();
     };
-  }, [token, actions, openSettings, signOut]);
+  }, [token]);
 
   const onSearchResultSelect = useCallback(
     (result: SearchResultTarget) => {
