@@ -76,6 +76,14 @@ async function main() {
     });
 
     await step('display modes: an unset mode asks for its set-up; a set one hides the jar and empties the tasks page', async () => {
+      await app.switcher().click();
+      await page.getByRole('menu').waitFor();
+      assert.deepEqual(await page.getByRole('menuitem').allTextContents(), ['标准模式', '工作模式', '生活模式', '管理显示内容', '密码锁设置', '开启密码锁']);
+      // The menu's opening animation ends before the screen is taken.
+      await page.locator('.ant-dropdown').evaluate((el) => Promise.all(el.getAnimations({ subtree: true }).map((a) => a.finished)));
+      await page.screenshot({ path: join(shots, 'chromium-frame-mode-menu.png') });
+      await page.keyboard.press('Escape');
+      await page.getByRole('menu').waitFor({ state: 'hidden' });
       await app.chooseMode('工作模式');
       assert.equal(await app.toast(), '显示内容管理尚未开放');
       assert.equal(await app.switcher().getAttribute('title'), '显示模式：标准模式');
