@@ -20,4 +20,6 @@ node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
 # The todo detail pane and its schedule editor, driven with clicks over a state store.
 node e2e/browser/todo_pane.mjs "$RESULTS_DIR" || status=1
+# The signed-in main window against the service at the build's own address.
+node e2e/browser/main_frame.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 exit $status

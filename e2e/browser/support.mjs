@@ -17,8 +17,9 @@ export function tempDir(prefix) {
 }
 
 /** Starts the service and resolves once it printed its ready line. */
-export function startService(binary, { dataDir, corsOrigin, port = 0 }) {
+export function startService(binary, { dataDir, corsOrigin, port = 0, webDir = null }) {
   const args = ['--port', String(port), '--data-dir', dataDir, '--test-hooks', '--cors-origin', corsOrigin];
+  if (webDir) args.push('--web-dir', webDir);
   const proc = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   proc.stderr.on('data', (chunk) => (stderr += chunk));
@@ -125,4 +126,23 @@ export async function writeJUnit(file, suite, cases) {
     file,
     `<?xml version="1.0" encoding="UTF-8"?>\n<testsuites>\n<testsuite name="${suite}" tests="${cases.length}" failures="${failures}" skipped="${skipped}" time="${time.toFixed(3)}">\n${body}\n</testsuite>\n</testsuites>\n`,
   );
+}
+
+/** The build's service address (KAVRO_API_BASE) and its port, when it points at this machine. */
+export async function buildApiBase(buildDir) {
+  const cache = await readFile(join(buildDir, 'CMakeCache.txt'), 'utf8');
+  const base = /^KAVRO_API_BASE:STRING=(.*)$/m.exec(cache)?.[1] ?? '';
+  const local = /^http:\/\/127\.0\.0\.1:(\d+)\/$/.exec(base);
+  return { base, port: local ? Number(local[1]) : null };
+}
+
+/**
+ * Signs in by e-mail code through the service's test hook and returns the `AuthRecord` the
+ * store keeps after a sign-in ({token, user}); the sign-in screen itself is another view's.
+ */
+export async function emailSignInRecord(base, email) {
+  await serviceCall(base, 'api/auth/send-email-code', { email, force_send: true });
+  const { code } = await serviceCall(base, `__test/email-code?email=${encodeURIComponent(email)}`);
+  const { token, user } = await serviceCall(base, 'api/auth/email-login', { email, code });
+  return { token, user };
 }

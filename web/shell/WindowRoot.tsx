@@ -7,15 +7,16 @@ import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
 import { TrayApp } from '../tray';
-import { FocusFloatFrame, MainFrame, StorageDebugFrame } from './frames/EmptyFrames';
+import { FocusFloatFrame, StorageDebugFrame } from './frames/EmptyFrames';
 import {
-  AppProvidersSeam,
   DesktopUpdatePromptSeam,
   InterfaceGuideSeam,
   PasswordLockSeam,
 } from './frames/seams';
 import { createMainStore, MainFocusGroupSync, mainActionsOptions } from './main_store';
 import { BoundTrayBridge } from './tray/BoundTrayBridge';
+import { AppProviders } from './routes/AppProviders';
+import { AppRoutes } from './routes/AppRoutes';
 import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
@@ -32,14 +33,14 @@ function StoreFeedbackSource({ children }: { children: ReactNode }) {
 
 export function App() {
   return (
-    <AppProvidersSeam>
+    <AppProviders>
       <PasswordLockSeam>
         <AppStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
           <StoreFeedbackSource>
             <FocusTimerProvider>
               <BrowserRouter>
                 <InterfaceGuideSeam>
-                  <MainFrame />
+                  <AppRoutes />
                   <BoundTrayBridge />
                   <MainFocusGroupSync />
                 </InterfaceGuideSeam>
@@ -50,7 +51,7 @@ export function App() {
           </StoreFeedbackSource>
         </AppStateProvider>
       </PasswordLockSeam>
-    </AppProvidersSeam>
+    </AppProviders>
   );
 }
 

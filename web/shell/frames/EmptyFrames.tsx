@@ -2,15 +2,6 @@
 // Each carries the window kind so start-up and the desktop tests can tell them apart.
 import styles from './Frames.module.css';
 
-/** The main window's frame: the whole frame is a drag region, the content panel is not. */
-export function MainFrame() {
-  return (
-    <div className={styles.main} data-window-kind="main" data-window-drag-region="">
-      <main className={styles.panel} data-no-window-drag="" aria-label="卡沃zu" />
-    </div>
-  );
-}
-
 /** The floating card is a drag region, as the finished view's card will be. */
 export function FocusFloatFrame() {
   return <div className={styles.float} data-window-kind="focus-float" data-window-drag-region="" aria-label="专注悬浮窗" />;
@@ -18,4 +9,14 @@ export function FocusFloatFrame() {
 
 export function StorageDebugFrame() {
   return <div className={styles.debug} data-window-kind="debug-storage" aria-label="存储调试" />;
+}
+
+/** A page of the signed-in window whose view has not landed yet: its title and an honest line. */
+export function PendingPage({ title }: { title: string }) {
+  return (
+    <section className={styles.pending} data-pending-page={title} aria-label={title}>
+      <h1>{title}</h1>
+      <p>这个页面尚未开放</p>
+    </section>
+  );
 }

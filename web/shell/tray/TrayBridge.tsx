@@ -11,7 +11,8 @@ import {
   toTraySyncStatus, type TrayCreateTodoRequest,
 } from '../../focus';
 import { createScheduleEntries } from '../../views';
-import { isNavPage, NAV_ROUTE, type NavPage } from '../nav_route';
+import type { NavPage } from '../../core/app_state';
+import { isNavPage, NAV_ROUTE } from '../layout/sidebar_navigation';
 import { acceptedTraySession } from './tray_session';
 
 type Row = Record<string, unknown> & { id: string | number };

@@ -1,0 +1,165 @@
+// The signed-in main window in Chromium, end to end against a fresh kavro_service that also
+// serves the build's web app (the build's own service address, so no request leaves the
+// page's origin): sign in, every rail entry by mouse and by Ctrl+1..9, display modes, the
+// colour scheme, a reload on a deep path and the sign-out from the account menu.
+// Usage: node e2e/browser/main_frame.mjs BUILD_DIR RESULTS_DIR
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { MainFramePage, RAIL, AUTH_KEY } from './main_frame_page.mjs';
+import { buildApiBase, emailSignInRecord, openProfile, startService, stepRunner, tempDir, writeJUnit } from './support.mjs';
+
+const [buildDir, results] = process.argv.slice(2);
+const shots = join(results, 'screens');
+await mkdir(shots, { recursive: true });
+const cases = [];
+const step = stepRunner(cases);
+const report = join(results, 'e2e-browser-frame.xml');
+const binary = join(buildDir, 'service/kavro_service');
+const webDir = join(buildDir, 'web-dist');
+
+async function main() {
+  const { base, port } = await buildApiBase(buildDir);
+  if (!existsSync(binary) || !existsSync(join(webDir, 'index.html'))) {
+    cases.push({ name: 'main frame', seconds: 0, skipped: `kavro_service or the web build missing in ${buildDir}` });
+    return;
+  }
+  if (port === null) {
+    cases.push({ name: 'main frame', seconds: 0, skipped: `the build talks to ${base}, not to a service on this machine` });
+    return;
+  }
+  // The service serves the web app itself: unknown page paths get index.html.
+  const service = await startService(binary, { dataDir: await tempDir('kavro-e2e-frame-'), corsOrigin: base.slice(0, -1), port, webDir });
+  const { context, page } = await openProfile();
+  const outside = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(base)) return route.continue();
+    outside.push(url);
+    return route.abort();
+  });
+  await page.setViewportSize({ width: 1280, height: 820 });
+  const app = new MainFramePage(page, base);
+  const expectShown = async (expected) => assert.deepEqual(await app.waitForShown(expected), expected);
+  try {
+    await step('signed out, every path shows the login page', async () => {
+      await app.goto('/app/records');
+      await app.waitForPath('/login');
+      assert.ok(await page.locator('[data-login-seam]').isVisible());
+    });
+
+    await step('a new user signs in and lands on the today page', async () => {
+      await app.storeSignIn(await emailSignInRecord(base, 'frame-user@kavro.test'));
+      await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
+      assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id));
+      assert.equal(await page.getByRole('button', { name: '账号菜单' }).textContent(), 'F卡沃zu用户');
+    });
+
+    await step('every rail entry by mouse', async () => {
+      for (const [id, label, path] of [...RAIL].reverse()) {
+        await app.railButton(label).click();
+        await expectShown({ path, active: id, page: label, empty: false });
+      }
+    });
+
+    await step('every rail entry by Ctrl+1 to Ctrl+8; Ctrl+9 and Ctrl+Shift+1 do nothing', async () => {
+      for (const [index, [id, label, path]] of RAIL.entries()) {
+        await page.keyboard.press(`Control+${index + 1}`);
+        await expectShown({ path, active: id, page: label, empty: false });
+      }
+      await page.keyboard.press('Control+9');
+      await page.keyboard.press('Control+Shift+1');
+      assert.equal(app.path(), '/app/records');
+      await page.keyboard.press('Control+,');
+      assert.equal(await app.toast(), '设置尚未开放');
+    });
+
+    await step('display modes: an unset mode asks for its set-up; a set one hides the jar and empties the tasks page', async () => {
+      await app.switcher().click();
+      await page.getByRole('menu').waitFor();
+      assert.deepEqual(await page.getByRole('menuitem').allTextContents(), ['标准模式', '工作模式', '生活模式', '管理显示内容', '密码锁设置', '开启密码锁']);
+      // The menu's opening animation ends before the screen is taken.
+      await page.locator('.ant-dropdown').evaluate((el) => Promise.all(el.getAnimations({ subtree: true }).map((a) => a.finished)));
+      await page.screenshot({ path: join(shots, 'chromium-frame-mode-menu.png') });
+      await page.keyboard.press('Escape');
+      await page.getByRole('menu').waitFor({ state: 'hidden' });
+      await app.chooseMode('工作模式');
+      assert.equal(await app.toast(), '显示内容管理尚未开放');
+      assert.equal(await app.switcher().getAttribute('title'), '显示模式：标准模式');
+      // The display-mode set-up dialog is another view's: store what it would save.
+      const userId = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).user.id, AUTH_KEY);
+      await page.evaluate((id) => {
+        localStorage.setItem('ziruvivuvu_display_modes', JSON.stringify({ [id]: { mode: 'standard', configured: { work: true, life: true }, lists: {}, features: {} } }));
+        window.dispatchEvent(new Event('kavro-display-mode-change'));
+      }, String(userId));
+      await app.chooseMode('工作模式');
+      assert.equal(await app.switcher().getAttribute('title'), '显示模式：工作模式');
+      assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
+      await page.keyboard.press('Control+2');
+      await expectShown({ path: '/app/tasks', active: 'tasks', page: null, empty: true });
+      assert.ok(await page.getByText('暂无可显示的内容').isVisible());
+      await app.goto('/app/jar');
+      await expectShown({ path: '/app/jar', active: null, page: null, empty: true });
+      await app.chooseMode('标准模式');
+      await expectShown({ path: '/app/jar', active: 'jar', page: '罐罐', empty: false });
+    });
+
+    await step('the colour scheme switches both ways (screenshots of the frame light and dark)', async () => {
+      await app.railButton('今天').click();
+      await app.waitForPath('/app/today');
+      await page.screenshot({ path: join(shots, 'chromium-frame-light.png') });
+      await page.getByRole('button', { name: '切换到深色模式' }).click();
+      await page.getByRole('button', { name: '切换到浅色模式' }).waitFor();
+      assert.equal(await page.evaluate(() => document.body.dataset.colorScheme), 'dark');
+      await page.screenshot({ path: join(shots, 'chromium-frame-dark.png') });
+      await page.getByRole('button', { name: '切换到浅色模式' }).click();
+      assert.equal(await page.evaluate(() => document.body.dataset.colorScheme), 'light');
+    });
+
+    await step('the immersive mark of the focus page hides the chrome and gives the page the window', async () => {
+      const look = () =>
+        page.evaluate(() => {
+          const box = document.querySelector('[data-app-shell] > main').getBoundingClientRect();
+          const shown = (sel) => getComputedStyle(document.querySelector(sel)).display !== 'none';
+          return { bar: shown('[data-app-shell] > header'), rail: shown('nav[data-guide="navigation"]'), x: box.x, y: box.y, width: box.width };
+        });
+      assert.deepEqual(await look(), { bar: true, rail: true, x: 72, y: 56, width: 1280 - 72 - 8 });
+      await page.evaluate(() => document.body.setAttribute('data-focus-immersive', '1'));
+      assert.deepEqual(await look(), { bar: false, rail: false, x: 0, y: 0, width: 1280 });
+      await page.evaluate(() => document.body.removeAttribute('data-focus-immersive'));
+    });
+
+    await step('a reload on a deep path stays there', async () => {
+      await app.goto('/app/stats/focus');
+      await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+      await page.reload();
+      await page.locator('[data-app-shell]').waitFor();
+      await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+      await app.goto('/app/no/such/page');
+      await app.waitForPath('/app/today');
+    });
+
+    await step('sign-out from the account menu ends on the login page and forgets the sign-in', async () => {
+      await app.signOut();
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), AUTH_KEY), null);
+      await app.goto('/app/today');
+      await app.waitForPath('/login');
+      assert.deepEqual(outside, []);
+    });
+  } finally {
+    await context.close();
+    await service.stop();
+  }
+}
+
+try {
+  await main();
+} catch (error) {
+  cases.push({ name: 'main frame set-up', seconds: 0, failure: error?.stack ?? String(error) });
+  console.log(`FAIL set-up\n${error?.stack ?? error}`);
+}
+await writeJUnit(report, 'e2e-browser-frame', cases);
+const failures = cases.filter((c) => c.failure).length;
+console.log(`${cases.length - failures} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,142 @@
+// Desktop route of the signed-in main window: the real host against a fresh kavro_service at
+// the build's own service address. A user signs in (the record the store keeps after a
+// sign-in, obtained through the service's test hook), walks every rail entry by mouse and by
+// Ctrl+1..9, switches the display mode and the colour scheme, reloads a deep path and signs
+// out from the account menu. Screenshots of the screen show the frame light and dark.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const browserSuite = join(process.cwd(), 'e2e/browser');
+const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { RAIL, AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+
+export function frameTests({ browser, binary, use, invoke, eventually }) {
+  const buildDir = join(dirname(binary), '..');
+  const serviceBinary = join(buildDir, 'service/kavro_service');
+  const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
+  let service = null;
+  process.once('exit', () => service?.proc.kill('SIGKILL'));
+
+  const shown = () =>
+    browser.execute(() => ({
+      path: location.pathname,
+      active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
+      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
+      empty: Boolean(document.querySelector('[data-empty-frame]')),
+    }));
+  const railIds = () => browser.execute(() => [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')));
+  // Waits until the frame shows `expected`: the path changes a moment before the page is drawn.
+  const expectShown = async (expected) => {
+    const seen = await eventually(shown, (s) => JSON.stringify(s) === JSON.stringify(expected), 10000);
+    assert.deepEqual(seen, expected);
+  };
+  const chooseMode = async (label) => {
+    await browser.$('[data-guide="display-mode"]').click();
+    const item = await browser.$(`//li[@role="menuitem"][normalize-space(.)="${label}"]`);
+    await item.waitForDisplayed({ timeout: 5000 });
+    await item.click();
+  };
+  const toast = () => eventually(() => browser.execute(() => document.querySelector('.toast')?.textContent ?? ''), (t) => t !== '');
+  const screen = (name) => {
+    mkdirSync(shots, { recursive: true });
+    execFileSync('import', ['-window', 'root', join(shots, name)]);
+  };
+
+  return [
+    {
+      name: 'frame: a new user signs in and every rail entry opens by mouse and by Ctrl+1..9',
+      fn: async () => {
+        const { base, port } = await buildApiBase(buildDir);
+        assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
+        assert.ok(existsSync(serviceBinary), 'kavro_service is not built');
+        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-frame-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
+        const record = await emailSignInRecord(base, 'desktop-frame@kavro.test');
+        await use('main');
+        await invoke('plugin:window|show');
+        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        await browser.refresh();
+        await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
+        assert.deepEqual(await railIds(), RAIL.map(([id]) => id));
+        // Inside the host the system draws the window buttons: the page's dots are hidden.
+        assert.equal(await browser.execute(() => getComputedStyle(document.querySelector('[data-app-shell] header [aria-hidden]')).visibility), 'hidden');
+
+        for (const [id, label, path] of [...RAIL].reverse()) {
+          await browser.$(`button[data-nav-id="${id}"]`).click();
+          await expectShown({ path, active: id, page: label, empty: false });
+        }
+        for (const [index, [id, label, path]] of RAIL.entries()) {
+          await browser.keys(['Control', String(index + 1)]);
+          await expectShown({ path, active: id, page: label, empty: false });
+        }
+        await browser.keys(['Control', '9']);
+        await browser.keys(['Control', 'Shift', '1']);
+        assert.equal((await shown()).path, '/app/records');
+      },
+    },
+    {
+      name: 'frame: display modes, the colour scheme (screenshots light and dark), a deep reload and the sign-out',
+      fn: async () => {
+        try {
+          await displayModesToSignOut();
+        } finally {
+          // Whatever happened, the suites after this one start signed out.
+          await use('main');
+          await browser.execute((key) => {
+            localStorage.removeItem(key);
+            localStorage.removeItem('ziruvivuvu_display_modes');
+          }, AUTH_KEY);
+          await browser.refresh();
+          await service?.stop();
+          service = null;
+        }
+      },
+    },
+  ];
+
+  async function displayModesToSignOut() {
+    await use('main');
+    await chooseMode('工作模式');
+    assert.equal(await toast(), '显示内容管理尚未开放');
+    // What the display-mode dialog (another view) would save for this user.
+    await browser.execute((key) => {
+      const id = String(JSON.parse(localStorage.getItem(key)).user.id);
+      localStorage.setItem('ziruvivuvu_display_modes', JSON.stringify({ [id]: { mode: 'standard', configured: { work: true }, lists: {}, features: {} } }));
+      window.dispatchEvent(new Event('kavro-display-mode-change'));
+    }, AUTH_KEY);
+    await chooseMode('工作模式');
+    const ids = await eventually(railIds, (r) => !r.includes('jar'));
+    assert.deepEqual(ids, RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
+    assert.equal(await browser.$('[data-guide="display-mode"]').getAttribute('title'), '显示模式：工作模式');
+    await browser.keys(['Control', '2']);
+    await expectShown({ path: '/app/tasks', active: 'tasks', page: null, empty: true });
+    await chooseMode('标准模式');
+    await eventually(railIds, (r) => r.includes('jar'));
+
+    await browser.$('button[data-nav-id="today"]').click();
+    await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
+    // Wait for the menu to close before the screen is taken.
+    await eventually(() => browser.execute(() => !document.querySelector('.ant-dropdown:not(.ant-dropdown-hidden)')), Boolean);
+    screen('host-frame-light.png');
+    await browser.$('button[aria-label="切换到深色模式"]').click();
+    const scheme = await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'dark');
+    assert.equal(scheme, 'dark');
+    screen('host-frame-dark.png');
+    await browser.$('button[aria-label="切换到浅色模式"]').click();
+    assert.equal(await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'light'), 'light');
+
+    await browser.execute(() => location.assign('/app/stats/focus'));
+    await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+    await browser.refresh();
+    await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+
+    await browser.$('button[aria-label="账号菜单"]').click();
+    const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');
+    await out.waitForDisplayed({ timeout: 5000 });
+    await out.click();
+    await expectShown({ path: '/login', active: null, page: null, empty: false });
+    assert.equal(await browser.execute((key) => localStorage.getItem(key), AUTH_KEY), null);
+  }
+}

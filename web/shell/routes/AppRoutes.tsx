@@ -1,0 +1,79 @@
+// The main window's route table: the login page and the signed-in pages; every other path
+// goes to the today page.
+import { Navigate, Route, Routes } from 'react-router-dom';
+import type { NavPage } from '../../core/app_state';
+import { useRawAppState } from '../../core/state/AppStateProvider';
+import type { AppStateActions } from '../../core/app_actions';
+import { PendingPage } from '../frames/EmptyFrames';
+import { LoginPageSeam } from '../frames/seams';
+import { appRoutes, PAGE_TITLES } from './app_routes';
+import { ProtectedShell } from './ProtectedShell';
+
+/** The sign-in flow's actions the login view calls. */
+export interface SignInActions {
+  sendCode(forceSend?: boolean): unknown;
+  login(): unknown;
+  openWeChatQrLogin(): unknown;
+  refreshWeChatQrLogin(): unknown;
+  closeWeChatQrLogin(): unknown;
+}
+
+export function LoginRoute() {
+  const { state, actions } = useRawAppState();
+  if (state.auth?.token) return <Navigate to={appRoutes.today} replace />;
+  const signIn = actions as AppStateActions & Partial<SignInActions>;
+  return (
+    <LoginPageSeam
+      email={state.loginEmail}
+      code={state.loginCode}
+      loading={state.ui.loading}
+      cooldown={state.ui.codeCooldown}
+      message={state.ui.message}
+      weChatQrLogin={state.weChatQrLogin}
+      onEmailChange={actions.setLoginEmail}
+      onCodeChange={actions.setLoginCode}
+      onSendCode={() => void signIn.sendCode?.()}
+      onLogin={() => void signIn.login?.()}
+      onWeChatQrLogin={() => void signIn.openWeChatQrLogin?.()}
+      onRefreshWeChatQrLogin={() => void signIn.refreshWeChatQrLogin?.()}
+      onCloseWeChatQrLogin={() => void signIn.closeWeChatQrLogin?.()}
+    />
+  );
+}
+
+/** A signed-in page: the frame with the page's view (an empty page until that view lands). */
+function PageRoute({ page }: { page: NavPage }) {
+  return (
+    <ProtectedShell active={page}>
+      <PendingPage title={PAGE_TITLES[page]} />
+    </ProtectedShell>
+  );
+}
+
+export const TodayRoute = () => <PageRoute page="today" />;
+export const TasksRoute = () => <PageRoute page="tasks" />;
+export const StatsRoute = () => <PageRoute page="stats" />;
+export const ViewRoute = () => <PageRoute page="view" />;
+export const FocusRoute = () => <PageRoute page="focus" />;
+export const JarRoute = () => <PageRoute page="jar" />;
+export const RecordsRoute = () => <PageRoute page="records" />;
+export const GroupRoute = () => <PageRoute page="group" />;
+
+export function AppRoutes() {
+  return (
+    <div className="app-root" data-window-kind="main" style={{ height: '100%' }}>
+      <Routes>
+        <Route path={appRoutes.login} element={<LoginRoute />} />
+        <Route path={appRoutes.today} element={<TodayRoute />} />
+        <Route path={appRoutes.tasks} element={<TasksRoute />} />
+        <Route path={`${appRoutes.stats}/*`} element={<StatsRoute />} />
+        <Route path={appRoutes.view} element={<ViewRoute />} />
+        <Route path={appRoutes.focus} element={<FocusRoute />} />
+        <Route path={appRoutes.jar} element={<JarRoute />} />
+        <Route path={appRoutes.records} element={<RecordsRoute />} />
+        <Route path={appRoutes.group} element={<GroupRoute />} />
+        <Route path="*" element={<Navigate to={appRoutes.today} replace />} />
+      </Routes>
+    </div>
+  );
+}

@@ -1,0 +1,153 @@
+// The signed-in frame: guards the pages behind a sign-in, owns the settings and display-mode
+// dialogs, answers the tray panel's requests and shows the page inside the desktop layout.
+import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { Navigate, useNavigate } from 'react-router-dom';
+import type { NavPage } from '../../core/app_state';
+import { pageBridge } from '../../core/bridge';
+import { visibleInMode } from '../../core/display_modes';
+import { log } from '../../core/log';
+import { isActiveTaskList } from '../../core/model_status';
+import { useAppState, useRawAppState } from '../../core/state/AppStateProvider';
+import { rowsOf } from '../../core/sync_data';
+import { DisplayModeDialogSeam, EditorModalsSeam, notAvailableText, SettingsModalSeam } from '../frames/seams';
+import { DesktopLayout } from '../layout/DesktopLayout';
+import { type FrameDialogs, FrameDialogsContext } from '../layout/frame_dialogs';
+import { userInitialOf } from '../layout/user_profile';
+import { appRoutes, pagePath } from './app_routes';
+import styles from './ProtectedShell.module.css';
+
+export const TRAY_ACTION_EVENT = 'tray-action';
+
+type DisplayDialog = { open: false } | { open: true; targetMode: 'work' | 'life' | null };
+
+/** A search result as the frame needs it: the task list it lives on and the page it opens. */
+export interface SearchResultTarget {
+  taskListId?: string | null;
+  route?: string;
+}
+
+export function ProtectedShell({ active, children }: { active: NavPage; children?: ReactNode }) {
+  const { state, actions, display } = useRawAppState();
+  const filtered = useAppState().state;
+  const navigate = useNavigate();
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [displayDialog, setDisplayDialog] = useState<DisplayDialog>({ open: false });
+  const token = state.auth?.token ?? '';
+
+  const notAvailable = useCallback((feature: string) => actions.setMessage(notAvailableText(feature)), [actions]);
+  const openSettings = useCallback(() => {
+    setSettingsOpen(true);
+    notAvailable('设置');
+  }, [notAvailable]);
+  const dialogs = useMemo<FrameDialogs>(
+    () => ({
+      openSettings,
+      openDisplayModeDialog: (targetMode) => {
+        setDisplayDialog({ open: true, targetMode });
+        notAvailable('显示内容管理');
+      },
+      notAvailable,
+    }),
+    [openSettings, notAvailable],
+  );
+
+  const signOut = useCallback(() => {
+    setSettingsOpen(false);
+    actions.logout();
+    navigate(appRoutes.login, { replace: true });
+  }, [actions, navigate]);
+
+  const onNavigate = useCallback(
+    (id: string) => {
+      actions.setNav(id as NavPage);
+      navigate(pagePath(id));
+    },
+    [actions, navigate],
+  );
+
+  // Requests from the tray panel. Only an explicit "logout" signs out. The listener stays for
+  // the sign-in and reads the current handlers, so no request falls between two listeners.
+  const trayHandlers = useRef({ loadData: actions.loadData, openSettings, signOut });
+  trayHandlers.current = { loadData: actions.loadData, openSettings, signOut };
+  useEffect(() => {
+    const bridge = pageBridge();
+    if (!bridge.desktop || !token) return;
+    let stop: (() => void) | null = null;
+    let gone = false;
+    void bridge
+      .listen(TRAY_ACTION_EVENT, (payload) => {
+        const run = trayHandlers.current;
+        if (payload === 'sync') void run.loadData();
+        else if (payload === 'settings') run.openSettings();
+        else if (payload === 'logout') run.signOut();
+        else log('WARN', '未知的托盘请求', { payload: typeof payload === 'string' ? payload.slice(0, 40) : typeof payload });
+      })
+      .then((unlisten) => {
+        if (gone) unlisten();
+        else stop = unlisten;
+      })
+      .catch((error) => log('ERROR', '托盘请求监听失败', error));
+    return () => {
+      gone = true;
+      stop?.();
+    };
+  }, [token]);
+
+  const onSearchResultSelect = useCallback(
+    (result: SearchResultTarget) => {
+      if (result.taskListId) actions.selectList(String(result.taskListId));
+      const page: NavPage = result.route === 'view' ? 'view' : 'tasks';
+      actions.setNav(page);
+      navigate(appRoutes[page]);
+    },
+    [actions, navigate],
+  );
+
+  if (!token) return <Navigate to={appRoutes.login} replace />;
+
+  const mode = display.preferences.mode;
+  const empty =
+    (active === 'jar' && !visibleInMode(display.preferences.features.jar, mode)) ||
+    (active === 'tasks' && mode !== 'standard' && !rowsOf(filtered.data, 'task_lists').some((l) => isActiveTaskList(l)));
+  const user = state.auth?.user;
+
+  return (
+    <FrameDialogsContext.Provider value={dialogs}>
+      <div className={styles.frame} data-settings-open={settingsOpen} data-display-dialog-open={displayDialog.open}>
+        <DesktopLayout
+          active={active}
+          user={user}
+          userInitial={userInitialOf(user)}
+          apiBase={state.apiBase}
+          data={filtered.data}
+          onNavigate={onNavigate}
+          onSettings={openSettings}
+          onLogout={signOut}
+          onSync={() => actions.loadData()}
+          onSearchResultSelect={onSearchResultSelect}
+        >
+          {empty ? (
+            <div className={styles.empty} data-empty-frame="">
+              <p>暂无可显示的内容</p>
+              <button type="button" className="soft-button" onClick={() => dialogs.openDisplayModeDialog(null)}>
+                管理显示内容
+              </button>
+            </div>
+          ) : (
+            // Pages are rebuilt when the display mode or what it shows changes; the focus
+            // page keeps its key so a running session's view is never torn down for it.
+            <div key={active === 'focus' ? 'focus' : display.revision} className={styles.page} data-page={active}>
+              {children}
+            </div>
+          )}
+        </DesktopLayout>
+        <EditorModalsSeam />
+        <SettingsModalSeam open={settingsOpen} onClose={() => setSettingsOpen(false)} onLogout={signOut} />
+        <DisplayModeDialogSeam
+          targetMode={displayDialog.open ? displayDialog.targetMode : null}
+          onClose={() => setDisplayDialog({ open: false })}
+        />
+      </div>
+    </FrameDialogsContext.Provider>
+  );
+}
