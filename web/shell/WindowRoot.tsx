@@ -6,7 +6,8 @@ import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider
 import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
-import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import { FocusFloatFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import { MainRoutes } from './frames/MainRoutes';
 import {
   AppProvidersSeam,
   DesktopUpdatePromptSeam,
@@ -38,7 +39,7 @@ export function App() {
             <FocusTimerProvider>
               <BrowserRouter>
                 <InterfaceGuideSeam>
-                  <MainFrame />
+                  <MainRoutes />
                   <TrayBridgeSeam />
                   <FocusGroupSyncSeam />
                 </InterfaceGuideSeam>

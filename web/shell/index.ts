@@ -19,3 +19,7 @@ export * from './widgets/Sheet';
 export * from './widgets/CardContextMenu';
 export * from './widgets/EventIcon';
 export * from './widgets/GlobalFeedback';
+export * from './login/LoginPage';
+export * from './login/EmailLoginDialog';
+export * from './login/WeChatQrLoginDialog';
+export * from './login/login_window';

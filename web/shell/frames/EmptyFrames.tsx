@@ -3,10 +3,16 @@
 import styles from './Frames.module.css';
 
 /** The main window's frame: the whole frame is a drag region, the content panel is not. */
-export function MainFrame() {
+export function MainFrame({ onSignOut }: { onSignOut?: () => void }) {
   return (
     <div className={styles.main} data-window-kind="main" data-window-drag-region="">
-      <main className={styles.panel} data-no-window-drag="" aria-label="卡沃zu" />
+      <main className={styles.panel} data-no-window-drag="" aria-label="卡沃zu">
+        {onSignOut ? (
+          <button type="button" className={styles.signOut} onClick={onSignOut}>
+            退出登录
+          </button>
+        ) : null}
+      </main>
     </div>
   );
 }
