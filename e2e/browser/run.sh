@@ -13,6 +13,8 @@ trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_STATE_HOME=$home/state XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
 status=0
 node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
+# A new user signs in from the login view the service serves.
+node e2e/browser/login_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
 # The page's look, offline, on the build the host embeds.
 node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1

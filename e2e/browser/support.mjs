@@ -17,8 +17,9 @@ export function tempDir(prefix) {
 }
 
 /** Starts the service and resolves once it printed its ready line. */
-export function startService(binary, { dataDir, corsOrigin, port = 0 }) {
+export function startService(binary, { dataDir, corsOrigin, port = 0, webDir = null }) {
   const args = ['--port', String(port), '--data-dir', dataDir, '--test-hooks', '--cors-origin', corsOrigin];
+  if (webDir) args.push('--web-dir', webDir);
   const proc = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   proc.stderr.on('data', (chunk) => (stderr += chunk));
@@ -36,6 +37,8 @@ export function startService(binary, { dataDir, corsOrigin, port = 0 }) {
       resolve({
         proc,
         base,
+        /** What the service printed on its console (stderr) so far. */
+        console: () => stderr,
         async stop(signal = 'SIGTERM') {
           if (proc.exitCode !== null || proc.signalCode !== null) return;
           const exited = new Promise((r) => proc.once('exit', r));
@@ -125,4 +128,28 @@ export async function writeJUnit(file, suite, cases) {
     file,
     `<?xml version="1.0" encoding="UTF-8"?>\n<testsuites>\n<testsuite name="${suite}" tests="${cases.length}" failures="${failures}" skipped="${skipped}" time="${time.toFixed(3)}">\n${body}\n</testsuite>\n</testsuites>\n`,
   );
+}
+
+/** The last e-mail code the service printed on its console for `email`, once it is there. */
+export async function codeFromConsole(service, email, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  const pattern = new RegExp(`e-mail code for ${email.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: (\\d{6})`, 'g');
+  for (;;) {
+    const found = [...service.console().matchAll(pattern)].at(-1);
+    if (found) return found[1];
+    if (Date.now() > end) throw new Error(`the service printed no code for ${email}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+/** A free loopback port (closed again before it is returned). */
+export function freeLoopbackPort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
 }
