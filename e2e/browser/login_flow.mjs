@@ -57,7 +57,7 @@ async function main() {
       await page.getByRole('img', { name: '清单视图插画' }).waitFor();
       await shot(page, 'login-wide.png');
       await page.setViewportSize({ width: 860, height: 640 });
-      assert.equal(await page.getByRole('group', { name: '功能轮播' }).count(), 0);
+      await page.getByRole('group', { name: '功能轮播' }).waitFor({ state: 'detached' });
       await shot(page, 'login-narrow.png');
       await page.setViewportSize({ width: 1280, height: 820 });
       await page.getByRole('group', { name: '功能轮播' }).waitFor();
