@@ -35,6 +35,13 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
     assert.deepEqual(size, { width, height });
   };
   const signedInFrame = () => button('退出登录').waitForExist({ timeout: 15000 });
+  /** Screenshot of the main window once its running animations (slide entry, dialog) ended. */
+  const shot = async (name) => {
+    await browser.executeAsync((done) => {
+      Promise.all(document.getAnimations().map((a) => a.finished.catch(() => undefined))).then(() => done(true));
+    });
+    await browser.saveScreenshot(join(shots, name));
+  };
 
   return [
     {
@@ -50,7 +57,7 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         assert.equal(await browser.execute(() => window.location.pathname), '/login');
         await sizeIs(980, 680);
         mkdirSync(shots, { recursive: true });
-        await browser.saveScreenshot(join(shots, 'desktop-login.png'));
+        await shot('desktop-login.png');
       },
     },
     {
@@ -97,7 +104,7 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         const { session_id: sessionId } = await serviceCall(service.base, '__test/qr/latest');
         await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'scanned' });
         await browser.$("//*[normalize-space()='等待确认']").waitForExist({ timeout: 10000 });
-        await browser.saveScreenshot(join(shots, 'desktop-login-qr.png'));
+        await shot('desktop-login-qr.png');
         await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'confirmed', email: EMAIL });
         await signedInFrame();
         const auth = await browser.execute(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
