@@ -3,6 +3,7 @@
 // the code the service printed; the window sizes follow the view; a second sign-in through the
 // QR dialog (moved on by the test hook) uploads what the account left in its store file.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, statSync } from 'node:fs';
 import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -35,12 +36,12 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
     assert.deepEqual(size, { width, height });
   };
   const signedInFrame = () => button('退出登录').waitForExist({ timeout: 15000 });
-  /** Screenshot of the main window once its running animations (slide entry, dialog) ended. */
+  /** Screenshot of the X screen (the driver's own picture can lag behind an animation). */
   const shot = async (name) => {
     await browser.executeAsync((done) => {
       Promise.all(document.getAnimations().map((a) => a.finished.catch(() => undefined))).then(() => done(true));
     });
-    await browser.saveScreenshot(join(shots, name));
+    execFileSync('import', ['-window', 'root', join(shots, name)]);
   };
 
   return [
@@ -57,6 +58,9 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         assert.equal(await browser.execute(() => window.location.pathname), '/login');
         await sizeIs(980, 680);
         mkdirSync(shots, { recursive: true });
+        // The first slide, picked by its dot: the next one is then a full interval away.
+        await (await byLabel('切换到把清单拆成可行动的一天')).click();
+        assert.equal(await (await browser.$('svg[role="img"]')).getAttribute('aria-label'), '清单视图插画');
         await shot('desktop-login.png');
       },
     },
