@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "crypto.h"
+#include "qr_code.h"
 #include "routes.h"
 
 namespace kavro::service {
@@ -16,15 +17,10 @@ namespace {
 
 json user_json(const User& u) { return json{{"id", u.id}, {"email", u.email}}; }
 
-// A small picture for the QR dialog; no phone app can scan it here.
-std::string qr_placeholder(const std::string& session_id) {
-  const std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' viewBox='0 0 200 200'>"
-      "<rect width='200' height='200' fill='#fff' stroke='#333' stroke-width='8'/>"
-      "<text x='100' y='96' font-size='16' text-anchor='middle' font-family='monospace'>QR</text>"
-      "<text x='100' y='120' font-size='11' text-anchor='middle' font-family='monospace'>" +
-      session_id.substr(0, 8) + "</text></svg>";
-  return "data:image/svg+xml;base64," + base64(svg);
+// The QR code of the session as a picture. No phone app scans it here (the test
+// hooks confirm sessions), but it is a real code holding the session id.
+std::string qr_picture(const std::string& session_id) {
+  return "data:image/svg+xml;base64," + base64(qr_svg(qr_modules("kavro-qr:" + session_id)));
 }
 
 }  // namespace
@@ -72,7 +68,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     const int64_t now = now_ms();
     const std::string id = ctx.qr.create(now);
     return json{{"session_id", id},
-                {"qr_image_url", qr_placeholder(id)},
+                {"qr_image_url", qr_picture(id)},
                 {"expires_in", QrSessions::kLifetimeMs / 1000}};
   });
 

@@ -11,6 +11,7 @@ std::string QrSessions::create(int64_t now) {
   QrSession session;
   session.expires_at = now + kLifetimeMs;
   sessions_[id] = session;
+  latest_ = id;
   return id;
 }
 
@@ -44,6 +45,11 @@ bool QrSessions::advance(const std::string& id, const std::string& status, const
   if (status == "expired") it->second.expires_at = now;
   if (status == "confirmed") it->second.email = email;
   return true;
+}
+
+std::string QrSessions::latest() {
+  std::lock_guard lock(mutex_);
+  return latest_;
 }
 
 }  // namespace kavro::service

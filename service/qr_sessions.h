@@ -29,10 +29,14 @@ class QrSessions {
   std::optional<QrSession> claim(const std::string& id, int64_t now);
   // false when there is no such session or the status is unknown.
   bool advance(const std::string& id, const std::string& status, const std::string& email, int64_t now);
+  // The id of the session made last (empty before the first), for the test hooks: a test
+  // driving a real window cannot read the id the window received.
+  std::string latest();
 
  private:
   std::mutex mutex_;
   std::map<std::string, QrSession> sessions_;
+  std::string latest_;
 };
 
 }  // namespace kavro::service

@@ -25,6 +25,12 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
     return json{{"session_id", id}, {"status", status}};
   });
 
+  router.get("/__test/qr/latest", Access::kPublic, [&ctx](ApiCall&) {
+    const std::string id = ctx.qr.latest();
+    if (id.empty()) throw ApiFailure{404, "还没有二维码会话"};
+    return json{{"session_id", id}};
+  });
+
   router.post("/__test/faults", Access::kPublic, [&ctx](ApiCall& call) {
     const json& body = call.body();
     std::string path = require_text(body, "path", "缺少 path");

@@ -15,6 +15,17 @@ TEST(TestHookRoutesTest, HooksDoNotExistWithoutTheFlag) {
   EXPECT_EQ(svc.get("/__test/email-code?email=a@kavro.test").status, 404);
   EXPECT_EQ(svc.post("/__test/faults", {{"path", "api/settings"}, {"status", 500}}).status, 404);
   EXPECT_EQ(svc.post("/__test/reset-user", {{"email", "a@kavro.test"}}).status, 404);
+  EXPECT_EQ(svc.get("/__test/qr/latest").status, 404);
+}
+
+TEST(TestHookRoutesTest, LatestQrSessionIsTheOneMadeLast) {
+  TestService svc;
+  EXPECT_EQ(svc.get("/__test/qr/latest").body, failure("还没有二维码会话"));
+  const std::string first = svc.post_raw("/api/auth/wechat-qr/sessions", "", "").body["data"]["session_id"];
+  EXPECT_EQ(svc.get("/__test/qr/latest").body, success({{"session_id", first}}));
+  const std::string second = svc.post_raw("/api/auth/wechat-qr/sessions", "", "").body["data"]["session_id"];
+  ASSERT_NE(first, second);
+  EXPECT_EQ(svc.get("/__test/qr/latest").body, success({{"session_id", second}}));
 }
 
 TEST(TestHookRoutesTest, InjectedFaultsHitTheNextRequestsOfThePathOnly) {

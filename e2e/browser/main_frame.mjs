@@ -46,7 +46,7 @@ async function main() {
     await step('signed out, every path shows the login page', async () => {
       await app.goto('/app/records');
       await app.waitForPath('/login');
-      assert.ok(await page.locator('[data-login-seam]').isVisible());
+      assert.ok(await page.locator('[data-login-view]').isVisible());
     });
 
     await step('a new user signs in and lands on the today page', async () => {

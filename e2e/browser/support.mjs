@@ -37,6 +37,8 @@ export function startService(binary, { dataDir, corsOrigin, port = 0, webDir = n
       resolve({
         proc,
         base,
+        /** What the service printed on its console (stderr) so far. */
+        console: () => stderr,
         async stop(signal = 'SIGTERM') {
           if (proc.exitCode !== null || proc.signalCode !== null) return;
           const exited = new Promise((r) => proc.once('exit', r));
@@ -145,4 +147,28 @@ export async function emailSignInRecord(base, email) {
   const { code } = await serviceCall(base, `__test/email-code?email=${encodeURIComponent(email)}`);
   const { token, user } = await serviceCall(base, 'api/auth/email-login', { email, code });
   return { token, user };
+}
+
+/** The last e-mail code the service printed on its console for `email`, once it is there. */
+export async function codeFromConsole(service, email, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  const pattern = new RegExp(`e-mail code for ${email.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: (\\d{6})`, 'g');
+  for (;;) {
+    const found = [...service.console().matchAll(pattern)].at(-1);
+    if (found) return found[1];
+    if (Date.now() > end) throw new Error(`the service printed no code for ${email}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+/** A free loopback port (closed again before it is returned). */
+export function freeLoopbackPort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
 }

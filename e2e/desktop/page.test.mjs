@@ -65,12 +65,17 @@ export function pageTests({ browser, use, invoke, eventually }) {
           };
         });
         assert.deepEqual({ region: spot.region, blocked: spot.blocked }, { region: true, blocked: false });
+        // A point on content that is no drag region (the signed-out window shows the login view).
+        const content = await browser.execute(() => {
+          const box = document.querySelector('[data-no-window-drag]').getBoundingClientRect();
+          return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+        });
         const start = await position();
 
-        // Press on the content panel: the window stays.
-        xdotool('mousemove', start.x + 600, start.y + 400);
+        // Press on the content: the window stays.
+        xdotool('mousemove', start.x + content.x, start.y + content.y);
         xdotool('mousedown', 1);
-        for (let i = 1; i <= 10; i++) xdotool('mousemove', start.x + 600 + i * 10, start.y + 400 + i * 5);
+        for (let i = 1; i <= 10; i++) xdotool('mousemove', start.x + content.x + i * 10, start.y + content.y + i * 5);
         xdotool('mouseup', 1);
         assert.deepEqual(await position(), start);
 

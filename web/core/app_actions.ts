@@ -175,6 +175,11 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     setLoginCode(code: string) {
       store.updateAppState((s) => ({ ...s, loginCode: code }), false);
     },
+    sendCode: (forceSend = false) => store.signIn.sendCode(forceSend),
+    login: () => store.signIn.login(),
+    openWeChatQrLogin: () => store.signIn.openWeChatQrLogin(),
+    refreshWeChatQrLogin: () => store.signIn.refreshWeChatQrLogin(),
+    closeWeChatQrLogin: () => store.signIn.closeWeChatQrLogin(),
     logout() {
       store.logout();
     },

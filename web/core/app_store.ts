@@ -26,6 +26,7 @@ import {
 import { loadTodoListViewMode } from './ui_prefs';
 import { queueAfterUploadFailure, type UploadFailureReport } from './upload_failure';
 import { TodoDialogController } from '../todos/todo_dialog_controller';
+import { type ConfirmAsk, SignInFlow } from './sign_in';
 
 export const MESSAGE_DURATION_MS = 3_200;
 export const RETRY_DELAY_MS = 30_000;
@@ -72,6 +73,8 @@ export interface AppStoreOptions {
   fruit?: FruitSyncSeam;
   /** The todo series-edit and repeat-date questions the store hosts, one of each at a time. */
   todoDialogs?: TodoDialogController;
+  /** Asks the user a yes-or-no question (the new-address confirmation of the sign-in). */
+  confirm?: ConfirmAsk;
 }
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : typeof error === 'string' ? error : '');
@@ -150,6 +153,7 @@ export class AppStore {
   readonly localStore: LocalStore;
   readonly coordinator: SyncCoordinator;
   readonly pending: PendingChanges;
+  readonly signIn: SignInFlow;
   retryDelay = RETRY_DELAY_MS;
   accountEpoch = 0;
   /** The initial load of the current account finished. */
@@ -189,6 +193,7 @@ export class AppStore {
     this.localStore = options.localStore ?? new LocalStore(this.bridge);
     this.coordinator = new SyncCoordinator(this.localStore, this.bridge.desktop ? null : this.bridge.locks);
     this.pending = new PendingChanges(this.now);
+    this.signIn = new SignInFlow(this, options.confirm);
     this.state = createInitialAppState({
       apiBase: this.api.getBaseUrl(),
       auth: readAuthRecord(this.bridge.storage),
@@ -237,6 +242,7 @@ export class AppStore {
     this.started = false;
     this.loop?.stop();
     this.loop = null;
+    this.signIn.dispose();
     if (this.messageTimer !== null) clearTimeout(this.messageTimer);
     this.messageTimer = null;
     this.events?.removeEventListener('kavro-display-mode-change', this.onDisplayModeEvent);
@@ -402,6 +408,7 @@ export class AppStore {
 
   /** Signs out; the account's store file and outbox stay for its next sign-in. */
   logout(removeCursorKey = true): void {
+    this.signIn.forgetQrSession();
     const account = this.account;
     if (account && removeCursorKey) {
       try {

@@ -6,6 +6,7 @@ import { AppStore, type FruitSyncSeam } from './app_store';
 import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
 import { createServiceFake } from './service_fake';
+import type { ConfirmAsk } from './sign_in';
 import type { SyncData } from './sync_data';
 import { UndoSlot } from './undo';
 
@@ -18,6 +19,7 @@ export interface KitOptions {
   path?: string;
   fruit?: FruitSyncSeam;
   actionsOptions?: ActionsOptions;
+  confirm?: ConfirmAsk;
 }
 
 export function storeKit(options: KitOptions = {}) {
@@ -34,7 +36,7 @@ export function storeKit(options: KitOptions = {}) {
     events.dispatchEvent(new CustomEvent(name, { detail }));
   };
   const net = { online: true };
-  const store = new AppStore({ bridge, events, online: () => net.online, path: options.path ?? '/app/tasks', fruit: options.fruit });
+  const store = new AppStore({ bridge, events, online: () => net.online, path: options.path ?? '/app/tasks', fruit: options.fruit, confirm: options.confirm });
   const undo = new UndoSlot();
   const actions = createAppStateActions(store, { offerUndo: undo.offerUndo.bind(undo), ...options.actionsOptions });
   const outbox = () => host.read(USER).outbox;

@@ -17,9 +17,14 @@ describe('ids and JSON', () => {
 
   it.each<[Record<string, unknown>, string]>([
     [{ id: ' 42 ', email: 'x@y' }, '42'],
+    [{ id: 0, uid: 'u' }, '0'],
     [{ id: '', user_id: 7 }, '7'],
+    [{ id: null, user_id: '  ', userId: 'camel', userid: 'lower' }, 'camel'],
+    [{ userid: ' lower ', uid: 'u', email: 'e@x.cn' }, 'lower'],
     [{ uid: ' abc ' }, 'uid:abc'],
-    [{ email: ' A@B.cn ' }, 'email:a@b.cn'],
+    [{ uid: ' ', email: ' A@B.cn ' }, 'email:a@b.cn'],
+    [{ email: '   ' }, ''],
+    [{ email: 42 }, ''],
     [{}, ''],
   ])('userStorageId(%j) = %s', (user, id) => expect(userStorageId(user)).toBe(id));
 });

@@ -27,3 +27,4 @@ export * from './layout/sidebar_navigation';
 export * from './layout/shortcuts';
 export * from './layout/user_profile';
 export * from './event_action';
+export * from './login/login_window';

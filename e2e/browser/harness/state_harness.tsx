@@ -63,6 +63,8 @@ const kavroStateE2E = {
     store = new AppStore({ bridge, api: new KavroApi(apiBase, bridge), path: '/app/tasks' });
     const element = document.createElement('div');
     element.id = 'kavro-state-harness-root';
+    // Above the page's own view (the main window shows its login view while signed out).
+    element.style.cssText = 'position: fixed; inset: 0; z-index: 1000; overflow: auto; background: #fff';
     document.body.appendChild(element);
     createRoot(element).render(
       <AppStateProvider store={store}>

@@ -16,6 +16,7 @@
 #include "gtk_shell.h"
 #include "invoke_router.h"
 #include "panic_hook.h"
+#include "private_folder.h"
 #include "setup_steps.h"
 #include "tray_setup.h"
 #include "window_policy.h"
@@ -76,6 +77,9 @@ int run(int argc, char** argv) {
   options.automation = automation;
   options.window_icon_png = context::window_icon_png();
   options.web_data_dir = ctx.paths.data_dir / "webview";
+  // The web storage holds the sign-in token: no other local user may read it.
+  if (int err = make_private_folder(options.web_data_dir))
+    std::fprintf(stderr, "kavro_time: cannot make the web data folder private: %s\n", std::strerror(err));
   options.assets = [](std::string_view path) -> std::optional<shell::gtk::AssetResponse> {
     auto asset = context::serve_asset(path);
     if (!asset) return std::nullopt;
@@ -106,6 +110,8 @@ int run(int argc, char** argv) {
   // Our own flags are not GApplication's: it only sees the program name.
   char* gtk_argv[] = {argv[0], nullptr};
   int code = app.run(1, gtk_argv);
+  // Files the web processes made during this run get the owner-only mode too.
+  make_private_folder(ctx.paths.data_dir / "webview");
   // Async commands still running hold the app and the context: release the
   // ones waiting for the ended loop, stop the rest, and wait for all.
   shell::close_main_queue();

@@ -1,7 +1,6 @@
 // Providers and layers of the main window and the tray panel that later work fills
 // in. Each renders its children unchanged until then.
 import type { ReactNode } from 'react';
-import styles from './Frames.module.css';
 
 type Children = { children?: ReactNode };
 
@@ -28,33 +27,6 @@ export function DesktopUpdatePromptSeam() {
 
 /** What a button of a piece still to come says when it is used. */
 export const notAvailableText = (feature: string) => `${feature}尚未开放`;
-
-export interface LoginPageProps {
-  email: string;
-  code: string;
-  loading: boolean;
-  cooldown: number;
-  message: string;
-  weChatQrLogin: { open: boolean; loading: boolean; imageUrl: string | null; scanned: boolean; error: string };
-  onEmailChange(email: string): void;
-  onCodeChange(code: string): void;
-  onSendCode(): void;
-  onLogin(): void;
-  onWeChatQrLogin(): void;
-  onRefreshWeChatQrLogin(): void;
-  onCloseWeChatQrLogin(): void;
-}
-
-/** The login view. Until it lands, the window says that signing in is not possible here yet. */
-export function LoginPageSeam(_props: LoginPageProps) {
-  return (
-    <div className={styles.main} data-window-drag-region="" data-login-seam="">
-      <main className={`${styles.panel} ${styles.notice}`} data-no-window-drag="" aria-label="登录">
-        <p>{notAvailableText('登录界面')}</p>
-      </main>
-    </div>
-  );
-}
 
 export interface SettingsModalSeamProps {
   open: boolean;

@@ -107,7 +107,7 @@ describe('routes', () => {
     expect(where()).toBe(expected);
     expect(page()).toBe(title);
     expect(document.querySelector('[data-active="true"]')?.getAttribute('data-nav-id') ?? null).toBe(active);
-    expect(Boolean(document.querySelector('[data-login-seam]'))).toBe(!signedIn);
+    expect(Boolean(document.querySelector('[data-login-view]'))).toBe(!signedIn);
     expect(document.querySelectorAll('[data-window-kind="main"]')).toHaveLength(1);
   });
 
@@ -163,7 +163,7 @@ describe('the tray panel\'s requests', () => {
     expect(where()).toBe('/login');
     expect(kit.store.state.auth).toBeNull();
     expect(kit.storage.getItem(AUTH_STORAGE_KEY)).toBeNull();
-    expect(document.querySelector('[data-login-seam]')).not.toBeNull();
+    expect(document.querySelector('[data-login-view]')).not.toBeNull();
   });
 
   it('"sync" reloads, "settings" opens them, anything else is ignored', async () => {

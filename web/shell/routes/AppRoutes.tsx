@@ -3,42 +3,16 @@
 import { Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../../core/state/AppStateProvider';
-import type { AppStateActions } from '../../core/app_actions';
 import { PendingPage } from '../frames/EmptyFrames';
-import { LoginPageSeam } from '../frames/seams';
+import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes, PAGE_TITLES } from './app_routes';
 import { ProtectedShell } from './ProtectedShell';
 
-/** The sign-in flow's actions the login view calls. */
-export interface SignInActions {
-  sendCode(forceSend?: boolean): unknown;
-  login(): unknown;
-  openWeChatQrLogin(): unknown;
-  refreshWeChatQrLogin(): unknown;
-  closeWeChatQrLogin(): unknown;
-}
-
+/** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
-  const { state, actions } = useRawAppState();
+  const { state } = useRawAppState();
   if (state.auth?.token) return <Navigate to={appRoutes.today} replace />;
-  const signIn = actions as AppStateActions & Partial<SignInActions>;
-  return (
-    <LoginPageSeam
-      email={state.loginEmail}
-      code={state.loginCode}
-      loading={state.ui.loading}
-      cooldown={state.ui.codeCooldown}
-      message={state.ui.message}
-      weChatQrLogin={state.weChatQrLogin}
-      onEmailChange={actions.setLoginEmail}
-      onCodeChange={actions.setLoginCode}
-      onSendCode={() => void signIn.sendCode?.()}
-      onLogin={() => void signIn.login?.()}
-      onWeChatQrLogin={() => void signIn.openWeChatQrLogin?.()}
-      onRefreshWeChatQrLogin={() => void signIn.refreshWeChatQrLogin?.()}
-      onCloseWeChatQrLogin={() => void signIn.closeWeChatQrLogin?.()}
-    />
-  );
+  return <LoginView />;
 }
 
 /** A signed-in page: the frame with the page's view (an empty page until that view lands). */

@@ -1,0 +1,147 @@
+// Browser route of the sign-in, as a new user: the page the service serves, the e-mail code
+// read from the service's console, the main frame, sign-out, and a second sign-in through the
+// QR dialog (moved on by the test hook) that uploads what the account left unsent.
+// Usage: node e2e/browser/login_flow.mjs SERVICE_BINARY RESULTS_DIR
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { mkdir } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import {
+  codeFromConsole, freeLoopbackPort, openProfile, serviceCall, startService, stepRunner, tempDir, writeJUnit,
+} from './support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = join(here, '../..');
+const [binary, results] = process.argv.slice(2);
+const shots = join(results, 'screens');
+const cases = [];
+const step = stepRunner(cases);
+const EMAIL = 'new-user@kavro.test';
+
+/** Screenshot once every running animation (slide entry, toast) has finished. */
+async function shot(page, name) {
+  await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished.catch(() => undefined))));
+  await page.screenshot({ path: join(shots, name) });
+}
+
+async function main() {
+  if (!binary || !existsSync(binary)) {
+    cases.push({ name: 'login flow', seconds: 0, skipped: `kavro_service not built (${binary})` });
+    return;
+  }
+  await mkdir(shots, { recursive: true });
+  // The page is built for the service it is served by, as the host's build is.
+  const port = await freeLoopbackPort();
+  const webDir = await tempDir('kavro-e2e-login-web-');
+  process.env.VITE_KAVRO_API_BASE = `http://127.0.0.1:${port}/`;
+  await build({ configFile: join(root, 'web/vite.config.ts'), logLevel: 'warn', build: { outDir: webDir, emptyOutDir: true } });
+  const service = await startService(binary, {
+    dataDir: await tempDir('kavro-e2e-login-service-'), corsOrigin: 'http://127.0.0.1:9', port, webDir,
+  });
+  const { context, page } = await openProfile();
+  const dialogs = [];
+  page.on('dialog', (dialog) => {
+    dialogs.push(dialog.message());
+    void dialog.accept();
+  });
+  let userId = '';
+  const token = () => page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth') ?? 'null')?.token ?? null);
+  try {
+    await step('a new user is sent to /login; screenshots wide and narrow', async () => {
+      await page.setViewportSize({ width: 1280, height: 820 });
+      await page.goto(service.base);
+      await page.waitForURL(/\/login$/);
+      await page.getByRole('heading', { name: '登录账号' }).waitFor();
+      await page.getByRole('img', { name: '清单视图插画' }).waitFor();
+      await shot(page, 'login-wide.png');
+      await page.setViewportSize({ width: 860, height: 640 });
+      await page.getByRole('group', { name: '功能轮播' }).waitFor({ state: 'detached' });
+      await shot(page, 'login-narrow.png');
+      await page.setViewportSize({ width: 1280, height: 820 });
+      await page.getByRole('group', { name: '功能轮播' }).waitFor();
+    });
+
+    await step('e-mail sign-in with the code the service printed lands in the main frame', async () => {
+      await page.getByRole('button', { name: '邮箱', exact: true }).click();
+      const dialog = page.getByRole('dialog', { name: '邮箱登录' });
+      await dialog.getByPlaceholder('请输入邮箱地址').fill(EMAIL);
+      await dialog.getByRole('button', { name: '获取验证码' }).click();
+      await dialog.getByRole('button', { name: /^\d+s$/ }).waitFor();
+      assert.deepEqual(dialogs, ['确认使用新邮箱登录？继续后会发送验证码。']);
+      await shot(page, 'login-email-dialog.png');
+      const code = await codeFromConsole(service, EMAIL);
+      await dialog.getByPlaceholder('请输入验证码').fill(code);
+      await dialog.getByRole('button', { name: '登录', exact: true }).click();
+      await page.getByRole('button', { name: '退出登录' }).waitFor();
+      assert.equal(new URL(page.url()).pathname, '/');
+      const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
+      assert.match(auth.token, /^[0-9a-f]{64}$/);
+      assert.equal(auth.user.email, EMAIL);
+      userId = String(auth.user.id);
+    });
+
+    await step('sign-out returns to /login and keeps the account\'s local record', async () => {
+      await page.getByRole('button', { name: '退出登录' }).click();
+      await page.waitForURL(/\/login$/);
+      assert.equal(await token(), null);
+      const record = await page.evaluate((id) => localStorage.getItem(`kavro-clock:sync-state:${id}`), userId);
+      assert.ok(record, 'the account\'s local record is gone');
+    });
+
+    await step('the QR sign-in, moved on by the test hook, signs the same account in and uploads its unsent outbox', async () => {
+      // A change the account could not send before it signed out.
+      const now = Date.now();
+      await page.evaluate(([id, t]) => {
+        const key = `kavro-clock:sync-state:${id}`;
+        const record = JSON.parse(localStorage.getItem(key));
+        record.outbox = [...(record.outbox ?? []), {
+          id: 'e2e-entry', entity: 'todos', entityId: 'todo-unsent', op: 'upsert', createdAt: t,
+          payload: { id: 'todo-unsent', name: '离线时写下的待办', status: 'active', is_completed: false, created_at: t, updated_at: t },
+        }];
+        localStorage.setItem(key, JSON.stringify(record));
+      }, [userId, now]);
+      const created = page.waitForResponse((r) => r.url().endsWith('/api/auth/wechat-qr/sessions'));
+      await page.getByRole('button', { name: '微信登录' }).click();
+      const sessionId = (await (await created).json()).data.session_id;
+      const qr = page.getByRole('dialog', { name: '微信二维码登录' });
+      const picture = qr.getByRole('img', { name: '微信登录二维码' });
+      await picture.waitFor();
+      assert.match(await picture.getAttribute('src'), /^data:image\//);
+      await shot(page, 'login-qr-dialog.png');
+      await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'scanned' });
+      await qr.getByText('等待确认').waitFor();
+      await qr.getByText('已扫码，请在微信中确认登录').waitFor();
+      await shot(page, 'login-qr-scanned.png');
+      await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'confirmed', email: EMAIL });
+      await page.getByRole('button', { name: '退出登录' }).waitFor({ timeout: 10_000 });
+      const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
+      assert.equal(String(auth.user.id), userId);
+      // The first sync after the sign-in sends the outbox.
+      const end = Date.now() + 10_000;
+      let outbox;
+      for (;;) {
+        outbox = await page.evaluate((id) => JSON.parse(localStorage.getItem(`kavro-clock:sync-state:${id}`)).outbox, userId);
+        if (outbox.length === 0 || Date.now() > end) break;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.deepEqual(outbox, []);
+      const reply = await fetch(new URL('api/todo/sync-download', service.base), { headers: { Authorization: `Bearer ${auth.token}` } });
+      const todos = (await reply.json()).data.todos;
+      assert.equal(todos.find((t) => t.id === 'todo-unsent')?.name, '离线时写下的待办');
+    });
+  } finally {
+    await context.close();
+    await service.stop();
+  }
+}
+
+try {
+  await main();
+} catch (error) {
+  cases.push({ name: 'login flow set-up', seconds: 0, failure: error?.stack ?? String(error) });
+  console.log(`FAIL login flow set-up\n${error?.stack ?? error}`);
+}
+await writeJUnit(join(results, 'e2e-browser-login.xml'), 'e2e-browser-login', cases);
+process.exit(cases.some((c) => c.failure) ? 1 : 0);
