@@ -1,4 +1,4 @@
-#include "fast_json_parse.h"
+#include "lib/store/fast_json_parse.h"
 
 #include <simdjson.h>
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "fast_json_parse.h"
-#include "json_text.h"
-#include "local_store_file.h"
-#include "storage_commands.h"
-#include "storage_lock.h"
-#include "store_file.h"
-#include "test_support.h"
+#include "lib/store/fast_json_parse.h"
+#include "lib/store/json_text.h"
+#include "lib/store/local_store_file.h"
+#include "lib/store/storage_commands.h"
+#include "lib/store/storage_lock.h"
+#include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace kavro::store {
 namespace {
