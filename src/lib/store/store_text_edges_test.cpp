@@ -114,6 +114,20 @@ TEST(StoreText, NumbersReadExactlyOnBothPaths) {
   EXPECT_TRUE((**ints)[3].IsDouble());
 }
 
+// Which texts the fast reader takes: text inside strings never counts as a
+// number, however it looks; zeros with long exponents, which the two
+// readers see differently, are left to the strict one.
+TEST(StoreText, OnlyRealNumbersSendATextToTheStrictReader) {
+  for (const std::string text : {R"(["570f1556-e21f-42d2-8c52-3e1054bbc576"])", R"({"id":"12e456-x","n":1.5})",
+                                 R"(["a 1e400 b",1e100,0.01e310])", R"(["0e105a7c",0.0,0e3,"c 0e400"])"}) {
+    EXPECT_NE(try_fast_parse_json(text), nullptr) << text;
+  }
+  for (const std::string text : {"[0e309]", "[0.0e400]", "[-0e400]", "[0E+400]", R"(["570f1556-0e1054bbc576",0.0e400])"}) {
+    EXPECT_EQ(try_fast_parse_json(text), nullptr) << text;
+    EXPECT_FALSE(parse_json(text)) << text;
+  }
+}
+
 TEST(StoreText, NumbersThatCannotBeStoredAreRefusedNotWritten) {
   Store store;
   ASSERT_TRUE(store.save(R"({"x":1})").ok);
