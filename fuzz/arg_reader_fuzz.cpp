@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/dispatch/arg_reader.h"
 #include "fuzz/fuzz_check.h"
+#include "lib/dispatch/arg_reader.h"
 #include "lib/store/json_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/core/command.h"
 #include "fuzz/fuzz_check.h"
+#include "lib/core/command.h"
 #include "lib/store/storage_commands.h"
 #include "lib/store/storage_lock.h"
 #include "lib/store/store_file.h"

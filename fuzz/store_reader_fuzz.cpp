@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/store/fast_json_parse.h"
 #include "fuzz/fuzz_check.h"
+#include "lib/store/fast_json_parse.h"
 #include "lib/store/json_text.h"
 #include "lib/store/local_store_file.h"
 #include "lib/store/store_file.h"

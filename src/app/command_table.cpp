@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "lib/relay/api_request.h"
 #include "context/app_config.h"
-#include "lib/relay/attachment_put.h"
 #include "debug_storage/debug_storage_commands.h"
 #include "debug_storage/debug_storage_open.h"
 #include "focus_clock/focus_clock.h"
-#include "logging/log_commands.h"
 #include "focus_float/shell_float_host.h"
+#include "lib/relay/api_request.h"
+#include "lib/relay/attachment_put.h"
 #include "lib/store/storage_commands.h"
+#include "logging/log_commands.h"
 #include "tray/tray_commands.h"
 
 namespace kavro::startup {

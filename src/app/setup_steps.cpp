@@ -1,8 +1,8 @@
 #include "app/setup_steps.h"
 
+#include "app/window_policy.h"
 #include "logging/panic_hook.h"
 #include "tray/tray_setup.h"
-#include "app/window_policy.h"
 
 namespace kavro::startup {
 

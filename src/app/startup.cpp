@@ -8,18 +8,18 @@
 #include <cstring>
 #include <vector>
 
-#include "context/app_config.h"
 #include "app/app_context.h"
 #include "app/command_table.h"
+#include "app/invoke_router.h"
+#include "app/setup_steps.h"
+#include "app/window_policy.h"
+#include "context/app_config.h"
 #include "context/app_icon.h"
 #include "context/asset_catalog.h"
 #include "lib/dispatch/dispatcher.h"
-#include "shell/gtk/gtk_shell.h"
-#include "app/invoke_router.h"
 #include "logging/panic_hook.h"
-#include "app/setup_steps.h"
+#include "shell/gtk/gtk_shell.h"
 #include "tray/tray_setup.h"
-#include "app/window_policy.h"
 
 namespace kavro::startup {
 namespace {

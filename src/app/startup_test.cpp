@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/fake/fake_shell.h"
 #include "app/command_table.h"
 #include "app/invoke_router.h"
 #include "app/setup_steps.h"
 #include "app/window_policy.h"
+#include "shell/fake/fake_shell.h"
 
 namespace kavro::startup {
 namespace {

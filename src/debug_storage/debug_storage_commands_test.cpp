@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "logging/log_test_support.h"
 #include "debug_storage/storage_listing.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::debug_storage {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "shell/gtk/gtk_window.h"
 #include "focus_float/shell_float_host.h"
+#include "shell/gtk/gtk_window.h"
 #include "shell/gtk/test_display.h"
 
 // X11 headers last: their macros (None, Bool) clash with GoogleTest.

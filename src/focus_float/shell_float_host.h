@@ -3,8 +3,8 @@
 // ShellFloatHost: main thread only; the command: any thread.
 #pragma once
 
-#include "lib/core/command.h"
 #include "focus_float/focus_float.h"
+#include "lib/core/command.h"
 #include "shell/shell.h"
 
 namespace kavro::focus_float {

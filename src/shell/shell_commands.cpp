@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "context/allowlist.h"
-#include "lib/dispatch/arg_reader.h"
 #include "context/app_config.h"
+#include "lib/dispatch/arg_reader.h"
 
 namespace kavro::shell {
 namespace {

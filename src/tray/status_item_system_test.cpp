@@ -19,8 +19,8 @@
 
 #include <gio/gio.h>
 
-#include "tray/status_item_system.h"
 #include "shell/gtk/test_display.h"
+#include "tray/status_item_system.h"
 #include "tray/tray.h"
 
 // X11 headers last: their macros (None, Bool) clash with GoogleTest.

@@ -9,10 +9,10 @@
 #include <ctime>
 #include <memory>
 
+#include "lib/core/command.h"
 #include "shell/gtk/bench_probe.h"
 #include "shell/gtk/bridge_script.h"
 #include "shell/gtk/bulk_wire.h"
-#include "lib/core/command.h"
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/sealed_memfd.h"
 #include "shell/shell_commands.h"
