@@ -1,4 +1,4 @@
-#include "allowlist.h"
+#include "context/allowlist.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "build_settings.h"
+#include "context/build_settings.h"
 
 namespace kavro::context {
 

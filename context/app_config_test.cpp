@@ -1,4 +1,4 @@
-#include "app_config.h"
+#include "context/app_config.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ TEST(AppConfig, VersionParsingTable) {
   for (const auto& c : cases) {
     auto v = parse_version(c.text);
     EXPECT_EQ(v.has_value(), c.ok) << c.text;
-    if (v) EXPECT_EQ(version_code(*v), c.code) << c.text;
+    if (v) {
+      EXPECT_EQ(version_code(*v), c.code) << c.text;
+    }
   }
 }
 

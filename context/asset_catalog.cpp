@@ -1,4 +1,4 @@
-#include "asset_catalog.h"
+#include "context/asset_catalog.h"
 
 #include <brotli/decode.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "catalog_hash.h"
+#include "context/catalog_hash.h"
 
 extern "C" {
 extern const unsigned char kavro_asset_blob[];
@@ -17,7 +17,7 @@ extern const unsigned char kavro_asset_blob_end[];
 namespace kavro::context {
 namespace {
 
-#include "asset_table.inc"
+#include "context/asset_table.inc"
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';

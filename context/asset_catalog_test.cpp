@@ -1,4 +1,4 @@
-#include "asset_catalog.h"
+#include "context/asset_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "arg_reader.h"
-#include "fuzz_check.h"
-#include "json_text.h"
+#include "fuzz/fuzz_check.h"
+#include "lib/dispatch/arg_reader.h"
+#include "lib/store/json_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

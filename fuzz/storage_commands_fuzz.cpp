@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "command.h"
-#include "fuzz_check.h"
-#include "storage_commands.h"
-#include "storage_lock.h"
-#include "store_file.h"
-#include "test_support.h"
+#include "fuzz/fuzz_check.h"
+#include "lib/core/command.h"
+#include "lib/store/storage_commands.h"
+#include "lib/store/storage_lock.h"
+#include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "fast_json_parse.h"
-#include "fuzz_check.h"
-#include "json_text.h"
-#include "local_store_file.h"
-#include "store_file.h"
+#include "fuzz/fuzz_check.h"
+#include "lib/store/fast_json_parse.h"
+#include "lib/store/json_text.h"
+#include "lib/store/local_store_file.h"
+#include "lib/store/store_file.h"
 
 namespace {
 

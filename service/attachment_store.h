@@ -10,7 +10,7 @@
 #include <string>
 
 #include "database.h"
-#include "error.h"
+#include "lib/core/error.h"
 #include "object_store.h"
 
 namespace kavro::service {

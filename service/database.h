@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::service {
 

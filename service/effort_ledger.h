@@ -11,7 +11,7 @@
 #include <string>
 
 #include "database.h"
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::service {
 

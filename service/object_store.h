@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::service {
 

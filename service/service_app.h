@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "api_router.h"
-#include "error.h"
+#include "lib/core/error.h"
 #include "service_context.h"
 
 namespace kavro::service {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
+#include "lib/core/error.h"
 #include "service_context.h"
 
 namespace kavro::service {

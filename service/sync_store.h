@@ -14,7 +14,7 @@
 
 #include "database.h"
 #include "effort_ledger.h"
-#include "error.h"
+#include "lib/core/error.h"
 #include "sync_domains.h"
 
 namespace kavro::service {

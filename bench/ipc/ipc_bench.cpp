@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "arg_reader.h"
-#include "gtk_shell.h"
+#include "lib/dispatch/arg_reader.h"
+#include "shell/gtk/gtk_shell.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "attachment_put_request.h"
+#include "lib/relay/attachment_put_request.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "curl_transport.h"
-#include "service_app.h"
+#include "lib/relay/curl_transport.h"
+#include "service/service_app.h"
 
 using namespace kavro::service;
 

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "service_app.h"
-#include "sync_domains.h"
+#include "service/service_app.h"
+#include "service/sync_domains.h"
 
 using nlohmann::json;
 using namespace kavro::service;

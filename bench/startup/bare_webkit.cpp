@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "asset_catalog.h"
-#include "bench_probe.h"
+#include "context/asset_catalog.h"
+#include "shell/gtk/bench_probe.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "storage_commands.h"
-#include "store_file.h"
+#include "lib/store/storage_commands.h"
+#include "lib/store/store_file.h"
 
 namespace fs = std::filesystem;
 using kavro::store::store_file_name;

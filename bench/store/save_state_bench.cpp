@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "sample_state.h"
-#include "storage_commands.h"
+#include "bench/store/sample_state.h"
+#include "lib/store/storage_commands.h"
 
 namespace {
 

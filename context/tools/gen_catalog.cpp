@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog_hash.h"
+#include "context/catalog_hash.h"
 
 namespace fs = std::filesystem;
 using kavro::context::catalog_hash;

@@ -1,8 +1,8 @@
-#include "debug_storage_commands.h"
+#include "debug_storage/debug_storage_commands.h"
 
 #include <nlohmann/json.hpp>
 
-#include "storage_listing.h"
+#include "debug_storage/storage_listing.h"
 
 namespace kavro::debug_storage {
 

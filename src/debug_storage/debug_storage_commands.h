@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "app_paths.h"
-#include "command.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/command.h"
 
 namespace kavro::debug_storage {
 

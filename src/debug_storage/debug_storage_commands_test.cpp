@@ -1,12 +1,12 @@
-#include "debug_storage_commands.h"
+#include "debug_storage/debug_storage_commands.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "log_test_support.h"
-#include "storage_listing.h"
+#include "debug_storage/storage_listing.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::debug_storage {
 namespace {

@@ -1,7 +1,7 @@
-#include "debug_storage_open.h"
+#include "debug_storage/debug_storage_open.h"
 
-#include "debug_storage_window.h"
-#include "window_definition.h"
+#include "debug_storage/debug_storage_window.h"
+#include "shell/window_definition.h"
 
 namespace kavro::debug_storage {
 

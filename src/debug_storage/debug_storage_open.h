@@ -3,8 +3,8 @@
 // itself is posted to the main thread and waited for.
 #pragma once
 
-#include "command.h"
-#include "shell.h"
+#include "lib/core/command.h"
+#include "shell/shell.h"
 
 namespace kavro::debug_storage {
 

@@ -1,11 +1,11 @@
-#include "debug_storage_open.h"
+#include "debug_storage/debug_storage_open.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 
-#include "fake_shell.h"
+#include "shell/fake/fake_shell.h"
 
 namespace kavro::debug_storage {
 namespace {

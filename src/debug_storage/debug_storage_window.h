@@ -2,7 +2,7 @@
 // debug_storage_open. Constant; any thread.
 #pragma once
 
-#include "app_config.h"
+#include "context/app_config.h"
 
 namespace kavro::debug_storage {
 

@@ -1,4 +1,4 @@
-#include "storage_listing.h"
+#include "debug_storage/storage_listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "posix_io.h"
-#include "system_error.h"
-#include "utf8_text.h"
+#include "logging/posix_io.h"
+#include "logging/system_error.h"
+#include "logging/utf8_text.h"
 
 namespace kavro::debug_storage {
 

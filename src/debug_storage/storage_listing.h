@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app_paths.h"
-#include "error.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/error.h"
 
 namespace kavro::debug_storage {
 

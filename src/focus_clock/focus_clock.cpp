@@ -1,4 +1,4 @@
-#include "focus_clock.h"
+#include "focus_clock/focus_clock.h"
 
 #include <time.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "command.h"
-#include "error.h"
+#include "lib/core/command.h"
+#include "lib/core/error.h"
 
 namespace kavro::focus_clock {
 

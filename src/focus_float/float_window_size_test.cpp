@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "gtk_window.h"
-#include "shell_float_host.h"
-#include "test_display.h"
+#include "focus_float/shell_float_host.h"
+#include "shell/gtk/gtk_window.h"
+#include "shell/gtk/test_display.h"
 
 // X11 headers last: their macros (None, Bool) clash with GoogleTest.
 #include <gdk/gdkx.h>

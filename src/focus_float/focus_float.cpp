@@ -1,4 +1,4 @@
-#include "focus_float.h"
+#include "focus_float/focus_float.h"
 
 #include <algorithm>
 #include <limits>

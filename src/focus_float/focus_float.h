@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "error.h"
-#include "screen_geometry.h"
+#include "lib/core/error.h"
+#include "tray/screen_geometry.h"
 
 namespace kavro::focus_float {
 

@@ -1,6 +1,6 @@
-#include "shell_float_host.h"
+#include "focus_float/shell_float_host.h"
 
-#include "shell_tray_host.h"
+#include "tray/shell_tray_host.h"
 
 namespace kavro::focus_float {
 

@@ -3,9 +3,9 @@
 // ShellFloatHost: main thread only; the command: any thread.
 #pragma once
 
-#include "command.h"
-#include "focus_float.h"
-#include "shell.h"
+#include "focus_float/focus_float.h"
+#include "lib/core/command.h"
+#include "shell/shell.h"
 
 namespace kavro::focus_float {
 

@@ -3,8 +3,8 @@
 
 #include <thread>
 
-#include "fake_shell.h"
-#include "shell_float_host.h"
+#include "focus_float/shell_float_host.h"
+#include "shell/fake/fake_shell.h"
 
 namespace kavro::focus_float {
 namespace {

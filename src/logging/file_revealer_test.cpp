@@ -1,4 +1,4 @@
-#include "file_revealer.h"
+#include "logging/file_revealer.h"
 
 #include <gio/gio.h>
 

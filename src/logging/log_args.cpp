@@ -1,11 +1,11 @@
-#include "log_args.h"
+#include "logging/log_args.h"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 
-#include "command.h"
-#include "utf8_text.h"
+#include "lib/core/command.h"
+#include "logging/utf8_text.h"
 
 namespace kavro::logging {
 

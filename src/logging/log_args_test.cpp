@@ -1,4 +1,4 @@
-#include "log_args.h"
+#include "logging/log_args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "log_clock.h"
+#include "logging/log_clock.h"
 
 #include <chrono>
 

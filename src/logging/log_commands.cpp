@@ -1,11 +1,11 @@
-#include "log_commands.h"
+#include "logging/log_commands.h"
 
-#include "log_args.h"
-#include "log_dump.h"
-#include "log_export.h"
-#include "log_files.h"
-#include "log_lock.h"
-#include "log_writer.h"
+#include "logging/log_args.h"
+#include "logging/log_dump.h"
+#include "logging/log_export.h"
+#include "logging/log_files.h"
+#include "logging/log_lock.h"
+#include "logging/log_writer.h"
 
 namespace kavro::logging {
 

@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "app_paths.h"
-#include "command.h"
-#include "file_revealer.h"
-#include "log_clock.h"
-#include "log_files.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/command.h"
+#include "logging/file_revealer.h"
+#include "logging/log_clock.h"
+#include "logging/log_files.h"
 
 namespace kavro::logging {
 

@@ -1,4 +1,4 @@
-#include "log_commands.h"
+#include "logging/log_commands.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "log_dump.h"
-#include "log_test_support.h"
+#include "logging/log_dump.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::logging {
 namespace {

@@ -1,8 +1,8 @@
-#include "log_dump.h"
+#include "logging/log_dump.h"
 
-#include "app_config.h"
-#include "log_files.h"
-#include "posix_io.h"
+#include "context/app_config.h"
+#include "logging/log_files.h"
+#include "logging/posix_io.h"
 
 namespace kavro::logging {
 

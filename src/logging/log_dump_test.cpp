@@ -1,10 +1,10 @@
-#include "log_dump.h"
+#include "logging/log_dump.h"
 
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "log_test_support.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::logging {
 namespace {

@@ -1,7 +1,7 @@
-#include "log_entry.h"
+#include "logging/log_entry.h"
 
-#include "command.h"
-#include "utf8_text.h"
+#include "lib/core/command.h"
+#include "logging/utf8_text.h"
 
 namespace kavro::logging {
 

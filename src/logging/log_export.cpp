@@ -1,13 +1,13 @@
-#include "log_export.h"
+#include "logging/log_export.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 
-#include "log_dump.h"
-#include "log_files.h"
-#include "posix_io.h"
-#include "system_error.h"
+#include "logging/log_dump.h"
+#include "logging/log_files.h"
+#include "logging/posix_io.h"
+#include "logging/system_error.h"
 
 namespace kavro::logging {
 

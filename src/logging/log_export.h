@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::logging {
 

@@ -1,4 +1,4 @@
-#include "log_files.h"
+#include "logging/log_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "posix_io.h"
-#include "system_error.h"
-#include "utf8_text.h"
+#include "logging/posix_io.h"
+#include "logging/system_error.h"
+#include "logging/utf8_text.h"
 
 namespace kavro::logging {
 

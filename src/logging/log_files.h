@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app_paths.h"
-#include "error.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/error.h"
 
 namespace kavro::logging {
 

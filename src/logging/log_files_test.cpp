@@ -1,4 +1,4 @@
-#include "log_files.h"
+#include "logging/log_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "log_test_support.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::logging {
 namespace {

@@ -1,4 +1,4 @@
-#include "log_lock.h"
+#include "logging/log_lock.h"
 
 namespace kavro::logging {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <mutex>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::logging {
 

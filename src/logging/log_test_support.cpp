@@ -1,4 +1,4 @@
-#include "log_test_support.h"
+#include "logging/log_test_support.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "log_writer.h"
+#include "logging/log_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>  // renameat2
 
-#include "log_files.h"
-#include "posix_io.h"
-#include "system_error.h"
+#include "logging/log_files.h"
+#include "logging/posix_io.h"
+#include "logging/system_error.h"
 
 namespace kavro::logging {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <span>
 
-#include "error.h"
-#include "log_entry.h"
+#include "lib/core/error.h"
+#include "logging/log_entry.h"
 
 namespace kavro::logging {
 

@@ -1,4 +1,4 @@
-#include "log_writer.h"
+#include "logging/log_writer.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "log_files.h"
-#include "log_test_support.h"
+#include "logging/log_files.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::logging {
 namespace {

@@ -1,4 +1,4 @@
-#include "panic_hook.h"
+#include "logging/panic_hook.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -7,7 +7,7 @@
 #include <source_location>
 #include <string_view>
 
-#include "app_paths.h"
+#include "lib/core/app_paths.h"
 
 namespace kavro::logging {
 

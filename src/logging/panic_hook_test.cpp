@@ -1,4 +1,4 @@
-#include "panic_hook.h"
+#include "logging/panic_hook.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "log_clock.h"
-#include "log_test_support.h"
+#include "logging/log_clock.h"
+#include "logging/log_test_support.h"
 
 namespace kavro::logging {
 namespace {

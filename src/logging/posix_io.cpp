@@ -1,11 +1,11 @@
-#include "posix_io.h"
+#include "logging/posix_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "system_error.h"
+#include "logging/system_error.h"
 
 namespace kavro::logging {
 

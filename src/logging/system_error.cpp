@@ -1,4 +1,4 @@
-#include "system_error.h"
+#include "logging/system_error.h"
 
 #include <system_error>
 

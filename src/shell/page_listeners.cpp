@@ -1,4 +1,4 @@
-#include "page_listeners.h"
+#include "shell/page_listeners.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "error.h"
-#include "page_listeners.h"
+#include "lib/core/error.h"
+#include "shell/page_listeners.h"
 
 namespace kavro::shell {
 

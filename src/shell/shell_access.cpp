@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "shell.h"
+#include "shell/shell.h"
 
 namespace kavro::shell {
 namespace {

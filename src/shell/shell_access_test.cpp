@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "fake_shell.h"
+#include "shell/fake/fake_shell.h"
 
 namespace kavro::shell {
 namespace {

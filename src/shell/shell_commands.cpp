@@ -1,12 +1,12 @@
-#include "shell_commands.h"
+#include "shell/shell_commands.h"
 
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "allowlist.h"
-#include "arg_reader.h"
-#include "app_config.h"
+#include "context/allowlist.h"
+#include "context/app_config.h"
+#include "lib/dispatch/arg_reader.h"
 
 namespace kavro::shell {
 namespace {

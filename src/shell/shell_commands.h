@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "command.h"
-#include "shell.h"
+#include "lib/core/command.h"
+#include "shell/shell.h"
 
 namespace kavro::shell {
 

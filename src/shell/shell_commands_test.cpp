@@ -1,8 +1,8 @@
-#include "shell_commands.h"
+#include "shell/shell_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "fake/fake_shell.h"
+#include "shell/fake/fake_shell.h"
 
 namespace kavro::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "window_definition.h"
+#include "shell/window_definition.h"
 
 namespace kavro::shell {
 

@@ -3,8 +3,8 @@
 // Pure; any thread.
 #pragma once
 
-#include "app_config.h"
-#include "shell.h"
+#include "context/app_config.h"
+#include "shell/shell.h"
 
 namespace kavro::shell {
 

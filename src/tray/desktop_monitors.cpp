@@ -1,4 +1,4 @@
-#include "desktop_monitors.h"
+#include "tray/desktop_monitors.h"
 
 #include <gtk/gtk.h>
 

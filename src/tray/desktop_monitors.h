@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "error.h"
-#include "screen_geometry.h"
+#include "lib/core/error.h"
+#include "tray/screen_geometry.h"
 
 namespace kavro::tray {
 

@@ -1,4 +1,4 @@
-#include "panel_placement.h"
+#include "tray/panel_placement.h"
 
 #include <algorithm>
 

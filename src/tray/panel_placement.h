@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "screen_geometry.h"
+#include "tray/screen_geometry.h"
 
 namespace kavro::tray {
 

@@ -1,11 +1,11 @@
-#include "panel_placement.h"
+#include "tray/panel_placement.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "panel_show_guard.h"
+#include "tray/panel_show_guard.h"
 
 namespace kavro::tray {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen_geometry.h"
+#include "tray/screen_geometry.h"
 
 #include <cmath>
 #include <limits>

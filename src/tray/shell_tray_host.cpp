@@ -1,4 +1,4 @@
-#include "shell_tray_host.h"
+#include "tray/shell_tray_host.h"
 
 namespace kavro::tray {
 

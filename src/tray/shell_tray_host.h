@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "shell.h"
-#include "tray_host.h"
+#include "shell/shell.h"
+#include "tray/tray_host.h"
 
 namespace kavro::tray {
 

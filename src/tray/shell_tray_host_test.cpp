@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app_config.h"
-#include "fake_shell.h"
-#include "shell_tray_host.h"
-#include "status_item_fake.h"
-#include "tray.h"
+#include "context/app_config.h"
+#include "shell/fake/fake_shell.h"
+#include "tray/shell_tray_host.h"
+#include "tray/status_item_fake.h"
+#include "tray/tray.h"
 
 namespace kavro::tray {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "error.h"
-#include "panel_placement.h"
+#include "lib/core/error.h"
+#include "tray/panel_placement.h"
 
 namespace kavro::tray {
 

@@ -1,4 +1,4 @@
-#include "status_item_fake.h"
+#include "tray/status_item_fake.h"
 
 namespace kavro::tray {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "status_item.h"
+#include "tray/status_item.h"
 
 namespace kavro::tray {
 

@@ -3,8 +3,8 @@
 // icon is and which button was pressed.
 #include <gtk/gtk.h>
 
-#include "status_item_menu.h"
-#include "status_item_system.h"
+#include "tray/status_item_menu.h"
+#include "tray/status_item_system.h"
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "status_item_menu.h"
-#include "status_item_system.h"
+#include "tray/status_item_menu.h"
+#include "tray/status_item_system.h"
 
 namespace kavro::tray {
 namespace {

@@ -1,4 +1,4 @@
-#include "status_item_menu.h"
+#include "tray/status_item_menu.h"
 
 namespace kavro::tray {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "status_item.h"
+#include "tray/status_item.h"
 
 namespace kavro::tray {
 

@@ -1,4 +1,4 @@
-#include "status_item_system.h"
+#include "tray/status_item_system.h"
 
 #include <gdk/gdkx.h>
 #include <gio/gio.h>

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "status_item.h"
+#include "tray/status_item.h"
 
 namespace kavro::tray {
 

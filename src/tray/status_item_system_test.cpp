@@ -19,9 +19,9 @@
 
 #include <gio/gio.h>
 
-#include "status_item_system.h"
-#include "test_display.h"
-#include "tray.h"
+#include "shell/gtk/test_display.h"
+#include "tray/status_item_system.h"
+#include "tray/tray.h"
 
 // X11 headers last: their macros (None, Bool) clash with GoogleTest.
 #include <gdk/gdkx.h>

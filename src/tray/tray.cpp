@@ -1,9 +1,9 @@
-#include "tray.h"
+#include "tray/tray.h"
 
 #include <time.h>
 
-#include "command.h"
-#include "tray_icons.h"
+#include "lib/core/command.h"
+#include "tray/tray_icons.h"
 
 namespace kavro::tray {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "error.h"
-#include "panel_show_guard.h"
-#include "status_item.h"
-#include "tray_host.h"
+#include "lib/core/error.h"
+#include "tray/panel_show_guard.h"
+#include "tray/status_item.h"
+#include "tray/tray_host.h"
 
 namespace kavro::tray {
 

@@ -1,8 +1,8 @@
-#include "tray_commands.h"
+#include "tray/tray_commands.h"
 
 #include <charconv>
 
-#include "arg_reader.h"
+#include "lib/dispatch/arg_reader.h"
 
 namespace kavro::tray {
 namespace {

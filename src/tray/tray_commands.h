@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "command.h"
-#include "tray.h"
+#include "lib/core/command.h"
+#include "tray/tray.h"
 
 namespace kavro::tray {
 

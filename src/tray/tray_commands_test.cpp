@@ -1,10 +1,10 @@
-#include "tray_commands.h"
+#include "tray/tray_commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "status_item_fake.h"
-#include "tray_host_fake.h"
+#include "tray/status_item_fake.h"
+#include "tray/tray_host_fake.h"
 
 namespace kavro::tray {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "error.h"
-#include "screen_geometry.h"
+#include "lib/core/error.h"
+#include "tray/screen_geometry.h"
 
 namespace kavro::tray {
 

@@ -1,4 +1,4 @@
-#include "tray_host_fake.h"
+#include "tray/tray_host_fake.h"
 
 namespace kavro::tray {
 

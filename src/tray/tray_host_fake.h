@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tray_host.h"
+#include "tray/tray_host.h"
 
 namespace kavro::tray {
 

@@ -2,7 +2,7 @@
 // bytes and laid over a light and over a dark panel, each must leave clearly
 // visible marks on both (an icon in one colour vanishes on a panel of that
 // colour).
-#include "tray_icons.h"
+#include "tray/tray_icons.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

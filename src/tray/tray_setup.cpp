@@ -1,9 +1,9 @@
-#include "tray_setup.h"
+#include "tray/tray_setup.h"
 
-#include "desktop_monitors.h"
-#include "shell_tray_host.h"
-#include "status_item_system.h"
-#include "tray_commands.h"
+#include "tray/desktop_monitors.h"
+#include "tray/shell_tray_host.h"
+#include "tray/status_item_system.h"
+#include "tray/tray_commands.h"
 
 namespace kavro::tray {
 

@@ -3,11 +3,11 @@
 // Main thread only.
 #pragma once
 
-#include "error.h"
-#include "shell.h"
-#include "shell_tray_host.h"
-#include "status_item.h"
-#include "tray.h"
+#include "lib/core/error.h"
+#include "shell/shell.h"
+#include "tray/shell_tray_host.h"
+#include "tray/status_item.h"
+#include "tray/tray.h"
 
 namespace kavro::tray {
 

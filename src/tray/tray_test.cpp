@@ -1,11 +1,11 @@
-#include "tray.h"
+#include "tray/tray.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "status_item_fake.h"
-#include "tray_host_fake.h"
-#include "tray_icons.h"
+#include "tray/status_item_fake.h"
+#include "tray/tray_host_fake.h"
+#include "tray/tray_icons.h"
 
 namespace kavro::tray {
 namespace {

@@ -1,10 +1,10 @@
-#include "app_paths.h"
+#include "lib/core/app_paths.h"
 
 #include <glib.h>
 
 #include <cstdlib>
 
-#include "app_config.h"
+#include "context/app_config.h"
 
 namespace kavro {
 

@@ -1,4 +1,4 @@
-#include "app_paths.h"
+#include "lib/core/app_paths.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

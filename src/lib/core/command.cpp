@@ -1,4 +1,4 @@
-#include "command.h"
+#include "lib/core/command.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "private_folder.h"
+#include "lib/core/private_folder.h"
 
 #include <sys/stat.h>
 

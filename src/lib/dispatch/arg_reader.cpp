@@ -1,10 +1,10 @@
-#include "arg_reader.h"
+#include "lib/dispatch/arg_reader.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 
-#include "command.h"
+#include "lib/core/command.h"
 
 namespace kavro::args {
 namespace {

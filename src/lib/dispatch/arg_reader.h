@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::args {
 

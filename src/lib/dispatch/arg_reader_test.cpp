@@ -1,4 +1,4 @@
-#include "arg_reader.h"
+#include "lib/dispatch/arg_reader.h"
 
 #include <gtest/gtest.h>
 

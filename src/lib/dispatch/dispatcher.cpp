@@ -1,9 +1,9 @@
-#include "dispatcher.h"
+#include "lib/dispatch/dispatcher.h"
 
 #include <exception>
 #include <thread>
 
-#include "arg_reader.h"
+#include "lib/dispatch/arg_reader.h"
 
 namespace kavro::dispatch {
 namespace {
@@ -38,6 +38,12 @@ std::string command_not_found(std::string_view name) {
   std::string out = "Command ";
   out.append(name).append(" not found");
   return out;
+}
+
+const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name) {
+  for (const auto& command : table)
+    if (command.name == name) return &command;
+  return nullptr;
 }
 
 CommandReply run_command(const CommandSpec& entry, const CommandEnv& env, std::string_view args_json) {

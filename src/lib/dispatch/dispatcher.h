@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "command.h"
-#include "command_table.h"
+#include "lib/core/command.h"
+#include "lib/dispatch/command_spec.h"
 
 namespace kavro::dispatch {
 
@@ -27,7 +27,8 @@ using Poster = std::function<void(std::function<void()>)>;
 
 class Dispatcher {
  public:
-  Dispatcher(Poster post, CommandEnv env, std::span<const CommandSpec> table = command_table());
+  // `table` outlives the dispatcher.
+  Dispatcher(Poster post, CommandEnv env, std::span<const CommandSpec> table);
   // Shuts down first.
   ~Dispatcher();
   Dispatcher(const Dispatcher&) = delete;

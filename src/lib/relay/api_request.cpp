@@ -1,4 +1,4 @@
-#include "api_request.h"
+#include "lib/relay/api_request.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "app_config.h"
-#include "curl_transport.h"
-#include "form_encoding.h"
-#include "reader_text.h"
+#include "context/app_config.h"
+#include "lib/relay/curl_transport.h"
+#include "lib/relay/form_encoding.h"
+#include "lib/relay/reader_text.h"
 
 namespace kavro {
 

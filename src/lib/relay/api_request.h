@@ -7,8 +7,8 @@
 #include <stop_token>
 #include <string_view>
 
-#include "command.h"
-#include "http_transport.h"
+#include "lib/core/command.h"
+#include "lib/relay/http_transport.h"
 
 namespace kavro::relay {
 

@@ -1,10 +1,10 @@
-#include "api_request.h"
+#include "lib/relay/api_request.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "scripted_transport.h"
+#include "lib/relay/scripted_transport.h"
 
 namespace kavro {
 namespace {

@@ -1,10 +1,10 @@
-#include "attachment_put.h"
+#include "lib/relay/attachment_put.h"
 
 #include <exception>
 #include <string>
 
-#include "attachment_put_request.h"
-#include "curl_transport.h"
+#include "lib/relay/attachment_put_request.h"
+#include "lib/relay/curl_transport.h"
 
 namespace kavro {
 

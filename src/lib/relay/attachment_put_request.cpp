@@ -1,8 +1,8 @@
-#include "attachment_put_request.h"
+#include "lib/relay/attachment_put_request.h"
 
 #include <nlohmann/json.hpp>
 
-#include "command.h"
+#include "lib/core/command.h"
 
 namespace kavro::relay {
 

@@ -1,4 +1,4 @@
-#include "attachment_put_request.h"
+#include "lib/relay/attachment_put_request.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "curl_transport.h"
+#include "lib/relay/curl_transport.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>

@@ -3,7 +3,7 @@
 // KAVRO_EXTRA_CA_FILE. Stateless; any thread, several at once.
 #pragma once
 
-#include "http_transport.h"
+#include "lib/relay/http_transport.h"
 
 namespace kavro::relay {
 

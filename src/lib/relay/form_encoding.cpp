@@ -1,4 +1,4 @@
-#include "form_encoding.h"
+#include "lib/relay/form_encoding.h"
 
 namespace kavro::relay {
 

@@ -1,4 +1,4 @@
-#include "http_transport.h"
+#include "lib/relay/http_transport.h"
 
 namespace kavro::relay {
 

@@ -1,4 +1,4 @@
-#include "reader_text.h"
+#include "lib/relay/reader_text.h"
 
 #include <gtest/gtest.h>
 

@@ -22,10 +22,10 @@
 #include <random>
 #include <thread>
 
-#include "api_request.h"
-#include "attachment_put.h"
-#include "curl_transport.h"
-#include "test_certificates.h"
+#include "lib/relay/api_request.h"
+#include "lib/relay/attachment_put.h"
+#include "lib/relay/curl_transport.h"
+#include "lib/relay/test_certificates.h"
 
 namespace kavro {
 namespace {

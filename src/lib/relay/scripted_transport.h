@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "http_transport.h"
+#include "lib/relay/http_transport.h"
 
 namespace kavro::relay {
 

@@ -1,9 +1,11 @@
-#include "fast_json_parse.h"
+#include "lib/store/fast_json_parse.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <span>
@@ -93,8 +95,9 @@ class Converter {
  public:
   // With `deferred`, the children of large containers are left as nulls
   // and listed there instead of converted.
-  explicit Converter(Allocator& allocator, std::vector<Deferred>* deferred = nullptr)
-      : allocator_(allocator), deferred_(deferred) {}
+  // `zeros` is set when a double zero is met (see the DOUBLE case).
+  Converter(Allocator& allocator, std::atomic<bool>& zeros, std::vector<Deferred>* deferred = nullptr)
+      : allocator_(allocator), zeros_(zeros), deferred_(deferred) {}
 
   // False when the element holds anything parse_json might see differently.
   bool convert(simdjson::dom::element e, JsonValue& out, int depth) {
@@ -152,9 +155,13 @@ class Converter {
       case element_type::UINT64: out.SetUint64(e.get_uint64().value_unsafe()); return true;
       case element_type::DOUBLE: {
         const double d = e.get_double().value_unsafe();
-        // Negative zero is where readers disagree (integer or double); the
-        // strict reader decides.
+        // Zero is where the readers disagree: negative zero may be an
+        // integer or a double, and the strict reader refuses a zero with an
+        // exponent past 308 ("0e400") that simdjson reads as 0; the text is
+        // checked for those once the tree is built. Every other number is
+        // read alike by both, or refused by both.
         if (d == 0 && std::signbit(d)) return false;
+        if (d == 0) zeros_.store(true, std::memory_order_relaxed);
         out.SetDouble(d);
         return true;
       }
@@ -166,11 +173,12 @@ class Converter {
 
  private:
   Allocator& allocator_;
+  std::atomic<bool>& zeros_;
   std::vector<Deferred>* deferred_;
 };
 
-bool convert_run(std::span<const Deferred> run, Allocator& allocator) {
-  Converter converter(allocator);
+bool convert_run(std::span<const Deferred> run, Allocator& allocator, std::atomic<bool>& zeros) {
+  Converter converter(allocator, zeros);
   for (const Deferred& d : run) {
     if (!converter.convert(d.element, *d.out, d.depth)) return false;
   }
@@ -178,10 +186,11 @@ bool convert_run(std::span<const Deferred> run, Allocator& allocator) {
 }
 
 // Converts the deferred values, on several threads when there are many.
-bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Deferred>& deferred) {
+bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Deferred>& deferred,
+                      std::atomic<bool>& zeros) {
   const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
   const size_t threads = std::min({deferred.size() / kMinDeferredPerThread, kMaxThreads, cores});
-  if (threads < 2) return convert_run(deferred, allocator);
+  if (threads < 2) return convert_run(deferred, allocator, zeros);
   if (arena.helper_pools.size() < threads - 1) arena.helper_pools.resize(threads - 1);
   std::vector<char> ok(threads, 0);
   {
@@ -194,13 +203,13 @@ bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Defe
       Allocator& own = arena.helper_pools[t - 1].start();
       helpers.emplace_back([&, t, &own = own] {
         try {
-          ok[t] = convert_run(run_of(t), own);
+          ok[t] = convert_run(run_of(t), own, zeros);
         } catch (...) {
           ok[t] = 0;  // the strict reader will meet the same trouble and report it
         }
       });
     }
-    ok[0] = convert_run(run_of(0), allocator);
+    ok[0] = convert_run(run_of(0), allocator, zeros);
   }
   return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
@@ -216,17 +225,52 @@ bool has_escaped_surrogate(std::string_view text) {
   return false;
 }
 
-// A number with a positive exponent of three or more digits. The strict
-// reader refuses some of those that are finite (0e400); such texts go its
-// way, so both ways agree on every number.
-bool has_long_exponent(std::string_view text) {
-  for (size_t at = text.find_first_of("eE"); at != std::string_view::npos; at = text.find_first_of("eE", at + 1)) {
-    if (at == 0 || !((text[at - 1] >= '0' && text[at - 1] <= '9') || text[at - 1] == '.')) continue;
-    size_t p = at + 1;
-    if (p < text.size() && text[p] == '+') ++p;
-    size_t digits = 0;
-    while (p + digits < text.size() && text[p + digits] >= '0' && text[p + digits] <= '9') ++digits;
-    if (digits >= 3) return true;
+bool is_zero_char(char c) { return c == '0' || c == '.'; }
+// What may stand beside a number token in JSON text: never '"' nor a letter.
+bool may_precede_number(char c) { return c == '[' || c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool may_follow_number(char c) { return c == ']' || c == '}' || c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the 'e' or 'E' at `at`, after a '0', ends the mantissa of a zero
+// number token with a positive exponent of three or more digits
+// ("-0.0e+400"). Only runs that stand where a number token can stand count,
+// so ids such as "0e105a7c" inside strings do not; a string that holds a
+// whole such token merely sends the text the strict way.
+bool is_zero_with_long_exponent(std::string_view text, size_t at) {
+  size_t p = at + 1;
+  if (p < text.size() && text[p] == '+') ++p;
+  size_t digits = 0;
+  while (p + digits < text.size() && text[p + digits] >= '0' && text[p + digits] <= '9') ++digits;
+  if (digits < 3 || (p + digits < text.size() && !may_follow_number(text[p + digits]))) return false;
+  size_t start = at;
+  while (start > 0 && is_zero_char(text[start - 1])) --start;
+  if (start > 0 && text[start - 1] == '-') --start;
+  return start == 0 || may_precede_number(text[start - 1]);
+}
+
+bool is_zero_exponent_mark(std::string_view text, size_t at) {
+  return (text[at] | 0x20) == 'e' && text[at - 1] == '0' && is_zero_with_long_exponent(text, at);
+}
+
+// Any such zero in `text`. Runs only when the tree holds a zero double, but
+// then over the whole text, so it looks at 16 bytes a step for "0e"/"0E".
+bool has_zero_with_long_exponent(std::string_view text) {
+  using Bytes16 = char __attribute__((vector_size(16)));
+  const char* p = text.data();
+  size_t at = 1;
+  for (; at + 16 <= text.size(); at += 16) {
+    Bytes16 mark, before;
+    std::memcpy(&mark, p + at, 16);
+    std::memcpy(&before, p + at - 1, 16);
+    const Bytes16 hit = ((mark | 0x20) == 'e') & (before == '0');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hit, 16);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (size_t i = at; i < at + 16; ++i) {
+      if (is_zero_exponent_mark(text, i)) return true;
+    }
+  }
+  for (; at < text.size(); ++at) {
+    if (is_zero_exponent_mark(text, at)) return true;
   }
   return false;
 }
@@ -235,7 +279,7 @@ bool has_long_exponent(std::string_view text) {
 
 std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF") || text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return nullptr;
-  if (has_escaped_surrogate(text) || has_long_exponent(text)) return nullptr;
+  if (has_escaped_surrogate(text)) return nullptr;
   std::shared_ptr<Arena> arena(take_arena().release(), give_back);
   const size_t need = text.size() + simdjson::SIMDJSON_PADDING;
   if (arena->input_capacity < need) {
@@ -249,8 +293,10 @@ std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
   Allocator& allocator = arena->pool.start();
   arena->doc = std::make_unique<JsonDocument>(&allocator);
   std::vector<Deferred> deferred;
-  if (!Converter(allocator, &deferred).convert(root, *arena->doc, 0)) return nullptr;
-  if (!convert_deferred(*arena, allocator, deferred)) return nullptr;
+  std::atomic<bool> zeros{false};
+  if (!Converter(allocator, zeros, &deferred).convert(root, *arena->doc, 0)) return nullptr;
+  if (!convert_deferred(*arena, allocator, deferred, zeros)) return nullptr;
+  if (zeros && has_zero_with_long_exponent(text)) return nullptr;
   JsonDocument* doc = arena->doc.get();
   return std::shared_ptr<JsonDocument>(std::move(arena), doc);
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "json_text.h"
+#include "lib/store/json_text.h"
 
 namespace kavro::store {
 

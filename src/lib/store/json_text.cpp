@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "lib/store/json_text.h"
 
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::store {
 

@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "lib/store/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "command.h"
-#include "fast_json_parse.h"
-#include "local_store_file.h"
-#include "store_file.h"
-#include "test_support.h"
+#include "lib/core/command.h"
+#include "lib/store/fast_json_parse.h"
+#include "lib/store/local_store_file.h"
+#include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace kavro::store {
 namespace {

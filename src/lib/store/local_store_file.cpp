@@ -1,4 +1,4 @@
-#include "local_store_file.h"
+#include "lib/store/local_store_file.h"
 
 #include <array>
 #include <limits>

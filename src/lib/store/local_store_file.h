@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "json_text.h"
+#include "lib/store/json_text.h"
 
 namespace kavro::store {
 

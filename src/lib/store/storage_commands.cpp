@@ -1,12 +1,12 @@
-#include "storage_commands.h"
+#include "lib/store/storage_commands.h"
 
 #include <functional>
 #include <limits>
 
-#include "file_system.h"
-#include "storage_lock.h"
-#include "storage_request.h"
-#include "store_file.h"
+#include "lib/store/file_system.h"
+#include "lib/store/storage_lock.h"
+#include "lib/store/storage_request.h"
+#include "lib/store/store_file.h"
 
 namespace kavro {
 namespace store {

@@ -1,12 +1,12 @@
-#include "storage_commands.h"
+#include "lib/store/storage_commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "storage_lock.h"
-#include "store_file.h"
-#include "test_support.h"
+#include "lib/store/storage_lock.h"
+#include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace kavro::store {
 namespace {

@@ -1,11 +1,11 @@
-#include "storage_lock.h"
+#include "lib/store/storage_lock.h"
 
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "file_system.h"
+#include "lib/store/file_system.h"
 
 namespace kavro::store {
 

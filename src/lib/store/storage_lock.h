@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "error.h"
+#include "lib/core/error.h"
 
 namespace kavro::store {
 

@@ -1,11 +1,11 @@
-#include "storage_request.h"
+#include "lib/store/storage_request.h"
 
 #include <array>
 #include <limits>
 #include <vector>
 
-#include "command.h"
-#include "fast_json_parse.h"
+#include "lib/core/command.h"
+#include "lib/store/fast_json_parse.h"
 
 namespace kavro::store {
 namespace {

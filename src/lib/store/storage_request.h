@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "error.h"
-#include "local_store_file.h"
+#include "lib/core/error.h"
+#include "lib/store/local_store_file.h"
 
 namespace kavro::store {
 

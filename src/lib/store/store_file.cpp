@@ -1,6 +1,6 @@
-#include "store_file.h"
+#include "lib/store/store_file.h"
 
-#include "fast_json_parse.h"
+#include "lib/store/fast_json_parse.h"
 
 #define XXH_INLINE_ALL
 #include <xxhash.h>

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "error.h"
-#include "file_system.h"
-#include "local_store_file.h"
+#include "lib/core/error.h"
+#include "lib/store/file_system.h"
+#include "lib/store/local_store_file.h"
 
 namespace kavro::store {
 

@@ -1,10 +1,10 @@
-#include "store_file.h"
+#include "lib/store/store_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "test_support.h"
+#include "lib/store/test_support.h"
 
 namespace kavro::store {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "storage_commands.h"
-#include "storage_lock.h"
-#include "store_file.h"
-#include "test_support.h"
+#include "lib/store/storage_commands.h"
+#include "lib/store/storage_lock.h"
+#include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace kavro::store {
 namespace {

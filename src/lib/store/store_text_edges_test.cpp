@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "fast_json_parse.h"
-#include "json_text.h"
-#include "local_store_file.h"
-#include "storage_commands.h"
-#include "storage_lock.h"
-#include "store_file.h"
-#include "test_support.h"
+#include "lib/store/fast_json_parse.h"
+#include "lib/store/json_text.h"
+#include "lib/store/local_store_file.h"
+#include "lib/store/storage_commands.h"
+#include "lib/store/storage_lock.h"
+#include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace kavro::store {
 namespace {
@@ -112,6 +112,20 @@ TEST(StoreText, NumbersReadExactlyOnBothPaths) {
   EXPECT_EQ((**ints)[1].GetUint64(), 18446744073709551615u);
   EXPECT_EQ((**ints)[2].GetInt64(), INT64_MIN);
   EXPECT_TRUE((**ints)[3].IsDouble());
+}
+
+// Which texts the fast reader takes: text inside strings never counts as a
+// number, however it looks; zeros with long exponents, which the two
+// readers see differently, are left to the strict one.
+TEST(StoreText, OnlyRealNumbersSendATextToTheStrictReader) {
+  for (const std::string text : {R"(["570f1556-e21f-42d2-8c52-3e1054bbc576"])", R"({"id":"12e456-x","n":1.5})",
+                                 R"(["a 1e400 b",1e100,0.01e310])", R"(["0e105a7c",0.0,0e3,"c 0e400"])"}) {
+    EXPECT_NE(try_fast_parse_json(text), nullptr) << text;
+  }
+  for (const std::string text : {"[0e309]", "[0.0e400]", "[-0e400]", "[0E+400]", R"(["570f1556-0e1054bbc576",0.0e400])"}) {
+    EXPECT_EQ(try_fast_parse_json(text), nullptr) << text;
+    EXPECT_FALSE(parse_json(text)) << text;
+  }
 }
 
 TEST(StoreText, NumbersThatCannotBeStoredAreRefusedNotWritten) {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "file_system.h"
+#include "lib/store/file_system.h"
 
 namespace kavro::store::testing {
 

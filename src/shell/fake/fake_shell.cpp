@@ -1,4 +1,4 @@
-#include "fake_shell.h"
+#include "shell/fake/fake_shell.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell.h"
+#include "shell/shell.h"
 
 namespace kavro::shell::fake {
 

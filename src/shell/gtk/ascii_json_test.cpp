@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gtk_window.h"
+#include "shell/gtk/gtk_window.h"
 
 namespace kavro::shell::gtk {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bulk_wire.h"
-#include "gtk_shell.h"
-#include "gtk_window.h"
+#include "shell/gtk/bulk_wire.h"
+#include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/gtk_window.h"
 
 namespace kavro::shell::gtk {
 namespace {

@@ -1,4 +1,4 @@
-#include "context_menu.h"
+#include "shell/gtk/context_menu.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "context_menu.h"
-#include "gtk_window.h"
-#include "test_display.h"
+#include "shell/gtk/context_menu.h"
+#include "shell/gtk/gtk_window.h"
+#include "shell/gtk/test_display.h"
 
 // X11 headers last: their macros clash with GoogleTest.
 #include <X11/extensions/XTest.h>

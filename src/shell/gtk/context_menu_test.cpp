@@ -1,7 +1,7 @@
 // The right-click menu as WebKit offers it, reshaped: nothing outside text
 // fields; in a text field only cut, copy, paste and select all, of those
 // WebKit offered, labelled in Chinese.
-#include "context_menu.h"
+#include "shell/gtk/context_menu.h"
 
 #include <gtest/gtest.h>
 

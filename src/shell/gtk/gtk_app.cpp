@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "gtk_shell.h"
-#include "gtk_window.h"
+#include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/gtk_window.h"
 
 namespace kavro::shell::gtk {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <string>
 
-#include "command.h"
-#include "shell.h"
+#include "lib/core/command.h"
+#include "shell/shell.h"
 
 namespace kavro::shell::gtk {
 

@@ -1,4 +1,4 @@
-#include "gtk_window.h"
+#include "shell/gtk/gtk_window.h"
 
 #include <gio/gunixfdlist.h>
 #include <sys/random.h>
@@ -9,13 +9,13 @@
 #include <ctime>
 #include <memory>
 
-#include "bench_probe.h"
-#include "bridge_script.h"
-#include "bulk_wire.h"
-#include "command.h"
-#include "context_menu.h"
-#include "sealed_memfd.h"
-#include "shell_commands.h"
+#include "lib/core/command.h"
+#include "shell/gtk/bench_probe.h"
+#include "shell/gtk/bridge_script.h"
+#include "shell/gtk/bulk_wire.h"
+#include "shell/gtk/context_menu.h"
+#include "shell/gtk/sealed_memfd.h"
+#include "shell/shell_commands.h"
 
 namespace kavro::shell::gtk {
 namespace {

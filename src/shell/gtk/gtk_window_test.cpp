@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "app_icon.h"
-#include "gtk_window.h"
-#include "window_definition.h"
+#include "context/app_icon.h"
+#include "shell/gtk/gtk_window.h"
+#include "shell/window_definition.h"
 
 // X11 headers last: their macros clash with GoogleTest.
 #include <gdk/gdkx.h>

@@ -1,4 +1,4 @@
-#include "sealed_memfd.h"
+#include "shell/gtk/sealed_memfd.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>  // memfd_create

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "bulk_wire.h"
-#include "sealed_memfd.h"
+#include "shell/gtk/bulk_wire.h"
+#include "shell/gtk/sealed_memfd.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "app_paths.h"
-#include "error.h"
-#include "shell.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/error.h"
+#include "shell/shell.h"
 
 namespace kavro::startup {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dispatcher.h"
-#include "shell.h"
+#include "lib/dispatch/dispatcher.h"
+#include "shell/shell.h"
 
 namespace kavro::startup {
 

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_shell.h"
-#include "invoke_router.h"
-#include "setup_steps.h"
-#include "window_policy.h"
+#include "app/command_table.h"
+#include "app/invoke_router.h"
+#include "app/setup_steps.h"
+#include "app/window_policy.h"
+#include "shell/fake/fake_shell.h"
 
 namespace kavro::startup {
 namespace {
@@ -144,7 +145,7 @@ TEST(Router, SendsEachNameToItsHandler) {
   window_spec.label = "main";
   window_spec.size = {10, 10};
   auto* main = *app.create_window(window_spec);
-  dispatch::Dispatcher dispatcher([&](std::function<void()> t) { app.post(std::move(t)); }, {});
+  dispatch::Dispatcher dispatcher([&](std::function<void()> t) { app.post(std::move(t)); }, {}, command_table());
   struct Row {
     std::string name;
     std::string args;

@@ -1,14 +1,14 @@
-// The table of the program's own IPC commands: name, mode, arguments and the
-// module function that runs the body. Wiring a module is one line in
-// command_table.cpp. Constants; any thread.
+// What the dispatcher knows of a command: name, mode, arguments and the body
+// that runs it. The table itself is wired at the top (app/command_table.cpp),
+// so the dispatcher depends on no module it dispatches to. Constants; any thread.
 #pragma once
 
 #include <span>
 #include <stop_token>
 #include <string_view>
 
-#include "app_paths.h"
-#include "command.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/command.h"
 
 namespace kavro::dispatch {
 
@@ -40,17 +40,7 @@ struct CommandSpec {
   CommandBody body;  // null until the module that owns the body is wired
 };
 
-// All 22 commands.
-std::span<const CommandSpec> command_table();
-
-// The 22 and, for --automation only, tray_automation_activate (a left click
-// on the status item at a given rectangle, for tests without a tray).
-std::span<const CommandSpec> automation_command_table();
-
 // Exact, case-sensitive lookup; null when the name is not in `table`.
 const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name);
-
-// The body of desktop_app_info: {"version","platform","arch"}.
-CommandReply desktop_app_info(const CommandEnv& env, std::string_view args_json);
 
 }  // namespace kavro::dispatch

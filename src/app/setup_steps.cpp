@@ -1,8 +1,8 @@
-#include "setup_steps.h"
+#include "app/setup_steps.h"
 
-#include "panic_hook.h"
-#include "tray_setup.h"
-#include "window_policy.h"
+#include "app/window_policy.h"
+#include "logging/panic_hook.h"
+#include "tray/tray_setup.h"
 
 namespace kavro::startup {
 

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "app/startup.h"
 
 #include <gtk/gtk.h>
 #include <sys/prctl.h>
@@ -8,18 +8,19 @@
 #include <cstring>
 #include <vector>
 
-#include "app_config.h"
-#include "app_context.h"
-#include "app_icon.h"
-#include "asset_catalog.h"
-#include "dispatcher.h"
-#include "gtk_shell.h"
-#include "invoke_router.h"
-#include "panic_hook.h"
-#include "private_folder.h"
-#include "setup_steps.h"
-#include "tray_setup.h"
-#include "window_policy.h"
+#include "app/app_context.h"
+#include "app/command_table.h"
+#include "app/invoke_router.h"
+#include "app/setup_steps.h"
+#include "app/window_policy.h"
+#include "context/app_config.h"
+#include "context/app_icon.h"
+#include "context/asset_catalog.h"
+#include "lib/core/private_folder.h"
+#include "lib/dispatch/dispatcher.h"
+#include "logging/panic_hook.h"
+#include "shell/gtk/gtk_shell.h"
+#include "tray/tray_setup.h"
 
 namespace kavro::startup {
 namespace {
@@ -68,7 +69,7 @@ int run(int argc, char** argv) {
   shell::gtk::GtkShellApp* app_ptr = nullptr;
   dispatch::Dispatcher dispatcher([&app_ptr](std::function<void()> task) { app_ptr->post(std::move(task)); },
                                   dispatch::CommandEnv{ctx.paths},
-                                  automation ? dispatch::automation_command_table() : dispatch::command_table());
+                                  automation ? automation_command_table() : command_table());
 
   shell::gtk::Options options;
   options.app_id = std::string(context::kIdentifier);

@@ -1,4 +1,4 @@
-#include "app_context.h"
+#include "app/app_context.h"
 
 #include <pthread.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
-#include "app_config.h"
-#include "asset_catalog.h"
-#include "window_definition.h"
+#include "context/app_config.h"
+#include "context/asset_catalog.h"
+#include "shell/window_definition.h"
 
 namespace kavro::startup {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "shell.h"
+#include "shell/shell.h"
 
 namespace kavro::startup {
 

@@ -1,6 +1,6 @@
-#include "invoke_router.h"
+#include "app/invoke_router.h"
 
-#include "shell_commands.h"
+#include "shell/shell_commands.h"
 
 namespace kavro::startup {
 

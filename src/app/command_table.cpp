@@ -1,21 +1,27 @@
-#include "command_table.h"
+#include "app/command_table.h"
 
 #include <algorithm>
 #include <array>
 
-#include "api_request.h"
-#include "app_config.h"
-#include "attachment_put.h"
-#include "debug_storage_commands.h"
-#include "debug_storage_open.h"
-#include "focus_clock.h"
-#include "log_commands.h"
-#include "shell_float_host.h"
-#include "storage_commands.h"
-#include "tray_commands.h"
+#include "context/app_config.h"
+#include "debug_storage/debug_storage_commands.h"
+#include "debug_storage/debug_storage_open.h"
+#include "focus_clock/focus_clock.h"
+#include "focus_float/shell_float_host.h"
+#include "lib/relay/api_request.h"
+#include "lib/relay/attachment_put.h"
+#include "lib/store/storage_commands.h"
+#include "logging/log_commands.h"
+#include "tray/tray_commands.h"
 
-namespace kavro::dispatch {
+namespace kavro::startup {
 namespace {
+
+using dispatch::ArgKind;
+using dispatch::ArgSpec;
+using dispatch::CommandEnv;
+using dispatch::CommandSpec;
+using dispatch::Mode;
 
 constexpr ArgSpec kStorageRequest[] = {{"input", ArgKind::Record, "StorageRequest"}};
 constexpr ArgSpec kStorageStateRequest[] = {{"input", ArgKind::Record, "StorageStateRequest"}};
@@ -77,12 +83,6 @@ std::span<const CommandSpec> automation_command_table() {
   return table;
 }
 
-const CommandSpec* find_command(std::span<const CommandSpec> table, std::string_view name) {
-  for (const auto& command : table)
-    if (command.name == name) return &command;
-  return nullptr;
-}
-
 CommandReply desktop_app_info(const CommandEnv&, std::string_view) {
   std::string out = "{\"version\":";
   out += json_quote(context::kVersion);
@@ -94,4 +94,4 @@ CommandReply desktop_app_info(const CommandEnv&, std::string_view) {
   return CommandReply::value(std::move(out));
 }
 
-}  // namespace kavro::dispatch
+}  // namespace kavro::startup

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "app_paths.h"
-#include "error.h"
-#include "shell.h"
+#include "lib/core/app_paths.h"
+#include "lib/core/error.h"
+#include "shell/shell.h"
 
 namespace kavro::startup {
 

@@ -1,8 +1,8 @@
-#include "window_policy.h"
+#include "app/window_policy.h"
 
 #include <chrono>
 
-#include "tray_setup.h"
+#include "tray/tray_setup.h"
 
 namespace kavro::startup {
 namespace {
