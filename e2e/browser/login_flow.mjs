@@ -74,8 +74,8 @@ async function main() {
       const code = await codeFromConsole(service, EMAIL);
       await dialog.getByPlaceholder('请输入验证码').fill(code);
       await dialog.getByRole('button', { name: '登录', exact: true }).click();
-      await page.getByRole('button', { name: '退出登录' }).waitFor();
-      assert.equal(new URL(page.url()).pathname, '/');
+      await page.getByRole('button', { name: '账号菜单' }).waitFor();
+      await page.waitForURL(/\/app\/today$/);
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.match(auth.token, /^[0-9a-f]{64}$/);
       assert.equal(auth.user.email, EMAIL);
@@ -83,7 +83,8 @@ async function main() {
     });
 
     await step('sign-out returns to /login and keeps the account\'s local record', async () => {
-      await page.getByRole('button', { name: '退出登录' }).click();
+      await page.getByRole('button', { name: '账号菜单' }).click();
+      await page.getByRole('menuitem', { name: '退出登录' }).click();
       await page.waitForURL(/\/login$/);
       assert.equal(await token(), null);
       const record = await page.evaluate((id) => localStorage.getItem(`kavro-clock:sync-state:${id}`), userId);
@@ -115,7 +116,7 @@ async function main() {
       await qr.getByText('已扫码，请在微信中确认登录').waitFor();
       await shot(page, 'login-qr-scanned.png');
       await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'confirmed', email: EMAIL });
-      await page.getByRole('button', { name: '退出登录' }).waitFor({ timeout: 10_000 });
+      await page.getByRole('button', { name: '账号菜单' }).waitFor({ timeout: 10_000 });
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.equal(String(auth.user.id), userId);
       // The first sync after the sign-in sends the outbox.
