@@ -15,3 +15,8 @@ export * from './selected_target';
 export * from './tray_channel';
 export * from './tray_read_models';
 export { toTrayTodo, type TrayTodo } from './tray_todo';
+export * from './focus_sessions';
+export * from './focus_targets';
+export * from './focus_faces';
+export * from './float_dock';
+export * from './room_walk';
