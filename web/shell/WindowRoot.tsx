@@ -6,7 +6,8 @@ import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider
 import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
-import { FocusFloatFrame, MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
+import { FocusFloatApp } from '../focus/page/FocusFloatApp';
+import { MainFrame, StorageDebugFrame, TrayFrame } from './frames/EmptyFrames';
 import {
   AppProvidersSeam,
   DesktopUpdatePromptSeam,
@@ -14,7 +15,7 @@ import {
   PasswordLockSeam,
   TrayBridgeSeam,
 } from './frames/seams';
-import { createMainStore, MainFocusGroupSync, mainActionsOptions } from './main_store';
+import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
 import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
@@ -41,6 +42,7 @@ export function App() {
                   <MainFrame />
                   <TrayBridgeSeam />
                   <MainFocusGroupSync />
+                  <MainReflectionDraftGuard />
                 </InterfaceGuideSeam>
               </BrowserRouter>
             </FocusTimerProvider>
@@ -64,7 +66,11 @@ export function WindowRoot({ kind }: { kind: WindowKind }) {
         </PasswordLockSeam>
       );
     case 'focus-float':
-      return <FocusFloatFrame />;
+      return (
+        <div data-window-kind="focus-float" style={{ display: 'contents' }}>
+          <FocusFloatApp />
+        </div>
+      );
     default:
       return <App />;
   }

@@ -15,11 +15,6 @@ export function TrayFrame() {
   return <div className={styles.tray} data-window-kind="tray" aria-label="托盘面板" />;
 }
 
-/** The floating card is a drag region, as the finished view's card will be. */
-export function FocusFloatFrame() {
-  return <div className={styles.float} data-window-kind="focus-float" data-window-drag-region="" aria-label="专注悬浮窗" />;
-}
-
 export function StorageDebugFrame() {
   return <div className={styles.debug} data-window-kind="debug-storage" aria-label="存储调试" />;
 }
