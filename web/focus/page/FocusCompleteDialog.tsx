@@ -33,15 +33,15 @@ export function FocusCompleteDialog(props: FocusCompleteDialogProps) {
   };
   const rewards = allowRewards && !privacyHidden;
   return (
-    <Modal open title="专注完成" closable={false} maskClosable={false} keyboard={false} width={460}
+    <Modal open title="专注完成" closable={false} mask={{ closable: false }} keyboard={false} width={460}
       footer={[
-        <Button key="discard" disabled={busy} onClick={() => choose('discard')}>放弃</Button>,
+        <Button autoInsertSpace={false} key="discard" disabled={busy} onClick={() => choose('discard')}>放弃</Button>,
         ...(rewards && offersBox
           ? [
-              <Button key="keep" disabled={busy} onClick={() => choose('keep')}>先存着</Button>,
-              <Button key="open" type="primary" disabled={busy} onClick={() => choose('open')}>现在开启</Button>,
+              <Button autoInsertSpace={false} key="keep" disabled={busy} onClick={() => choose('keep')}>先存着</Button>,
+              <Button autoInsertSpace={false} key="open" type="primary" disabled={busy} onClick={() => choose('open')}>现在开启</Button>,
             ]
-          : [<Button key="done" type="primary" disabled={busy} onClick={() => choose('done')}>完成</Button>]),
+          : [<Button autoInsertSpace={false} key="done" type="primary" disabled={busy} onClick={() => choose('done')}>完成</Button>]),
       ]}>
       <div className={styles.complete}>
         <div className={styles.completeName}>{privacyHidden ? '专注记录' : name}</div>

@@ -137,8 +137,8 @@ export function FocusTimerSettingsDialog({ plan, onApply, onClose }: { plan: Foc
   return (
     <Modal open title="计时设置" onCancel={onClose} width={420} destroyOnHidden
       footer={[
-        <Button key="cancel" onClick={onClose}>取消</Button>,
-        <Button key="ok" type="primary" onClick={() => { onApply(draft); onClose(); }}>确定</Button>,
+        <Button autoInsertSpace={false} key="cancel" onClick={onClose}>取消</Button>,
+        <Button autoInsertSpace={false} key="ok" type="primary" onClick={() => { onApply(draft); onClose(); }}>确定</Button>,
       ]}>
       <p className={styles.hint}>只影响下一次开始。进行中的这一轮不会被改动。</p>
       <div className={styles.settingRow}>
@@ -204,7 +204,7 @@ export function TimerStyleMenu({ value, onOpenStyle, onEnterImmersive, onOpenSet
   const layoutLabel = FLOAT_DOCK_LAYOUT_OPTIONS.find((o) => o.value === floatDockLayout)?.label;
   return (
     <div className={styles.menuRoot} ref={root} data-guide-anchor="focus-menu">
-      <Button onClick={() => setOpen(!open)} aria-expanded={open} aria-haspopup="menu">更多</Button>
+      <Button autoInsertSpace={false} onClick={() => setOpen(!open)} aria-expanded={open} aria-haspopup="menu">更多</Button>
       {open ? (
         <div className={styles.menu} role="menu">
           <button type="button" role="menuitem" disabled={!settingsEnabled} title={settingsEnabled ? undefined : '专注进行中，结束后再调整'} onClick={pick(onOpenSettings)}>
@@ -233,8 +233,8 @@ export function FocusTimerStyleDialog({ value, onApply, onClose }: { value: Focu
   return (
     <Modal open title="计时器样式" onCancel={onClose} width={400} destroyOnHidden
       footer={[
-        <Button key="cancel" onClick={onClose}>取消</Button>,
-        <Button key="ok" type="primary" onClick={() => { onApply(draft); onClose(); }}>确定</Button>,
+        <Button autoInsertSpace={false} key="cancel" onClick={onClose}>取消</Button>,
+        <Button autoInsertSpace={false} key="ok" type="primary" onClick={() => { onApply(draft); onClose(); }}>确定</Button>,
       ]}>
       <SegmentedControl value={draft} options={TIMER_STYLE_OPTIONS.map((o) => ({ ...o }))} onChange={setDraft} ariaLabel="计时器样式" />
     </Modal>
@@ -251,8 +251,8 @@ export function FocusFloatDockDialog({ value, onApply, onClose }: { value: Float
   return (
     <Modal open title="悬浮窗设置" onCancel={onClose} width={420} destroyOnHidden
       footer={[
-        <Button key="cancel" onClick={onClose}>取消</Button>,
-        <Button key="ok" type="primary" onClick={() => { onApply(draft); onClose(); }}>确定</Button>,
+        <Button autoInsertSpace={false} key="cancel" onClick={onClose}>取消</Button>,
+        <Button autoInsertSpace={false} key="ok" type="primary" onClick={() => { onApply(draft); onClose(); }}>确定</Button>,
       ]}>
       <div className={styles.settingRow}>
         <div>

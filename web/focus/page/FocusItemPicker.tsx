@@ -43,7 +43,7 @@ export function FocusItemPicker({ targets, taskLists, totals, selectedKey, onCon
       footer={
         <div className={styles.pickerFooter}>
           <span>{chosen ? `已选择：${chosen.name}` : '请选择一个事项'}</span>
-          <Button type="primary" disabled={!chosen} onClick={() => chosen && onConfirm(chosen)}>确定</Button>
+          <Button autoInsertSpace={false} type="primary" disabled={!chosen} onClick={() => chosen && onConfirm(chosen)}>确定</Button>
         </div>
       }>
       <Input.Search placeholder="搜索事项" allowClear value={query} onChange={(e) => setQuery(e.target.value)} aria-label="搜索事项" />

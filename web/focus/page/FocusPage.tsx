@@ -10,6 +10,7 @@ import { claimableEffort, earnedEffort, effortAssets, grantFruitBox, isFirstFocu
 import { PageHeader } from '../../shell/widgets/PageHeader';
 import { SegmentedControl } from '../../shell/widgets/SegmentedControl';
 import { EventIcon } from '../../shell/widgets/EventIcon';
+import { shellCommand } from '../../shell/startup/shell_ipc';
 import { applyWindowBackground, WINDOW_BACKGROUND_CHANGE_EVENT } from '../../shell/theme/window_background';
 import { useSharedFocusTimer } from '../FocusTimerProvider';
 import { focusButtons, focusRoundCaption, MODE_OPTIONS, readReflectionDraft, writeReflectionDraft, type FocusTimerStyle } from '../focus_faces';
@@ -264,8 +265,7 @@ export function FocusPage(props: FocusPageProps) {
     delete document.body.dataset.focusTimerStyle;
     if (document.fullscreenElement) void document.exitFullscreen?.().catch(() => undefined);
     enteredFullscreen.current = false;
-    const bridge = pageBridge();
-    if (bridge.desktop) void bridge.invoke('plugin:window|set_fullscreen' as never, { value: false } as never).catch(() => undefined);
+    void shellCommand('plugin:window|set_fullscreen', { value: false }).catch(() => undefined);
   }, []);
   const enterImmersive = async () => {
     setImmersive(true);
@@ -282,8 +282,7 @@ export function FocusPage(props: FocusPageProps) {
     } catch {
       // Full screen is a nicety.
     }
-    const bridge = pageBridge();
-    if (bridge.desktop) void bridge.invoke('plugin:window|set_fullscreen' as never, { value: true } as never).catch(() => undefined);
+    void shellCommand('plugin:window|set_fullscreen', { value: true }).catch(() => undefined);
   };
   useEffect(() => {
     if (!immersive) return;
@@ -370,7 +369,7 @@ export function FocusPage(props: FocusPageProps) {
   const controls = (
     <div className={styles.controls}>
       {focusButtons(state.status).map((b) => (
-        <Button key={b.action} size="large" type={b.action === 'stop' ? 'default' : 'primary'} onClick={() => void actions[b.action]()}>
+        <Button autoInsertSpace={false} key={b.action} size="large" type={b.action === 'stop' ? 'default' : 'primary'} onClick={() => void actions[b.action]()}>
           {b.label}
         </Button>
       ))}
@@ -411,11 +410,11 @@ export function FocusPage(props: FocusPageProps) {
           <span className={styles.time}>{displayTime}</span>
           <div className={styles.controls}>
             {state.status === 'paused' || state.status === 'resting_paused' ? (
-              <Button onClick={() => void actions.resume()}>继续</Button>
+              <Button autoInsertSpace={false} onClick={() => void actions.resume()}>继续</Button>
             ) : (
-              <Button onClick={() => void actions.pause()}>暂停</Button>
+              <Button autoInsertSpace={false} onClick={() => void actions.pause()}>暂停</Button>
             )}
-            <Button onClick={() => void actions.stop()}>结束专注</Button>
+            <Button autoInsertSpace={false} onClick={() => void actions.stop()}>结束专注</Button>
           </div>
         </div>
         {dialogRun ? completeDialog() : null}
