@@ -18,4 +18,6 @@ node e2e/browser/rewards_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_D
 # The page's look, offline, on the build the host embeds.
 node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
+# The focus page's faces, the floating card and a recorded run, offline.
+node e2e/browser/focus_look.mjs "$RESULTS_DIR" || status=1
 exit $status
