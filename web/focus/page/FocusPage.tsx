@@ -196,7 +196,7 @@ export function FocusPage(props: FocusPageProps) {
   const assets = effort ?? effortAssets(null);
   const points = claimableEffort(seconds, false, assets);
 
-  const finishRun = async (choice: CompleteChoice, mood: FocusMood, text: string) => {
+  const finishRun = (choice: CompleteChoice, mood: FocusMood, text: string) => {
     // Recorded once per run, whatever re-renders or remounts happen meanwhile.
     const key = runKey(state);
     if (isRunHandled(key)) return;
@@ -223,11 +223,11 @@ export function FocusPage(props: FocusPageProps) {
         reflection: text.trim() ? text : null,
         status: 'normal',
       };
-      try {
-        await props.onSaveFocusSession(session);
-      } catch {
-        // The save action reports its own failures.
-      }
+      // The save is optimistic: the row is in the state at once and the upload reports itself,
+      // so the page does not wait for the network before it resets.
+      void Promise.resolve()
+        .then(() => props.onSaveFocusSession(session))
+        .catch(() => undefined);
       if (boxOffered) {
         try {
           if (choice === 'open') {
@@ -435,7 +435,7 @@ export function FocusPage(props: FocusPageProps) {
         offersBox={boxOffered}
         firstFocusBox={first && Math.round(seconds / 60) < 25}
         initialReflection={reflection}
-        onChoose={(c, m, t) => void finishRun(c, m, t)}
+        onChoose={(c, m, t) => finishRun(c, m, t)}
         onShowRules={props.onShowFruitRules}
       />
     );
