@@ -58,7 +58,8 @@ function helpers(browser) {
       if (last) return last;
       await sleep(200);
     }
-    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+    const page = await browser.execute(() => [location.href, document.body.innerText.slice(0, 400)]).catch(() => null);
+    throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)}; page: ${JSON.stringify(page)})`);
   };
   const button = (name) => browser.$(`//button[normalize-space(.)="${name}"]`);
   return { use, invoke, until, button };
@@ -92,7 +93,7 @@ try {
     await browser.executeAsync((b, e, c, done) => window.kavroE2E.signIn(b, e, c).then(done, (x) => done(String(x))), service.base, EMAIL, code);
     await browser.executeAsync((ev, done) => window.kavroE2E.stage({ focus_items: [ev] }).then(() => done(true), (x) => done(String(x))), EVENT);
     await browser.execute((id) => { window.location.href = `kavro://localhost/app/focus?eventId=${id}`; }, EVENT.id);
-    await h.until('the event on the focus page', async () => (await h.button(EVENT.name).isExisting()) || null, 30_000);
+    await h.until('the event on the focus page', async () => (await browser.$(`//button[contains(., "${EVENT.name}")]`).isExisting()) || null, 30_000);
   });
 
   await step('focus page: a one-minute pomodoro of one round starts from the start panel', async () => {

@@ -1,5 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
 import { MemoryRouter, useLocation } from 'react-router-dom';
+import { writeEventFocusPlan } from '../focus_targets';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
 import { createFakeBridge, type FakeBridge } from '../../core/bridge_fake';
@@ -191,6 +193,36 @@ describe('targets, plans and the URL', () => {
       expect.objectContaining({ mode: 'timer', focusMinutes: 0, restMinutes: 0, pomodoroCount: 2 }),
     );
     expect(ledger()).toMatchObject({ mode: 'timer', focusMinutes: 0 });
+  });
+});
+
+describe('the time editor', () => {
+  it('sets a one-minute pomodoro that stays when the saved plan comes back in the row', async () => {
+    function Stateful() {
+      const [rows, setRows] = useState<Record<string, unknown>[]>(events);
+      return (
+        <FocusPage
+          events={rows} sessions={[]} rewardSessions={[]} todos={[]} plans={[]} taskLists={[]} planGroups={[]}
+          privacyHidden={false} privacyRevision={0} allowRewards={false} effort={null} onSaveFocusSession={vi.fn()}
+          onSaveFocusPreference={(target, plan) => setRows((r) => r.map((row) => (row.id === target.entityId ? writeEventFocusPlan(row, plan) : row)))}
+        />
+      );
+    }
+    render(
+      <FocusTimerProvider>
+        <MemoryRouter initialEntries={['/app/focus?eventId=e1']}>
+          <Stateful />
+        </MemoryRouter>
+      </FocusTimerProvider>,
+    );
+    await settle();
+    await click('25:00');
+    const field = screen.getByRole('spinbutton', { name: '专注分钟' });
+    fireEvent.change(field, { target: { value: '1' } });
+    fireEvent.keyDown(field, { key: 'Enter', code: 'Enter', keyCode: 13 });
+    await settle();
+    expect(ledger()).toMatchObject({ mode: 'pomodoro', focusMinutes: 1 });
+    expect(screen.getByRole('button', { name: '01:00' })).toBeTruthy();
   });
 });
 

@@ -111,14 +111,20 @@ export function FocusPage(props: FocusPageProps) {
   planRef.current = plan;
 
   // A new shown target brings its own plan while idle.
+  // The row also changes when the page saves a plan into it; that plan stays (read back, a
+  // one-minute plan from the time editor would turn into the 25-minute default).
+  const ownPlanFor = useRef<string | null>(null);
   const shownRow = shown?.preference;
   useEffect(() => {
     if (!idle || !shown) return;
+    if (ownPlanFor.current === shown.key) return;
+    ownPlanFor.current = null;
     actions.setPlan(readEventFocusPlan(shown.preference, planRef.current.autoNext));
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [idle, shown?.key, shownRow]);
 
   const changePlan = (next: FocusPlan) => {
+    ownPlanFor.current = shown?.key ?? null;
     actions.setPlan(next);
     if (shown) props.onSaveFocusPreference({ entityType: shown.entityType, entityId: shown.entityId }, next);
   };
