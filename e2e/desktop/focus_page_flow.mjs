@@ -1,6 +1,6 @@
 // The focus page in the real host, as a user does it: a one-minute focus on an event, the
 // floating window opened and left flush at the right edge (it folds into the tab after 5 s),
-// the run finished and recorded in the dialog, and the session found in the record list after
+// the run ended in its rest and recorded in the dialog, and the session found in the record list after
 // the program was started again. Runs in its own sessions (the program is restarted), after the
 // desktop suite. Screenshots of the screen go to RESULTS_DIR/screens.
 // Usage (inside the desktop run): node e2e/desktop/focus_page_flow.mjs RESULTS_DIR
@@ -75,7 +75,6 @@ async function step(name, fn) {
   } catch (error) {
     cases.push({ name, ms: Date.now() - started, error });
     console.log(`FAIL ${name}\n     ${error?.stack ?? error}`);
-    throw error;
   }
 }
 
@@ -92,6 +91,8 @@ try {
     const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
     await browser.executeAsync((b, e, c, done) => window.kavroE2E.signIn(b, e, c).then(done, (x) => done(String(x))), service.base, EMAIL, code);
     await browser.executeAsync((ev, done) => window.kavroE2E.stage({ focus_items: [ev] }).then(() => done(true), (x) => done(String(x))), EVENT);
+    const synced = await browser.executeAsync((b, done) => window.kavroE2E.sync(b, false).then(done, (x) => done(String(x))), service.base);
+    assert.deepEqual(synced, { ok: true, failures: [] });
     await browser.execute((id) => { window.location.href = `kavro://localhost/app/focus?eventId=${id}`; }, EVENT.id);
     await h.until('the event on the focus page', async () => (await browser.$(`//button[contains(., "${EVENT.name}")]`).isExisting()) || null, 30_000);
   });
@@ -124,10 +125,14 @@ try {
     await h.invoke('plugin:window|set_position', { value: { x, y: area.position.y + 300 } });
     await sleep(3_000);
     assert.deepEqual((await h.invoke('plugin:window|outer_size')).ok, size, 'still the card 3 s after the move');
+    let seenSize = null;
     const docked = await h.until('the tab', async () => {
       const s = (await h.invoke('plugin:window|outer_size')).ok;
+      seenSize = s;
       return s.width === 46 && s.height === 108 ? s : null;
-    }, 10_000);
+    }, 10_000).catch((e) => {
+      throw new Error(`${e.message}; window size ${JSON.stringify(seenSize)}`);
+    });
     const pos = (await h.invoke('plugin:window|outer_position')).ok;
     assert.equal(pos.x, area.position.x + area.size.width - docked.width);
     await h.until('the tab view', async () => (await browser.$('[aria-label="展开专注小窗"]').isExisting()) || null);
@@ -136,7 +141,10 @@ try {
 
   await step('focus page: the finished run is recorded in the dialog', async () => {
     await h.use('main');
-    await h.until('the completion dialog', () => browser.execute(() => document.body.innerText.includes('专注完成')), 80_000);
+    // The focus minute ends and the rest begins; the user ends the run there.
+    await h.until('the rest after the focus minute', async () => (await h.button('跳过休息').isExisting()) || null, 80_000);
+    await (await h.button('停止')).click();
+    await h.until('the completion dialog', () => browser.execute(() => document.body.innerText.includes('专注完成')), 10_000);
     shot('focus-complete-dialog');
     await (await h.button('完成')).click();
     await h.until('the page back at the start panel', async () => (await h.button('开始专注').isExisting()) || null);
