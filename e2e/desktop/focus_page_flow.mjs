@@ -93,12 +93,26 @@ try {
     await browser.executeAsync((ev, done) => window.kavroE2E.stage({ focus_items: [ev] }).then(() => done(true), (x) => done(String(x))), EVENT);
     const synced = await browser.executeAsync((b, done) => window.kavroE2E.sync(b, false).then(done, (x) => done(String(x))), service.base);
     assert.deepEqual(synced, { ok: true, failures: [] });
+    // FOCUS_FACE=flip|room shows that face (the look checks of the faces in the host).
+    await browser.execute((face) => {
+      const prefs = JSON.parse(localStorage.getItem('ziruvivuvu_ui_prefs') || '{}');
+      localStorage.setItem('ziruvivuvu_ui_prefs', JSON.stringify({ ...prefs, focusTimerStyle: face, focusRoomIsDay: true }));
+    }, process.env.FOCUS_FACE ?? 'ring');
     await browser.execute((id) => { window.location.href = `kavro://localhost/app/focus?eventId=${id}`; }, EVENT.id);
     await h.until('the event on the focus page', async () => (await browser.$(`//button[contains(., "${EVENT.name}")]`).isExisting()) || null, 30_000);
   });
 
   await step('focus page: a one-minute pomodoro of one round starts from the start panel', async () => {
-    await (await browser.$('button[title="点击修改时长"]')).click();
+    const face = process.env.FOCUS_FACE ?? 'ring';
+    if (face !== 'ring') {
+      // The look of another face: a default run, shown, and nothing more.
+      await (await h.button('开始专注')).click();
+      await h.until('the run', async () => (await h.button('暂停').isExisting()) || null);
+      await sleep(4_000);
+      shot(`focus-${face}-running`);
+      return;
+    }
+    await (await browser.$('[title="点击修改时长"]')).click();
     const field = await browser.$('input[aria-label="专注分钟"]');
     await field.waitForExist({ timeout: 5_000 });
     await browser.execute(() => {
@@ -110,9 +124,11 @@ try {
     await (await browser.$('//div[@aria-label="专注轮次"]//button[normalize-space(.)="1"]')).click();
     await (await h.button('开始专注')).click();
     await h.until('the run', async () => (await h.button('暂停').isExisting()) || null);
+    await sleep(3_000);
     shot('focus-ring-running');
   });
 
+  if (process.env.FOCUS_FACE && process.env.FOCUS_FACE !== 'ring') throw new Error('look only');
   await step('focus page: the floating window opens and, left flush at the right edge, folds into the tab after 5 s', async () => {
     await (await h.button('打开专注小窗')).click();
     await h.use('focus-float');
