@@ -196,6 +196,25 @@ describe('targets, plans and the URL', () => {
   });
 });
 
+describe('the record list', () => {
+  it('offers "编辑" and "删除" on a record; a delete asks first and hands the row over', async () => {
+    const session = { id: 's1', entity_type: 'event_item', entity_id: 'e1', focus_item_name: '阅读', start_time: BASE - 3_600_000, end_time: BASE - 2_100_000, duration: 1500, status: 'normal' };
+    const onDeleteFocusSession = vi.fn();
+    const onOpenSession = vi.fn();
+    renderPage('/app/focus', { sessions: [session], onDeleteFocusSession, onOpenSession });
+    await settle();
+    const row = screen.getByRole('button', { name: /阅读.*25m/ });
+    fireEvent.click(row);
+    expect(onOpenSession).toHaveBeenCalledWith(session);
+    fireEvent.contextMenu(row, { clientX: 40, clientY: 50 });
+    fireEvent.click(screen.getByText('删除'));
+    expect(screen.getByText('确定删除这条专注记录吗？')).toBeTruthy();
+    expect(onDeleteFocusSession).not.toHaveBeenCalled();
+    fireEvent.click(screen.getAllByRole('button', { name: '删除' }).at(-1)!);
+    expect(onDeleteFocusSession).toHaveBeenCalledWith(session);
+  });
+});
+
 describe('the time editor', () => {
   it('sets a one-minute pomodoro that stays when the saved plan comes back in the row', async () => {
     function Stateful() {

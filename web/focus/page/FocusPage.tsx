@@ -1,6 +1,7 @@
 // The focus page: pick a target, set the plan, watch and drive the shared timer in one of three
 // faces, and record a finished run of this window as a focus session with its fruit box.
-import { Button, Input, InputNumber } from 'antd';
+import { Button, Input, InputNumber, Modal } from 'antd';
+import { CardContextMenu } from '../../shell/widgets/CardContextMenu';
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import { pageBridge } from '../../core/bridge';
@@ -142,6 +143,8 @@ export function FocusPage(props: FocusPageProps) {
   const [immersive, setImmersive] = useState(false);
   const [reflection, setReflection] = useState(() => readReflectionDraft(pageBridge().storage));
   const [dialogRun, setDialogRun] = useState<string | null>(null);
+  const [recordMenu, setRecordMenu] = useState<{ session: Row; x: number; y: number } | null>(null);
+  const [deleting, setDeleting] = useState<Row | null>(null);
 
   const firstRevision = useRef(privacyRevision);
   useEffect(() => {
@@ -153,6 +156,8 @@ export function FocusPage(props: FocusPageProps) {
     setDockOpen(false);
     setInPageCard(null);
     setEditing(null);
+    setRecordMenu(null);
+    setDeleting(null);
     setSearch((s) => {
       const next = new URLSearchParams(s);
       for (const k of QUERY_KEYS) next.delete(k);
@@ -503,7 +508,7 @@ export function FocusPage(props: FocusPageProps) {
                 sessions={sessions}
                 resolveTarget={resolveTarget}
                 onOpen={(s) => props.onOpenSession?.(s)}
-                onContextMenu={(s) => props.onOpenSession?.(s)}
+                onContextMenu={(s, x, y) => setRecordMenu({ session: s, x, y })}
               />
             </>
           ) : (
@@ -547,6 +552,26 @@ export function FocusPage(props: FocusPageProps) {
           }}
           onClose={() => setDockOpen(false)}
         />
+      ) : null}
+      {recordMenu ? (
+        <CardContextMenu
+          x={recordMenu.x}
+          y={recordMenu.y}
+          onClose={() => setRecordMenu(null)}
+          items={[
+            { label: '编辑', onClick: () => props.onOpenSession?.(recordMenu.session) },
+            { label: '删除', danger: true, onClick: () => setDeleting(recordMenu.session) },
+          ]}
+        />
+      ) : null}
+      {deleting ? (
+        <Modal open title="删除专注记录" width={360} onCancel={() => setDeleting(null)}
+          footer={[
+            <Button autoInsertSpace={false} key="cancel" onClick={() => setDeleting(null)}>取消</Button>,
+            <Button autoInsertSpace={false} key="ok" danger type="primary" onClick={() => { props.onDeleteFocusSession?.(deleting); setDeleting(null); }}>删除</Button>,
+          ]}>
+          确定删除这条专注记录吗？
+        </Modal>
       ) : null}
       {dialogRun ? completeDialog() : null}
     </div>
