@@ -415,6 +415,45 @@ describe('event records and focus sessions', () => {
   });
 });
 
+describe('focus sessions and target plans', () => {
+  const effort = { settleCompletedEffort: (_d: SyncData, session: SyncRow) => ({ id: `fx-${String(session.id)}`, delta: 5 }) };
+
+  it('a completed session with earned effort names the points and uploads the effort record with it', async () => {
+    const kit = await ready({ actionsOptions: { effort } });
+    await kit.actions.saveFocusSession({ id: 'f1', duration: 1500 }, true);
+    expect(kit.store.state.ui.message).toBe('专注记录已保存，努力值 +5');
+    expect(kit.service.row('effort_records', 'fx-f1')).toBeTruthy();
+    await kit.actions.saveFocusSession({ id: 'f2', duration: 1500 }, false);
+    expect(kit.service.row('effort_records', 'fx-f2')).toBeUndefined();
+  });
+
+  it('a failed upload keeps the session in the outbox and names the cause; signed out nothing happens', async () => {
+    const kit = await ready();
+    kit.service.fail('api/focus/sync-upload', 500, '服务器错误', 10);
+    await kit.actions.saveFocusSession({ id: 'f1', duration: 600 }, true);
+    expect(find(kit.store.state.data, 'focus_sessions', 'f1')).toBeTruthy();
+    expect(kit.store.state.ui.message).toBe('已保存本地，稍后同步：服务器错误');
+    expect(kit.outbox().some((e) => e.entity === 'focus_sessions' && e.entityId === 'f1')).toBe(true);
+
+    const out = await ready({ auth: null });
+    await out.actions.saveFocusSession({ id: 'f1', duration: 600 }, true);
+    out.actions.saveFocusPreference({ entityType: 'todo', entityId: 't1' }, { mode: 'timer', focusMinutes: 30, restMinutes: 0, pomodoroCount: 0, autoNext: true });
+    expect(find(out.store.state.data, 'focus_sessions', 'f1')).toBeUndefined();
+    expect(find(out.store.state.data, 'todos', 't1')?.extra_info).toBeUndefined();
+  });
+
+  it('saveFocusPreference writes the plan into the row without staging an upload', async () => {
+    const kit = await ready();
+    const plan = { mode: 'timer' as const, focusMinutes: 30, restMinutes: 0, pomodoroCount: 0, autoNext: true };
+    kit.actions.saveFocusPreference({ entityType: 'todo', entityId: 't1' }, plan);
+    const todo = find(kit.store.state.data, 'todos', 't1')!;
+    expect(JSON.parse(String(todo.extra_info)).focusPreference).toEqual({ timerMode: 'timer', focusDuration: 30, restDuration: 0, repeatType: '无限' });
+    expect(todo.updated_at).toBe(T0);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(kit.service.row('todos', 't1')?.extra_info).toBeUndefined();
+  });
+});
+
 describe('goal lists and plan groups', () => {
   it('a new goal list brings its goal, default plan group and two slots, shown in the current mode', async () => {
     const kit = storeKit({ snapshot: seed() });

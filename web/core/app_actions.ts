@@ -24,6 +24,8 @@ import { diffEntities, offerUndo as pageOfferUndo, undoPatch } from './undo';
 import { saveTodoListViewMode, saveUiPrefs, type TodoViewMode } from './ui_prefs';
 import { SAVED_LOCALLY } from './upload_failure';
 import { createTrashActions } from './trash_actions';
+import { type FocusPlan, updateFocusTargetPreference } from '../focus/focus_targets';
+import type { SelectedFocusTarget } from '../focus/selected_target';
 
 export type Patch = Partial<Record<CollectionKey, SyncRow[]>>;
 type UploadMethod = 'uploadSync' | 'uploadGoalData' | 'uploadWaterData' | 'uploadWeightData' | 'uploadSleepData' | 'uploadTodoData';
@@ -458,6 +460,14 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
         busy: true,
         success: delta ? `专注记录已保存，努力值 +${delta}` : stored ? '专注记录已更新' : '专注记录已保存',
       });
+    },
+    /** The target's timer plan in its `extra_info`; kept in the state only, no upload is staged. */
+    saveFocusPreference(target: SelectedFocusTarget, plan: FocusPlan) {
+      if (!store.token) return;
+      store.updateAppState((s) => {
+        const next = updateFocusTargetPreference(s.data, target, plan, now());
+        return next === s.data ? s : { ...s, data: next };
+      }, false);
     },
     async deleteFocusSession(session: SyncRow) {
       await commit({ uploads: sync({ focus_sessions: [stamp(session, { status: 'deleted' })] }), busy: true, success: '专注记录已删除' });

@@ -6,14 +6,15 @@ import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider
 import { runUndo, subscribeUndo } from '../core/undo';
 import type { WindowKind } from '../core/window_kind';
 import { FocusTimerProvider } from '../focus';
+import { FocusFloatApp } from '../focus/page/FocusFloatApp';
 import { TrayApp } from '../tray';
-import { FocusFloatFrame, StorageDebugFrame } from './frames/EmptyFrames';
+import { StorageDebugFrame } from './frames/EmptyFrames';
 import {
   DesktopUpdatePromptSeam,
   InterfaceGuideSeam,
   PasswordLockSeam,
 } from './frames/seams';
-import { createMainStore, MainFocusGroupSync, mainActionsOptions } from './main_store';
+import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
 import { BoundTrayBridge } from './tray/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
 import { AppRoutes } from './routes/AppRoutes';
@@ -43,6 +44,7 @@ export function App() {
                   <AppRoutes />
                   <BoundTrayBridge />
                   <MainFocusGroupSync />
+                  <MainReflectionDraftGuard />
                 </InterfaceGuideSeam>
               </BrowserRouter>
             </FocusTimerProvider>
@@ -66,7 +68,11 @@ export function WindowRoot({ kind }: { kind: WindowKind }) {
         </PasswordLockSeam>
       );
     case 'focus-float':
-      return <FocusFloatFrame />;
+      return (
+        <div data-window-kind="focus-float" style={{ display: 'contents' }}>
+          <FocusFloatApp />
+        </div>
+      );
     default:
       return <App />;
   }

@@ -6,7 +6,9 @@ import type { AppStore, FruitSyncSeam } from '../core/app_store';
 import type { SyncRow } from '../core/sync_data';
 import { createPageStore, useRawAppState } from '../core/state/AppStateProvider';
 import { refreshSyncedSettings } from '../core/synced_settings';
-import { useSharedFocusTimer } from '../focus';
+import { useEffect, useRef } from 'react';
+import { pageBridge } from '../core/bridge';
+import { useSharedFocusTimer, writeReflectionDraft } from '../focus';
 import { bindFruitBoxUser, refreshCraftCatalog, settleCompletedEffort, syncFruitCollections } from '../rewards';
 import { FocusGroupSync } from '../rooms';
 
@@ -42,4 +44,15 @@ export function MainFocusGroupSync() {
       refreshSyncedSettings={() => (token ? refreshSyncedSettings(api, token) : Promise.resolve())}
     />
   );
+}
+
+/** The unsaved focus reflection belongs to the account: a sign-out removes it from the device. */
+export function MainReflectionDraftGuard() {
+  const token = useRawAppState().state.auth?.token ?? null;
+  const previous = useRef(token);
+  useEffect(() => {
+    if (previous.current && !token) writeReflectionDraft('', pageBridge().storage);
+    previous.current = token;
+  }, [token]);
+  return null;
 }

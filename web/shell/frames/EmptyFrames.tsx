@@ -2,11 +2,6 @@
 // Each carries the window kind so start-up and the desktop tests can tell them apart.
 import styles from './Frames.module.css';
 
-/** The floating card is a drag region, as the finished view's card will be. */
-export function FocusFloatFrame() {
-  return <div className={styles.float} data-window-kind="focus-float" data-window-drag-region="" aria-label="专注悬浮窗" />;
-}
-
 export function StorageDebugFrame() {
   return <div className={styles.debug} data-window-kind="debug-storage" aria-label="存储调试" />;
 }

@@ -55,7 +55,10 @@ async function open(path: string) {
 }
 
 const where = () => screen.getByTestId('where').textContent;
-const page = () => document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null;
+// The page shown: an empty page by its title, the focus page (the one page built so far) as "专注".
+const page = () =>
+  document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
+  (document.querySelector('[data-page="focus"]') ? '专注' : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {
@@ -231,7 +234,8 @@ describe('display modes in the frame', () => {
     expect(frame().dataset.displayDialogOpen).toBe('true');
 
     await user.click(screen.getByRole('button', { name: '专注' }));
-    const focusPage = document.querySelector('[data-pending-page]');
+    const focusPage = document.querySelector('[data-page="focus"]');
+    expect(focusPage).not.toBeNull();
     act(() => {
       kit.storage.setItem(DISPLAY_MODES_KEY, JSON.stringify({ [USER]: { mode: 'standard', configured: { life: true } } }));
       window.dispatchEvent(new Event('kavro-display-mode-change'));

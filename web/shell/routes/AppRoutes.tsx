@@ -3,6 +3,7 @@
 import { Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../../core/state/AppStateProvider';
+import { FocusRoute as FocusPageRoute } from '../../focus/page/FocusRoute';
 import { PendingPage } from '../frames/EmptyFrames';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes, PAGE_TITLES } from './app_routes';
@@ -28,7 +29,11 @@ export const TodayRoute = () => <PageRoute page="today" />;
 export const TasksRoute = () => <PageRoute page="tasks" />;
 export const StatsRoute = () => <PageRoute page="stats" />;
 export const ViewRoute = () => <PageRoute page="view" />;
-export const FocusRoute = () => <PageRoute page="focus" />;
+export const FocusRoute = () => (
+  <ProtectedShell active="focus">
+    <FocusPageRoute />
+  </ProtectedShell>
+);
 export const JarRoute = () => <PageRoute page="jar" />;
 export const RecordsRoute = () => <PageRoute page="records" />;
 export const GroupRoute = () => <PageRoute page="group" />;
