@@ -18,3 +18,5 @@ export { TodoRepeatDateDialog, type TodoRepeatDateDialogProps } from './TodoRepe
 export { TodoSeriesEditDialog, type TodoSeriesEditDialogProps } from './TodoSeriesEditDialog';
 export { TodoDialogHost } from './TodoDialogHost';
 export { TodoTags } from './TodoTags';
+export * from './todo_views';
+export * from './tasks_page_rules';
