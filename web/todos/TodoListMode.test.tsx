@@ -6,6 +6,7 @@ import { todoDateTimestamp } from './todo_days';
 import type { Todo, TodoGroup } from './todo_model';
 import { TodoListMode, type TodoListModeProps } from './TodoListMode';
 import type { TodoViewActions } from './todo_view_types';
+import { fakeTodoActions as fakeActions } from './todo_view_fakes';
 
 afterEach(cleanup);
 
@@ -21,13 +22,6 @@ const filters = [
   { id: 'all', label: '全部' }, { id: 'today', label: '今天' }, { id: 'unscheduled', label: '未排期' }, { id: 'overdue', label: '已逾期' },
   { id: 'gA', label: '甲组' }, { id: 'gB', label: '乙组' },
 ];
-
-function fakeActions(): TodoViewActions & Record<string, ReturnType<typeof vi.fn>> {
-  return {
-    toggleTodo: vi.fn(), quickCreateTodo: vi.fn(), updateTodo: vi.fn(async () => null), deleteTodo: vi.fn(), abandonTodo: vi.fn(),
-    reorderTodos: vi.fn(), reorderTodoGroups: vi.fn(), setTodoViewMode: vi.fn(), setTodoFilterId: vi.fn(), openTodoModal: vi.fn(), startTodoFocus: vi.fn(),
-  };
-}
 
 function Host(props: Partial<TodoListModeProps> & { actions: TodoViewActions; todos: Todo[] }) {
   const [slot, setSlot] = useState<HTMLElement | null>(null);
