@@ -153,3 +153,15 @@ export function eventCardTags(tags: unknown): string[] {
     .filter(Boolean)
     .slice(0, 2);
 }
+
+/**
+ * The week card's accent: a stored "#RRGGBB", or "#AARRGGBB" with alpha first, as CSS; the
+ * light primary colour otherwise.
+ */
+export function eventAccentColor(color: unknown): string {
+  const text = String(color ?? '').trim();
+  if (/^#[0-9a-f]{6}$/i.test(text)) return text;
+  const m = /^#([0-9a-f]{2})([0-9a-f]{6})$/i.exec(text);
+  if (m) return `#${m[2]}${m[1]}`;
+  return 'var(--color-primary-light)';
+}
