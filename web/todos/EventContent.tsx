@@ -3,6 +3,8 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
 import { CardContextMenu, type CardMenuItem } from '../shell';
+import { logSleep } from '../health/sleep_log';
+import { diagnosticId } from '../core/redaction';
 import { ListHeader } from './ListHeader';
 import { DetailDrawer, EmptyDetailPane, useElementWidth } from './TodoContent';
 import { EventCardGrid, type EventCardItem } from './EventCardGrid';
@@ -109,6 +111,9 @@ export function EventContent(props: EventContentProps) {
     }
   };
   useEffect(() => setSelection(null), [list.id]);
+  // One line when the facts of the list's sleep card change; ids only as hashed references.
+  const sleepFacts = JSON.stringify({ list: diagnosticId(list.id), card: sleepGoal ? diagnosticId(sleepGoal.id) : null, status: sleepGoal?.status ?? null });
+  useEffect(() => logSleep('清单卡片', JSON.parse(sleepFacts), { once: true }), [sleepFacts]);
   useEffect(() => {
     if (selection && !exists(selection)) setSelection(null);
   });

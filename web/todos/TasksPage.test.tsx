@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { resetSleepLog } from '../health/sleep_log';
 import { EventCardGrid, type EventCardItem } from './EventCardGrid';
 import { TasksPage, type TasksPageModelView, type TasksPageProps } from './TasksPage';
 import { fakeTodoActions } from './todo_view_fakes';
@@ -277,6 +278,50 @@ describe('normal-list content', () => {
     renderPage({ model: model({ normalLists: [entry(work, 'normal', 2, true)] }) });
     fireEvent.contextMenu(document.querySelector('[data-event-id="e1"]')!, { clientX: 20, clientY: 20 });
     expect(screen.queryByText('移动到')).toBeNull();
+  });
+});
+
+describe('todo content split', () => {
+  const todoModel = () => model({ selectedList: todoList, todos: [{ id: 'a', name: '写周报', task_list_id: 't1', status: 'active', is_completed: false }] });
+
+  test('at 684 px the pane sits beside the list, empty until a todo is picked; a stored 0.9 leaves the pane 360 px', () => {
+    localStorage.setItem('ziruvivuvu_ui_prefs', JSON.stringify({ todoListRatio: 0.9 }));
+    renderPage({ model: todoModel() });
+    const column = screen.getByTestId('todo-detail-column');
+    expect(within(column).getByText('未选择待办')).toBeTruthy();
+    expect(within(column).getByText('点击任意待办，编辑备注、子任务与提醒')).toBeTruthy();
+    expect((column.parentElement as HTMLElement).style.gridTemplateColumns).toBe('636px 4px minmax(0, 1fr)');
+    fireEvent.click(screen.getByRole('button', { name: '查看待办：写周报' }));
+    expect(within(column).getByTestId('todo-detail')).toBeTruthy();
+    expect(screen.queryByRole('dialog', { name: '待办详情' })).toBeNull();
+  });
+
+  test('below 684 px, and always on the board, the selection opens in a drawer', () => {
+    elementWidth = 683;
+    renderPage({ model: todoModel() });
+    expect(screen.queryByTestId('todo-detail-column')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: '查看待办：写周报' }));
+    expect(within(screen.getByRole('dialog', { name: '待办详情' })).getByTestId('todo-detail')).toBeTruthy();
+    cleanup();
+    elementWidth = 1200;
+    renderPage({ model: todoModel(), todoViewMode: 'board' });
+    fireEvent.click(screen.getByRole('button', { name: '查看待办：写周报' }));
+    fireEvent.mouseDown(screen.getByTestId('detail-backdrop'));
+    expect(screen.queryByRole('dialog', { name: '待办详情' })).toBeNull();
+  });
+});
+
+describe('sleep card diagnostics', () => {
+  test('one line under [起床睡觉] when the list\'s sleep card changes, without its id or title', () => {
+    resetSleepLog();
+    const info = vi.spyOn(console, 'info').mockImplementation(() => {});
+    const { rerender, props } = renderPage({ model: model({ sleepGoal: { id: 's-secret', title: '早睡', status: 'active' } }) });
+    rerender(<TasksPage {...props} model={model({ sleepGoal: { id: 's-secret', title: '早睡', status: 'active' } })} />);
+    const lines = () => info.mock.calls.filter((c) => c[0] === '[起床睡觉]');
+    expect(lines()).toHaveLength(1);
+    expect(JSON.stringify(lines())).not.toMatch(/s-secret|早睡/);
+    rerender(<TasksPage {...props} model={model({ sleepGoal: null })} />);
+    expect(lines()).toHaveLength(2);
   });
 });
 
