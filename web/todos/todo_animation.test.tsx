@@ -64,7 +64,7 @@ describe('archive transition', () => {
     ['no row became archived', { rows: [...before, { key: 'c::', top: 80, archived: false }] }],
     ['the list changed', { rows: after, listId: 'other' }],
     ['the duration and easing variables are missing', { rows: after, vars: false }],
-  ])('nothing animates when %s', (_name, next) => {
+  ] as Array<[string, { rows: RowSpec[]; listId?: string; vars?: boolean }]>)('nothing animates when %s', (_name, next) => {
     const { rerender } = render(<Rows rows={before} vars={next.vars ?? true} />);
     rerender(<Rows {...next} />);
     expect(animate).not.toHaveBeenCalled();
