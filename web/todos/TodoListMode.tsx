@@ -14,7 +14,7 @@ import { ListHeader } from './ListHeader';
 import { ListTodoRow } from './TodoRows';
 import { TodoViewDropdown } from './TodoViewDropdown';
 import {
-  UNGROUPED_ID, openTodoCounts, quickDraftTodo, readTodoDragPayload, subTodoSummary, todoDragText, todoDropOrder, todoListSections,
+  UNGROUPED_ID, openTodoCounts, quickDraftTodo, readTodoDragPayload, subTodoSummary, subTodosByParent, todoDragText, todoDropOrder, todoListSections,
   type DropPlacement, type TodoViewModeName,
 } from './todo_views';
 import { quickScheduleEditorSeam, type RenderScheduleEditor, type TodoViewShared } from './todo_view_types';
@@ -32,7 +32,7 @@ export interface TodoListModeProps extends TodoViewShared {
 const collapsedByList = new Map<string, Map<string, boolean>>();
 
 function useCollapse(listId: string) {
-  const [, bump] = useState(0);
+  const [stamp, bump] = useState(0);
   let map = collapsedByList.get(listId);
   if (!map) {
     map = new Map();
@@ -45,7 +45,7 @@ function useCollapse(listId: string) {
       current.set(id, collapsed);
       bump((n) => n + 1);
     },
-    version: current,
+    stamp,
   };
 }
 
@@ -218,13 +218,14 @@ export function TodoListMode(props: TodoListModeProps) {
     [todos, groups, filters, filterId, list.id, showCompleted, today],
   );
   const counts = openTodoCounts(todos, today);
+  const subTodos = useMemo(() => subTodosByParent(todos), [todos]);
   const collapse = useCollapse(list.id);
   const [draftGroup, setDraftGroup] = useState<string | null>(null);
   const [hint, setHint] = useState<DropHint | null>(null);
   const dragging = useRef<{ kind: 'todo' | 'group'; id: string } | null>(null);
   const scroller = useRef<HTMLDivElement>(null);
   useEffect(() => setDraftGroup(null), [list.id]);
-  useTodoArchiveTransition(scroller, list.id, [todos, groups, showCompleted, collapse.version, draftGroup, collapse]);
+  useTodoArchiveTransition(scroller, list.id, [todos, groups, showCompleted, collapse.stamp, draftGroup]);
 
   const openIds = new Set(view.open.map((t) => t.id));
   const realGroupIds = new Set(view.sections.filter((s) => s.group).map((s) => s.id));
@@ -286,7 +287,7 @@ export function TodoListMode(props: TodoListModeProps) {
         onSelect={onSelect}
         onToggle={(id) => actions.toggleTodo(id)}
         onContextMenu={onContextMenu}
-        subSummary={subTodoSummary(todo, todos)}
+        subSummary={subTodoSummary(todo, subTodos)}
         draggable={draggable}
         drop={drop}
         dragProps={

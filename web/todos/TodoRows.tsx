@@ -1,6 +1,5 @@
 // The rows of the list view, the compact rows of the quadrant view and the board's cards.
 import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
-import { GripVertical } from 'lucide-react';
 import { TodoAbandonedIcon, TodoAppIcon, TodoCheckbox } from '../shell';
 import { useTodoCompletionAnimation } from './todo_animation';
 import { isAbandonedTodo, normalizeTodoQuadrant, parseTodoReminders, todoRepeatType, type Tag, type Todo } from './todo_model';
@@ -111,9 +110,7 @@ export function ListTodoRow(props: ListTodoRowProps) {
     <RowShell {...props} drop={drop} rowProps={{ ...dragProps, draggable }}>
       {({ check }) => (
         <>
-          <span className={styles.handle} aria-hidden="true" aria-disabled={!draggable}>
-            <GripVertical size={12} />
-          </span>
+          <span className={styles.handle} aria-hidden="true" aria-disabled={!draggable} />
           {check}
           <span className={styles.body}>
             <span className={styles.name}>{todo.name || '无标题'}</span>

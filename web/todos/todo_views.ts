@@ -178,10 +178,24 @@ export function todoListSections<T extends Todo>(input: {
   return { filterId, sections, history, open };
 }
 
+/** Sub-todos by parent id, for the rows of one render (one pass instead of one per row). */
+export function subTodosByParent(todos: readonly Todo[]): Map<string, Todo[]> {
+  const map = new Map<string, Todo[]>();
+  for (const t of todos) {
+    if (!t.parent_id || String(t.status ?? 'active').toLowerCase() !== 'active') continue;
+    const key = String(t.parent_id);
+    const list = map.get(key);
+    if (list) list.push(t);
+    else map.set(key, [t]);
+  }
+  return map;
+}
+
 /** "- a / b / c": the first three active sub-todos of a todo, completed ones included. */
-export function subTodoSummary(todo: Partial<Todo>, todos: readonly Todo[]): string {
+export function subTodoSummary(todo: Partial<Todo>, todos: readonly Todo[] | Map<string, Todo[]>): string {
   if (isHistoryRow(todo)) return '';
-  const subs = listSort(todos.filter((t) => String(t.parent_id ?? '') === String(todo.id) && String(t.status ?? 'active').toLowerCase() === 'active'));
+  const own = todos instanceof Map ? todos.get(String(todo.id)) ?? [] : subTodosByParent(todos).get(String(todo.id)) ?? [];
+  const subs = listSort(own);
   return subs.length ? `- ${subs.slice(0, 3).map((s) => s.name || '无标题').join(' / ')}` : '';
 }
 

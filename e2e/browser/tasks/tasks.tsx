@@ -197,6 +197,39 @@ const kavroTasks = {
     await current().settled();
     return group.id;
   },
+  /**
+   * bench/tasks: 20 lists and todos to 20,000 rows, 2,000 of them open in "list-0", loaded the
+   * way a sync download would (untracked), with another list selected.
+   */
+  async seedBench(rows = 20_000, openInFirst = 2_000) {
+    const at = Date.now();
+    const lists = Array.from({ length: 20 }, (_, i) => ({ id: `list-${i}`, name: `清单 ${i}`, type: 'TODO', icon: '', sort_order: i, status: 'active', created_at: at, updated_at: at }));
+    const todos = [];
+    for (let i = 0; i < rows - lists.length; i += 1) {
+      const first = i < openInFirst;
+      todos.push({
+        id: `bench-${i}`, name: `任务 ${i}`, description: '', task_list_id: first ? 'list-0' : `list-${1 + (i % 19)}`, status: 'active',
+        is_completed: first ? false : i % 3 === 0, sort_order: i, quadrant: 'NOT_URGENT_NOT_IMPORTANT', repeat_type: 'NONE', date_type: 'NO_DATE',
+        created_at: at - i, updated_at: at - i,
+      });
+    }
+    current().updateAppState(
+      (s) => ({ ...s, data: { ...s.data, task_lists: lists, todos }, ui: { ...s.ui, nav: 'tasks', selectedTaskListId: 'list-1' } }),
+      false,
+    );
+    await current().settled();
+  },
+  /** From `act` to the frame after `done()` first holds: rAF, then a task after the frame. */
+  async timeToPaint(act: () => void, done: () => boolean): Promise<number> {
+    const start = performance.now();
+    act();
+    await new Promise<void>((resolve) => {
+      const check = () => (done() ? resolve() : requestAnimationFrame(check));
+      check();
+    });
+    await new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    return performance.now() - start;
+  },
   todo: (name: string) => (rowsOf(current().state.data, 'todos') as Todo[]).find((t) => t.name === name) ?? null,
   message: () => current().state.ui.message,
 };
