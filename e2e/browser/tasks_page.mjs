@@ -145,6 +145,28 @@ async function main() {
       await page.locator('section[aria-label="不重要不紧急"] [data-todo-id]').first().waitFor();
       await shoot('tasks-after-reload.png');
     });
+
+    await step('a normal list shows its header, the event cards and the 新建 menu', async () => {
+      await page.getByRole('button', { name: '新建清单' }).click();
+      await page.getByLabel('清单名称').fill('生活记录');
+      await page.getByLabel('清单类型').selectOption('NORMAL');
+      await page.getByRole('button', { name: '保存清单' }).click();
+      const button = page.locator('[data-list-id]', { hasText: '生活记录' });
+      await button.waitFor();
+      const normalId = await button.getAttribute('data-list-id');
+      await call('addEvent', normalId, '晨跑', 'mdi:run', '#2f9e6a');
+      await call('addEvent', normalId, '喝茶', 'emoji:🍵', '');
+      await page.locator('[data-event-id]').nth(1).waitFor();
+      assert.match(await page.locator('header', { hasText: '生活记录' }).textContent(), /普通清单 · 2 个事件 · 本周 0 次记录/);
+      assert.match(await page.getByTestId('event-detail-column').textContent(), /未选择卡片/);
+      await page.getByRole('button', { name: '新建', exact: true }).click();
+      assert.deepEqual(
+        (await page.locator('[role="menu"] button').allTextContents()).map((t) => t.trim()),
+        ['新建事件', '新建倒数日', '喝水卡片', '体重卡片', '起床睡觉', '记账卡片', '笔记组', '生理期'],
+      );
+      await shoot('tasks-normal-list.png');
+      await page.keyboard.press('Escape');
+    });
   } finally {
     await context.close();
     await service.stop();

@@ -76,7 +76,7 @@ export function WeekEventCard({
             onAction();
           }}
         >
-          <svg viewBox="0 0 44 44" width="44" height="44" aria-hidden="true">
+          <svg className={styles.ring} viewBox="0 0 44 44" width="44" height="44" aria-hidden="true">
             <circle className={styles.ringTrack} cx="22" cy="22" r="18" pathLength="100" />
             <circle className={styles.ringValue} cx="22" cy="22" r="18" pathLength="100" />
           </svg>

@@ -230,6 +230,17 @@ const kavroTasks = {
     await new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     return performance.now() - start;
   },
+  /** Events come from the event editor of another piece; the suite adds one with its slot. */
+  async addEvent(listId: string, name: string, icon: string, color: string) {
+    const at = Date.now();
+    const event = { id: uuid(), task_list_id: listId, name, icon, color, tags: '健康,晨间,户外', status: 'normal', sort_order: 0, created_at: at, updated_at: at };
+    const slot = { id: uuid(), task_list_id: listId, type: 'EVENT_ITEM', entity_id: event.id, sort_order: 0, is_visible: true, is_expanded: true, extra_params: '{}', status: 'active', created_at: at, updated_at: at };
+    current().updateAppState((s) => ({
+      ...s,
+      data: { ...s.data, focus_items: [...rowsOf(s.data, 'focus_items'), event], task_items: [...rowsOf(s.data, 'task_items'), slot] },
+    }));
+    await current().settled();
+  },
   todo: (name: string) => (rowsOf(current().state.data, 'todos') as Todo[]).find((t) => t.name === name) ?? null,
   message: () => current().state.ui.message,
 };
