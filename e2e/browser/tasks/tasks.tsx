@@ -167,12 +167,23 @@ function Screen() {
   );
 }
 
+/** The page's #app; in the host's main window a layer of its own over the shell. */
+function harnessRoot(): HTMLElement {
+  const own = document.getElementById('app');
+  if (own) return own;
+  const layer = document.createElement('div');
+  layer.id = 'kavro-tasks-harness';
+  layer.style.cssText = 'position:fixed;inset:0;z-index:2147483000;background:var(--color-background, #fff)';
+  document.body.appendChild(layer);
+  return layer;
+}
+
 const kavroTasks = {
   /** Mounts the page; a stored sign-in (from before a reload) loads the stored data. */
   mount(apiBase: string) {
     store = new AppStore({ bridge, api: new KavroApi(apiBase, bridge), path: '/app/tasks' });
     store.start();
-    createRoot(document.getElementById('app')!).render(
+    createRoot(harnessRoot()).render(
       <ConfigProvider theme={{ token: { fontFamily: 'var(--font-family-base)' } }}>
         <AppStateProvider store={store}>
           <Screen />
