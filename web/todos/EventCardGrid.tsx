@@ -3,18 +3,8 @@ import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Icon } from '@iconify/react/offline';
 import { EventIcon } from '../shell';
 import { LONG_PRESS_MS, MOVE_CANCEL_PX, eventAccentColor, eventCardTags, relativeTimeLabel, sameOrder, weekStrip } from './tasks_page_rules';
+import type { EventCardItem } from './tasks_page_model';
 import styles from './TasksPage.module.css';
-
-export interface EventCardItem {
-  event: Record<string, unknown> & { id: string; name?: string };
-  /** Active records, newest first. */
-  records: ReadonlyArray<Record<string, unknown>>;
-  actionIcon: string;
-  actionClass: string;
-  actionTitle: string;
-  /** Fill of the circular action button, percent. */
-  actionValue: number;
-}
 
 export interface EventCardGridProps {
   items: EventCardItem[];
@@ -56,7 +46,7 @@ export function WeekEventCard({
       <div className={styles.weekCardTop}>
         <EventIcon icon={String(event.icon ?? '')} className={styles.cardIcon} />
         <div className={styles.cardTitles}>
-          <span className={styles.cardName}>{event.name}</span>
+          <span className={styles.cardName}>{String(event.name ?? "")}</span>
           <span className={styles.cardTags}>
             {eventCardTags(event.tags).map((t) => (
               <span key={t} className={styles.cardTag}>
@@ -67,9 +57,9 @@ export function WeekEventCard({
         </div>
         <button
           type="button"
-          className={[styles.actionButton, item.actionClass].filter(Boolean).join(' ')}
-          title={item.actionTitle}
-          aria-label={item.actionTitle}
+          className={[styles.actionButton, item.action.className].filter(Boolean).join(' ')}
+          title={item.action.title}
+          aria-label={item.action.title}
           style={{ '--value': item.actionValue } as React.CSSProperties}
           onClick={(e) => {
             e.stopPropagation();
@@ -80,7 +70,7 @@ export function WeekEventCard({
             <circle className={styles.ringTrack} cx="22" cy="22" r="18" pathLength="100" />
             <circle className={styles.ringValue} cx="22" cy="22" r="18" pathLength="100" />
           </svg>
-          <Icon icon={item.actionIcon} className={styles.actionIcon} aria-hidden="true" />
+          <Icon icon={item.action.icon} className={styles.actionIcon} aria-hidden="true" />
         </button>
       </div>
       <div className={styles.lastRecord}>{relativeTimeLabel(last, now)}</div>
@@ -107,7 +97,7 @@ export function WeekEventCard({
 }
 
 export function EventCardGrid({ items, selectedEventId, onEventAction, onSelectEvent, onEventContextMenu, onReorderEvents, children, now }: EventCardGridProps) {
-  const ids = items.map((i) => i.event.id);
+  const ids = items.map((i) => String(i.event.id));
   const idsKey = ids.join('|');
   const [order, setOrderState] = useState<string[] | null>(null);
   const orderRef = useRef<string[] | null>(null);
@@ -174,7 +164,7 @@ export function EventCardGrid({ items, selectedEventId, onEventAction, onSelectE
     };
   }, [idsKey, onReorderEvents]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  const byId = new Map(items.map((i) => [i.event.id, i]));
+  const byId = new Map(items.map((i) => [String(i.event.id), i]));
   const shown = order ?? ids;
   return (
     <div className={styles.cardGrid}>

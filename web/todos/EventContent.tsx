@@ -7,8 +7,9 @@ import { logSleep } from '../health/sleep_log';
 import { diagnosticId } from '../core/redaction';
 import { ListHeader } from './ListHeader';
 import { DetailDrawer, EmptyDetailPane, useElementWidth } from './TodoContent';
-import { EventCardGrid, type EventCardItem } from './EventCardGrid';
-import { useSplitPaneWidth } from './useSplitPaneWidth';
+import { EventCardGrid } from './EventCardGrid';
+import type { EventCardItem } from './tasks_page_model';
+import { useSplitPaneWidth } from './split_pane';
 import {
   EVENT_SPLIT_BREAKPOINT, MIN_EVENT_GRID_WIDTH, cardDeleteText, createMenuEntries, createMenuPosition, type CreateMenuKey,
 } from './tasks_page_rules';
@@ -22,6 +23,11 @@ export interface EventSelection {
   id: string;
 }
 type MenuKind = 'event' | 'countdown' | 'water' | 'weight' | 'sleep';
+/** A water, weight or sleep goal with its records. */
+export interface HealthCard {
+  goal: Record<string, unknown>;
+  records: Record<string, unknown>[];
+}
 
 /** A card whose own drawing comes with its section; until then its kind and name. */
 export interface PlainCardItem {
@@ -44,9 +50,9 @@ export interface EventContentProps {
   moveTargets: ReadonlyArray<Row & { name?: string }>;
   eventCards: EventCardItem[];
   countdowns: Row[];
-  waterGoal: Row | null;
-  weightGoal: Row | null;
-  sleepGoal: Row | null;
+  waterGoal: HealthCard | null;
+  weightGoal: HealthCard | null;
+  sleepGoal: HealthCard | null;
   ledgerBooks?: PlainCardItem[];
   periodCards?: PlainCardItem[];
   noteGroups?: PlainCardItem[];
@@ -95,15 +101,15 @@ export function EventContent(props: EventContentProps) {
   const exists = (s: EventSelection): boolean => {
     switch (s.kind) {
       case 'event':
-        return eventCards.some((c) => c.event.id === s.id);
+        return eventCards.some((c) => String(c.event.id) === s.id);
       case 'countdown':
         return countdowns.some((c) => c.id === s.id);
       case 'water':
-        return waterGoal?.id === s.id;
+        return String(waterGoal?.goal.id) === s.id;
       case 'weight':
-        return weightGoal?.id === s.id;
+        return String(weightGoal?.goal.id) === s.id;
       case 'sleep':
-        return sleepGoal?.id === s.id;
+        return String(sleepGoal?.goal.id) === s.id;
       case 'ledger':
         return (props.ledgerBooks ?? []).some((b) => b.id === s.id);
       default:
@@ -112,7 +118,12 @@ export function EventContent(props: EventContentProps) {
   };
   useEffect(() => setSelection(null), [list.id]);
   // One line when the facts of the list's sleep card change; ids only as hashed references.
-  const sleepFacts = JSON.stringify({ list: diagnosticId(list.id), card: sleepGoal ? diagnosticId(sleepGoal.id) : null, status: sleepGoal?.status ?? null });
+  const sleepFacts = JSON.stringify({
+    list: diagnosticId(list.id),
+    card: sleepGoal ? diagnosticId(sleepGoal.goal.id) : null,
+    status: sleepGoal?.goal.status ?? null,
+    records: sleepGoal?.records.length ?? 0,
+  });
   useEffect(() => logSleep('清单卡片', JSON.parse(sleepFacts), { once: true }), [sleepFacts]);
   useEffect(() => {
     if (selection && !exists(selection)) setSelection(null);
@@ -131,10 +142,13 @@ export function EventContent(props: EventContentProps) {
   const select = (kind: EventSelectionKind, id: string) => setSelection({ kind, id });
   const isSel = (kind: EventSelectionKind, id: string) => selection?.kind === kind && selection.id === id;
 
-  const healthCard = (kind: 'water' | 'weight' | 'sleep', row: Row | null, label: string, fallback: string) =>
-    row ? (
+  const healthCard = (kind: 'water' | 'weight' | 'sleep', card: HealthCard | null, label: string, fallback: string) => {
+    if (!card) return null;
+    const row = { ...card.goal, id: String(card.goal.id) };
+    return (
       <PlainCard key={`${kind}-${row.id}`} kind={kind} label={label} name={titleOf(row) || fallback} selected={isSel(kind, row.id)} onClick={() => select(kind, row.id)} onContextMenu={(x, y) => openMenu(kind, row, x, y)} />
-    ) : null;
+    );
+  };
 
   const grid = (
     <div className={styles.gridScroller}>
@@ -142,9 +156,9 @@ export function EventContent(props: EventContentProps) {
         items={eventCards}
         selectedEventId={selection?.kind === 'event' ? selection.id : null}
         onAddEvent={() => actions.onCreate('event')}
-        onEventAction={(event, day) => actions.onEventAction(event, day)}
-        onSelectEvent={(event) => select('event', event.id)}
-        onEventContextMenu={(event, x, y) => openMenu('event', event, x, y)}
+        onEventAction={(event, day) => actions.onEventAction({ ...event, id: String(event.id) }, day)}
+        onSelectEvent={(event) => select('event', String(event.id))}
+        onEventContextMenu={(event, x, y) => openMenu('event', { ...event, id: String(event.id) }, x, y)}
         onReorderEvents={(eventIds) => actions.reorderEvents({ taskListId: list.id, eventIds })}
         now={now}
       >

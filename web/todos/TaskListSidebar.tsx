@@ -4,9 +4,9 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { Modal } from 'antd';
 import { Plus } from 'lucide-react';
 import { CardContextMenu, EventIcon } from '../shell';
-import { taskListIconKey } from './task_list_icons';
+import { TASK_LIST_TYPE_LABELS, taskListIconKey } from './task_lists';
 import {
-  DRAG_THRESHOLD_PX, TASK_LIST_TYPE_LABELS, moveIdNextTo, sameOrder, sidebarOrder, taskListDeleteText, type SidebarEntry,
+  DRAG_THRESHOLD_PX, moveIdNextTo, sameOrder, sidebarOrder, taskListDeleteText, type SidebarEntry,
 } from './tasks_page_rules';
 import styles from './TasksPage.module.css';
 

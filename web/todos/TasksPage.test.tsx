@@ -1,8 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { resetSleepLog } from '../health/sleep_log';
-import { EventCardGrid, type EventCardItem } from './EventCardGrid';
-import { TasksPage, type TasksPageModelView, type TasksPageProps } from './TasksPage';
+import { EventCardGrid } from './EventCardGrid';
+import { TasksPage, type TasksPageProps } from './TasksPage';
+import type { EventCardItem, TasksPageModel } from './tasks_page_model';
 import { fakeTodoActions } from './todo_view_fakes';
 import type { SidebarEntry } from './tasks_page_rules';
 
@@ -45,7 +46,7 @@ const resizeTo = (width: number) => {
   act(() => observers.forEach((fire) => fire()));
 };
 
-const entry = (list: Row, type: 'normal' | 'todo' | 'goal', count = 0, selected = false): SidebarEntry<Row> => ({ list, count, selected, type });
+const entry = (list: Row, type: 'NORMAL' | 'TODO' | 'GOAL', count = 0, selected = false): SidebarEntry<Row> => ({ list, count, selected, type });
 const work: Row = { id: 'n1', name: '工作', type: 'NORMAL', sort_order: 0 };
 const life: Row = { id: 'n2', name: '生活', type: 'NORMAL', sort_order: 1 };
 const todoList: Row = { id: 't1', name: '待办', type: 'TODO', sort_order: 2 };
@@ -53,29 +54,45 @@ const todoList: Row = { id: 't1', name: '待办', type: 'TODO', sort_order: 2 };
 const event = (id: string, name: string, extra: Record<string, unknown> = {}): EventCardItem => ({
   event: { id, name, status: 'normal', ...extra },
   records: [],
-  actionIcon: 'mdi:plus',
-  actionClass: '',
-  actionTitle: '记录',
+  sessions: [],
+  action: { icon: 'mdi:plus', className: '', title: '记录' },
   actionValue: 18,
 });
 
-function model(extra: Partial<TasksPageModelView> = {}): TasksPageModelView {
+type Normal = NonNullable<TasksPageModel['normal']>;
+interface ModelInput {
+  selectedList?: Row | null;
+  normalLists?: SidebarEntry<Row>[];
+  todoLists?: SidebarEntry<Row>[];
+  todos?: Row[];
+  sleepGoal?: Normal['sleepGoal'];
+}
+
+function model(extra: ModelInput = {}): TasksPageModel {
+  const selectedList = extra.selectedList === undefined ? work : extra.selectedList;
   return {
-    selectedList: work,
-    normalLists: [entry(work, 'normal', 2, true), entry(life, 'normal')],
-    todoLists: [entry(todoList, 'todo', 3)],
-    goalLists: [],
-    todos: [],
-    todoGroups: [],
-    todoFilters: [{ id: 'all', label: '全部' }],
+    lists: [],
+    selectedList,
+    sidebar: {
+      normal: extra.normalLists ?? [entry(work, 'NORMAL', 2, true), entry(life, 'NORMAL')],
+      todo: extra.todoLists ?? [entry(todoList, 'TODO', 3)],
+      goal: [],
+    },
+    goal: null,
+    todo: selectedList?.type === 'TODO' ? { todos: extra.todos ?? [], groups: [], filters: [{ id: 'all', label: '全部' }] } : null,
+    normal:
+      selectedList?.type === 'NORMAL'
+        ? {
+            eventCards: [event('e1', '跑步'), event('e2', '读书')],
+            countdowns: [{ id: 'c1', title: '考试', task_list_id: 'n1' }],
+            waterGoal: { goal: { id: 'w1', title: '', task_list_id: 'n1' }, records: [] },
+            weightGoal: null,
+            sleepGoal: extra.sleepGoal ?? null,
+            weekRecordCount: 5,
+          }
+        : null,
+    focusSessions: [],
     focusItems: [],
-    eventCards: [event('e1', '跑步'), event('e2', '读书')],
-    countdowns: [{ id: 'c1', title: '考试', task_list_id: 'n1' }],
-    waterGoal: { id: 'w1', title: '', task_list_id: 'n1' },
-    weightGoal: null,
-    sleepGoal: null,
-    weekRecordCount: 5,
-    ...extra,
   };
 }
 
@@ -184,7 +201,7 @@ describe('list sidebar', () => {
 
   test('with one list nothing drags', () => {
     const listActions = fakeListActions();
-    renderPage({ listActions, model: model({ normalLists: [entry(work, 'normal', 0, true)], todoLists: [] }) });
+    renderPage({ listActions, model: model({ normalLists: [entry(work, 'NORMAL', 0, true)], todoLists: [] }) });
     pointer('pointerDown', buttonOf('n1'), 10, 10);
     pointer('pointerMove', window, 10, 60);
     expect(buttonOf('n1').dataset.dragging).toBeUndefined();
@@ -275,7 +292,7 @@ describe('normal-list content', () => {
     fireEvent.click(within(sub).getByText('生活'));
     expect(eventActions.onMove).toHaveBeenCalledWith('event', expect.objectContaining({ id: 'e1' }), 'n2');
     unmount();
-    renderPage({ model: model({ normalLists: [entry(work, 'normal', 2, true)] }) });
+    renderPage({ model: model({ normalLists: [entry(work, 'NORMAL', 2, true)] }) });
     fireEvent.contextMenu(document.querySelector('[data-event-id="e1"]')!, { clientX: 20, clientY: 20 });
     expect(screen.queryByText('移动到')).toBeNull();
   });
@@ -315,8 +332,8 @@ describe('sleep card diagnostics', () => {
   test('one line under [起床睡觉] when the list\'s sleep card changes, without its id or title', () => {
     resetSleepLog();
     const info = vi.spyOn(console, 'info').mockImplementation(() => {});
-    const { rerender, props } = renderPage({ model: model({ sleepGoal: { id: 's-secret', title: '早睡', status: 'active' } }) });
-    rerender(<TasksPage {...props} model={model({ sleepGoal: { id: 's-secret', title: '早睡', status: 'active' } })} />);
+    const { rerender, props } = renderPage({ model: model({ sleepGoal: { goal: { id: 's-secret', title: '早睡', status: 'active' }, records: [] } }) });
+    rerender(<TasksPage {...props} model={model({ sleepGoal: { goal: { id: 's-secret', title: '早睡', status: 'active' }, records: [] } })} />);
     const lines = () => info.mock.calls.filter((c) => c[0] === '[起床睡觉]');
     expect(lines()).toHaveLength(1);
     expect(JSON.stringify(lines())).not.toMatch(/s-secret|早睡/);
@@ -391,7 +408,7 @@ describe('event card grid long press', () => {
     vi.setSystemTime(new Date(2025, 2, 12, 10, 0));
     const now = Date.now();
     const onEventAction = vi.fn();
-    const withRecords = { ...event('a', 'A', { tags: '运动,户外,晨间', color: '#FF112233' }), records: [{ start_timestamp: new Date(2025, 2, 11, 7, 30).getTime() }, { start_timestamp: new Date(2025, 2, 10, 8, 0).getTime() }, { start_timestamp: new Date(2025, 2, 10, 9, 0).getTime() }] };
+    const withRecords = { ...event('a', 'A', { tags: '运动,户外,晨间', color: '#FF112233' }), records: [{ id: 'r1', start_timestamp: new Date(2025, 2, 11, 7, 30).getTime() }, { id: 'r2', start_timestamp: new Date(2025, 2, 10, 8, 0).getTime() }, { id: 'r3', start_timestamp: new Date(2025, 2, 10, 9, 0).getTime() }] };
     render(<EventCardGrid items={[withRecords]} selectedEventId={null} onEventAction={onEventAction} now={now} />);
     expect(screen.getByText('昨天 07:30')).toBeTruthy();
     expect(screen.getByText('运动')).toBeTruthy();

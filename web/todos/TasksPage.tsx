@@ -7,35 +7,13 @@ import { ListHeaderSlotContext } from './ListHeader';
 import { TaskListSidebar } from './TaskListSidebar';
 import { TodoContent } from './TodoContent';
 import { EventContent, type EventContentActions, type EventSelection, type PlainCardItem } from './EventContent';
-import type { EventCardItem } from './EventCardGrid';
 import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type SidebarEntry } from './tasks_page_rules';
+import type { TasksPageModel } from './tasks_page_model';
 import type { Tag, Todo, TodoGroup } from './todo_model';
 import type { RenderScheduleEditor, RenderTodoDetail, TodoViewActions } from './todo_view_types';
 import styles from './TasksPage.module.css';
 
 type Row = Record<string, unknown> & { id: string; name?: string };
-
-/** What the page draws from the tasks page model. */
-export interface TasksPageModelView {
-  selectedList: Row | null;
-  normalLists: SidebarEntry<Row>[];
-  todoLists: SidebarEntry<Row>[];
-  goalLists: SidebarEntry<Row>[];
-  todos: Todo[];
-  todoGroups: TodoGroup[];
-  todoFilters: ReadonlyArray<{ id: string; label: string }>;
-  tags?: Tag[];
-  focusItems: Row[];
-  eventCards: EventCardItem[];
-  countdowns: Row[];
-  waterGoal: Row | null;
-  weightGoal: Row | null;
-  sleepGoal: Row | null;
-  ledgerBooks?: PlainCardItem[];
-  periodCards?: PlainCardItem[];
-  noteGroups?: PlainCardItem[];
-  weekRecordCount: number;
-}
 
 export interface TaskListActions {
   selectList(id: string): void;
@@ -45,7 +23,11 @@ export interface TaskListActions {
 }
 
 export interface TasksPageProps {
-  model: TasksPageModelView;
+  model: TasksPageModel;
+  /** The live tags, for the todo rows. */
+  tags?: Tag[];
+  /** Cards whose own drawing comes with their sections: ledger books, cycle cards, note groups. */
+  sectionCards?: { ledgerBooks?: PlainCardItem[]; periodCards?: PlainCardItem[]; noteGroups?: PlainCardItem[] };
   todoFilterId: string;
   todoViewMode: string;
   listActions: TaskListActions;
@@ -98,7 +80,7 @@ export function TasksPage(props: TasksPageProps) {
   const { model, listActions } = props;
   const sidebar = useSidebarWidth();
   const [slot, setSlot] = useState<HTMLDivElement | null>(null);
-  const list = model.selectedList;
+  const list = model.selectedList as Row | null;
   const kind = list ? taskListType(list) : null;
   const layout = useRef<HTMLDivElement>(null);
 
@@ -115,11 +97,11 @@ export function TasksPage(props: TasksPageProps) {
       <TodoContent
         key={list.id}
         list={list}
-        todos={model.todos}
-        todoGroups={model.todoGroups}
-        todoFilters={model.todoFilters}
+        todos={(model.todo?.todos ?? []) as Todo[]}
+        todoGroups={(model.todo?.groups ?? []) as TodoGroup[]}
+        todoFilters={model.todo?.filters ?? []}
         focusItems={model.focusItems}
-        tags={model.tags}
+        tags={props.tags}
         todoFilterId={props.todoFilterId}
         todoViewMode={props.todoViewMode}
         actions={props.todoActions}
@@ -135,16 +117,16 @@ export function TasksPage(props: TasksPageProps) {
       <EventContent
         key={list.id}
         list={list}
-        moveTargets={model.normalLists.map((e) => e.list)}
-        eventCards={model.eventCards}
-        countdowns={model.countdowns}
-        waterGoal={model.waterGoal}
-        weightGoal={model.weightGoal}
-        sleepGoal={model.sleepGoal}
-        ledgerBooks={model.ledgerBooks}
-        periodCards={model.periodCards}
-        noteGroups={model.noteGroups}
-        weekRecordCount={model.weekRecordCount}
+        moveTargets={model.sidebar.normal.map((e) => e.list as Row)}
+        eventCards={model.normal?.eventCards ?? []}
+        countdowns={(model.normal?.countdowns ?? []) as Row[]}
+        waterGoal={model.normal?.waterGoal ?? null}
+        weightGoal={model.normal?.weightGoal ?? null}
+        sleepGoal={model.normal?.sleepGoal ?? null}
+        ledgerBooks={props.sectionCards?.ledgerBooks}
+        periodCards={props.sectionCards?.periodCards}
+        noteGroups={props.sectionCards?.noteGroups}
+        weekRecordCount={model.normal?.weekRecordCount ?? 0}
         actions={props.eventActions}
         renderDetail={props.renderEventDetail}
         now={props.now}
@@ -162,9 +144,9 @@ export function TasksPage(props: TasksPageProps) {
       <aside className={styles.sidebarColumn} style={{ width: sidebar.width }}>
         <PageHeader title="事项" />
         <TaskListSidebar
-          normalLists={model.normalLists}
-          todoLists={model.todoLists}
-          goalLists={model.goalLists}
+          normalLists={model.sidebar.normal as SidebarEntry<Row>[]}
+          todoLists={model.sidebar.todo as SidebarEntry<Row>[]}
+          goalLists={model.sidebar.goal as SidebarEntry<Row>[]}
           onSelect={(l) => listActions.selectList(l.id)}
           onAddList={() => listActions.openTaskListModal(null, null)}
           onEditList={(l) => listActions.openTaskListModal(l.id, taskListType(l))}

@@ -37,8 +37,8 @@ describe('sidebar width', () => {
 
 describe('sidebar order and drops', () => {
   test('all kinds together by sort order, ties by name in Chinese collation', () => {
-    const entry = (name: string, sort_order: number, type: 'normal' | 'todo' | 'goal') => ({ list: { id: name, name, sort_order }, count: 0, selected: false, type });
-    const ordered = sidebarOrder([[entry('生活', 1, 'normal')], [entry('阿', 1, 'todo'), entry('工作', 0, 'todo')], [entry('目标', 2, 'goal')]]);
+    const entry = (name: string, sort_order: number, type: 'NORMAL' | 'TODO' | 'GOAL') => ({ list: { id: name, name, sort_order }, count: 0, selected: false, type });
+    const ordered = sidebarOrder([[entry('生活', 1, 'NORMAL')], [entry('阿', 1, 'TODO'), entry('工作', 0, 'TODO')], [entry('目标', 2, 'GOAL')]]);
     expect(ordered.map((e) => e.list.name)).toEqual(['工作', '阿', '生活', '目标']);
   });
 
@@ -78,9 +78,9 @@ describe('normal-list content texts', () => {
   });
 
   test.each([
-    ['todo', '确定删除「甲」吗？清单内的待办会移入最近删除。'],
-    ['goal', '确定删除「甲」吗？清单内的目标与计划会一并删除。'],
-    ['normal', '确定删除「甲」吗？清单内的事件会移动到未分类。'],
+    ['TODO', '确定删除「甲」吗？清单内的待办会移入最近删除。'],
+    ['GOAL', '确定删除「甲」吗？清单内的目标与计划会一并删除。'],
+    ['NORMAL', '确定删除「甲」吗？清单内的事件会移动到未分类。'],
   ] as const)('deleting a %s list', (kind, text) => {
     expect(taskListDeleteText('甲', kind)).toBe(text);
   });

@@ -3,14 +3,12 @@
 import { listSort } from '../core/model_status';
 import { dateKey } from '../core/time';
 import { loadUiPrefs, saveUiPrefs } from '../core/ui_prefs';
+import { MIN_DETAIL_PANE_WIDTH, SPLIT_RESIZER } from './split_pane';
+import type { TaskListType } from './task_lists';
 
 export const SIDEBAR_DEFAULT_WIDTH = 280;
 export const SIDEBAR_MIN_WIDTH = 240;
 export const SIDEBAR_MAX_WIDTH = 500;
-export const MIN_TODO_LIST_WIDTH = 320;
-export const MIN_DETAIL_PANE_WIDTH = 360;
-export const SPLIT_RESIZER = 4;
-export const DETAIL_SPLIT_BREAKPOINT = MIN_TODO_LIST_WIDTH + MIN_DETAIL_PANE_WIDTH + SPLIT_RESIZER;
 export const MIN_EVENT_GRID_WIDTH = 320;
 export const EVENT_SPLIT_BREAKPOINT = MIN_EVENT_GRID_WIDTH + MIN_DETAIL_PANE_WIDTH + SPLIT_RESIZER;
 export const DRAG_THRESHOLD_PX = 5;
@@ -30,19 +28,11 @@ export function saveSidebarWidth(width: number, storage?: Storage | null): void 
   saveUiPrefs({ sidebarWidth: clampSidebarWidth(width) }, storage);
 }
 
-export type TaskListKind = 'normal' | 'todo' | 'goal';
-
-export const TASK_LIST_TYPE_LABELS: Readonly<Record<TaskListKind, string>> = {
-  normal: '普通清单',
-  todo: '待办清单',
-  goal: '目标清单',
-};
-
 export interface SidebarEntry<L> {
   list: L;
   count: number;
   selected: boolean;
-  type: TaskListKind;
+  type: TaskListType;
 }
 
 /** All three kinds together by sort order, then name in Chinese collation. */
@@ -65,9 +55,9 @@ export function moveIdNextTo(ids: readonly string[], dragged: string, target: st
 export const sameOrder = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((id, i) => id === b[i]);
 
 /** The confirmation text before a list is deleted. */
-export function taskListDeleteText(name: string, kind: TaskListKind): string {
+export function taskListDeleteText(name: string, kind: TaskListType): string {
   const tail =
-    kind === 'todo' ? '」吗？清单内的待办会移入最近删除。' : kind === 'goal' ? '」吗？清单内的目标与计划会一并删除。' : '」吗？清单内的事件会移动到未分类。';
+    kind === 'TODO' ? '」吗？清单内的待办会移入最近删除。' : kind === 'GOAL' ? '」吗？清单内的目标与计划会一并删除。' : '」吗？清单内的事件会移动到未分类。';
   return `确定删除「${name}${tail}`;
 }
 

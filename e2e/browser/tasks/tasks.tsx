@@ -21,7 +21,8 @@ import { rowsOf, type SyncRow } from '../../../web/core/sync_data';
 import { registerOfflineIcons } from '../../../web/shell/startup/offline_icons';
 import { applyWindowBackground } from '../../../web/shell/theme/window_background';
 import { GlobalFeedbackView } from '../../../web/shell/widgets/GlobalFeedback';
-import { TasksPage, type TasksPageModelView } from '../../../web/todos/TasksPage';
+import { TasksPage } from '../../../web/todos/TasksPage';
+import type { TasksPageModel } from '../../../web/todos/tasks_page_model';
 import type { SidebarEntry } from '../../../web/todos/tasks_page_rules';
 import { todoExecutionHistory } from '../../../web/todos/todo_execution';
 import type { Todo, TodoGroup } from '../../../web/todos/todo_model';
@@ -40,40 +41,53 @@ const current = () => {
   return store;
 };
 
-function pageModel(state: AppState): TasksPageModelView {
+// The tasks page model's shape, built here from the data set.
+function pageModel(state: AppState): TasksPageModel {
   const data = state.data;
   const lists = listSort(rowsOf(data, 'task_lists').filter(isActiveTaskList)) as Row[];
   const selected = (lists.find((l) => String(l.id) === state.ui.selectedTaskListId) ?? lists[0] ?? null) as Row | null;
   const todos = rowsOf(data, 'todos') as Todo[];
   const events = rowsOf(data, 'focus_items');
   const items = rowsOf(data, 'task_items');
-  const entry = (l: Row, type: 'normal' | 'todo' | 'goal'): SidebarEntry<Row> => ({
+  const entry = (l: Row, type: 'NORMAL' | 'TODO' | 'GOAL'): SidebarEntry<Row> => ({
     list: l,
     type,
     selected: selected?.id === l.id,
-    count: type === 'todo' ? todosForList(l, todos).filter(isVisibleTodo).filter((t) => !isRetiredTodoSeries(t)).length : type === 'normal' ? eventsForList(l, items, events).length : 0,
+    count: type === 'TODO' ? todosForList(l, todos).filter(isVisibleTodo).filter((t) => !isRetiredTodoSeries(t)).length : type === 'NORMAL' ? eventsForList(l, items, events).length : 0,
   });
-  const of = (kind: string) => lists.filter((l) => taskListType(l) === kind);
+  const of = (kind: 'NORMAL' | 'TODO' | 'GOAL') => lists.filter((l) => taskListType(l) === kind).map((l) => entry(l, kind));
+  const kind = selected ? taskListType(selected) : null;
   const listTodos = selected ? todos.filter((t) => String(t.task_list_id) === selected.id && isVisibleTodo(t) && !isRetiredTodoSeries(t)) : [];
   const groups = selected ? (activeTodoGroups(rowsOf(data, 'todo_groups'), selected.id) as TodoGroup[]) : [];
   return {
+    lists,
     selectedList: selected,
-    normalLists: of('NORMAL').map((l) => entry(l, 'normal')),
-    todoLists: of('TODO').map((l) => entry(l, 'todo')),
-    goalLists: of('GOAL').map((l) => entry(l, 'goal')),
-    todos: [...listTodos, ...todoExecutionHistory(listTodos, rowsOf(data, 'todo_execution_records') as never)],
-    todoGroups: groups,
-    todoFilters: [
-      { id: 'all', label: '全部' }, { id: 'today', label: '今天' }, { id: 'unscheduled', label: '未排期' }, { id: 'overdue', label: '已逾期' },
-      ...groups.map((g) => ({ id: String(g.id), label: String(g.name ?? '') })),
-    ],
-    focusItems: events as Row[],
-    eventCards: selected ? eventsForList(selected, items, events).map((e) => ({ event: e as Row, records: [], actionIcon: 'mdi:plus', actionClass: '', actionTitle: '记录', actionValue: 18 })) : [],
-    countdowns: [],
-    waterGoal: null,
-    weightGoal: null,
-    sleepGoal: null,
-    weekRecordCount: 0,
+    sidebar: { normal: of('NORMAL'), todo: of('TODO'), goal: of('GOAL') },
+    goal: null,
+    todo:
+      kind === 'TODO'
+        ? {
+            todos: [...listTodos, ...todoExecutionHistory(listTodos, rowsOf(data, 'todo_execution_records') as never)],
+            groups,
+            filters: [
+              { id: 'all', label: '全部' }, { id: 'today', label: '今天' }, { id: 'unscheduled', label: '未排期' }, { id: 'overdue', label: '已逾期' },
+              ...groups.map((g) => ({ id: String(g.id), label: String(g.name ?? '') })),
+            ],
+          }
+        : null,
+    normal:
+      kind === 'NORMAL' && selected
+        ? {
+            eventCards: eventsForList(selected, items, events).map((e) => ({ event: e, records: [], sessions: [], action: { icon: 'mdi:plus', className: '', title: '记录' }, actionValue: 18 })),
+            countdowns: [],
+            waterGoal: null,
+            weightGoal: null,
+            sleepGoal: null,
+            weekRecordCount: 0,
+          }
+        : null,
+    focusSessions: [],
+    focusItems: events,
   };
 }
 
@@ -215,7 +229,7 @@ const kavroTasks = {
   async seedBench(rows = 20_000, openInFirst = 2_000) {
     const at = Date.now();
     const lists = Array.from({ length: 20 }, (_, i) => ({ id: `list-${i}`, name: `清单 ${i}`, type: 'TODO', icon: '', sort_order: i, status: 'active', created_at: at, updated_at: at }));
-    const todos = [];
+    const todos: Record<string, unknown>[] = [];
     for (let i = 0; i < rows - lists.length; i += 1) {
       const first = i < openInFirst;
       todos.push({

@@ -1,7 +1,12 @@
 // The list/detail split of a list content: columns from a stored ratio, a draggable handle.
 import { useCallback, useEffect, useRef, useState, type MouseEvent as ReactMouseEvent, type RefObject } from 'react';
 import { loadUiPrefs, saveUiPrefs, type UiPrefs } from '../core/ui_prefs';
-import { MIN_DETAIL_PANE_WIDTH, SPLIT_RESIZER } from './tasks_page_rules';
+
+export const MIN_TODO_LIST_WIDTH = 320;
+export const MIN_DETAIL_PANE_WIDTH = 360;
+export const SPLIT_RESIZER = 4;
+export const DETAIL_SPLIT_BREAKPOINT = MIN_TODO_LIST_WIDTH + MIN_DETAIL_PANE_WIDTH + SPLIT_RESIZER;
+export type SplitPreferenceKey = 'todoListRatio' | 'eventListRatio';
 
 const OLDER_KEYS: Record<string, string> = { todoListRatio: 'todoListWidth', eventListRatio: 'eventCardsWidth' };
 
@@ -19,7 +24,7 @@ export function splitListWidth(ratio: number, containerWidth: number, minimum: n
 export function useSplitPaneWidth(
   enabled: boolean,
   container: RefObject<HTMLElement | null>,
-  key: 'todoListRatio' | 'eventListRatio',
+  key: SplitPreferenceKey,
   minimum: number,
 ): { columns: string; dragging: boolean; onDragStart: (event: ReactMouseEvent) => void } {
   const [width, setWidth] = useState(0);
