@@ -181,9 +181,9 @@ function Screen() {
   );
 }
 
-/** The page's #app; in the host's main window a layer of its own over the shell. */
+/** This page's own root; in the host's main window a layer of its own over the shell's #app. */
 function harnessRoot(): HTMLElement {
-  const own = document.getElementById('app');
+  const own = document.querySelector<HTMLElement>('#app[data-tasks-harness]');
   if (own) return own;
   const layer = document.createElement('div');
   layer.id = 'kavro-tasks-harness';
