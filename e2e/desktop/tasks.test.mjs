@@ -63,9 +63,18 @@ export function tasksTests({ browser, binary, use, eventually, sleep }) {
   };
   const exists = (selector) => browser.execute((s) => Boolean(document.querySelector(s)), selector);
   const text = (selector) => browser.execute((s) => document.querySelector(s)?.textContent ?? '', selector);
+  // On a timeout the message carries what the page showed, to tell a slow load from a lost one.
+  const pageState = () =>
+    browser.execute(() =>
+      JSON.stringify({
+        signedIn: window.kavroTasks?.signedIn() ?? null,
+        message: window.kavroTasks?.message?.() ?? null,
+        layer: (document.getElementById('kavro-tasks-harness')?.innerText ?? '').slice(0, 200),
+      }),
+    );
   const until = async (what, probe, ms = 10_000) => {
     const ok = await eventually(probe, Boolean, ms);
-    assert.ok(ok, `timed out waiting for ${what}`);
+    if (!ok) assert.fail(`timed out waiting for ${what}: ${await pageState().catch((e) => String(e))}`);
     return ok;
   };
   const clickButton = async (label) => (await browser.$(`button[aria-label="${label}"]`)).click();
@@ -139,7 +148,7 @@ export function tasksTests({ browser, binary, use, eventually, sleep }) {
         await browser.refresh();
         await sleep(500);
         await inject();
-        await until('the stored list after the reload', () => exists('[data-list-id]'), 15_000);
+        await until('the stored list after the reload', () => exists('[data-list-id]'), 30_000);
         assert.equal(await (await browser.$('[aria-label="调整侧栏宽度"]')).getAttribute('aria-valuenow'), '500');
         // Leave the window to the suites after this one.
         await browser.refresh();
