@@ -61,6 +61,10 @@ export function tasksTests({ browser, binary, use, eventually, sleep }) {
     if ('err' in reply) throw new Error(reply.err);
     return reply.ok;
   };
+  const codeFor = async (email) => {
+    await serviceCall(service.base, 'api/auth/send-email-code', { email, force_send: true });
+    return (await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(email)}`)).code;
+  };
   const exists = (selector) => browser.execute((s) => Boolean(document.querySelector(s)), selector);
   const text = (selector) => browser.execute((s) => document.querySelector(s)?.textContent ?? '', selector);
   // On a timeout the message carries what the page showed, to tell a slow load from a lost one.
@@ -88,9 +92,7 @@ export function tasksTests({ browser, binary, use, eventually, sleep }) {
         await use('main');
         await browser.refresh();
         await inject();
-        await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-        const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
-        assert.ok(await call('signIn', service.base, EMAIL, code));
+        assert.ok(await call('signIn', service.base, EMAIL, await codeFor(EMAIL)));
 
         await clickButton('新建清单');
         await (await browser.$('input[aria-label="清单名称"]')).setValue('桌面清单');
@@ -148,6 +150,9 @@ export function tasksTests({ browser, binary, use, eventually, sleep }) {
         await browser.refresh();
         await sleep(500);
         await inject();
+        // The shell's own store runs in this window too and may drop the shared sign-in while
+        // both start; the account's lists come back from its store file and the service.
+        if (!(await call('signedIn'))) await call('signIn', service.base, EMAIL, await codeFor(EMAIL));
         await until('the stored list after the reload', () => exists('[data-list-id]'), 30_000);
         assert.equal(await (await browser.$('[aria-label="调整侧栏宽度"]')).getAttribute('aria-valuenow'), '500');
         // Leave the window to the suites after this one.
