@@ -55,10 +55,10 @@ async function open(path: string) {
 }
 
 const where = () => screen.getByTestId('where').textContent;
-// The page shown: an empty page by its title, the focus page (the one page built so far) as "专注".
+// The page shown: an empty page by its title, the pages built so far by their own marks.
 const page = () =>
   document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
-  (document.querySelector('[data-page="focus"]') ? '专注' : null);
+  (document.querySelector('[data-page="focus"]') ? '专注' : document.querySelector('[data-testid="tasks-page"]') ? '事项' : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {

@@ -8,6 +8,7 @@ import { PendingPage } from '../frames/EmptyFrames';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes, PAGE_TITLES } from './app_routes';
 import { ProtectedShell } from './ProtectedShell';
+import { TasksPageRoute } from './TasksPageRoute';
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -26,7 +27,11 @@ function PageRoute({ page }: { page: NavPage }) {
 }
 
 export const TodayRoute = () => <PageRoute page="today" />;
-export const TasksRoute = () => <PageRoute page="tasks" />;
+export const TasksRoute = () => (
+  <ProtectedShell active="tasks">
+    <TasksPageRoute />
+  </ProtectedShell>
+);
 export const StatsRoute = () => <PageRoute page="stats" />;
 export const ViewRoute = () => <PageRoute page="view" />;
 export const FocusRoute = () => (
