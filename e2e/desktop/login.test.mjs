@@ -35,7 +35,13 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
     const size = await eventually(innerSize, (s) => s && s.width === width && s.height === height, 5000);
     assert.deepEqual(size, { width, height });
   };
-  const signedInFrame = () => button('退出登录').waitForExist({ timeout: 15000 });
+  const signedInFrame = () => byLabel('账号菜单').waitForExist({ timeout: 15000 });
+  const signOut = async () => {
+    await (await byLabel('账号菜单')).click();
+    const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');
+    await out.waitForDisplayed({ timeout: 5000 });
+    await out.click();
+  };
   /** Screenshot of the X screen (the driver's own picture can lag behind an animation). */
   const shot = async (name) => {
     await browser.executeAsync((done) => {
@@ -79,7 +85,7 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         await (await browser.$('input[inputmode="numeric"]')).setValue(code);
         await (await button('登录')).click();
         await signedInFrame();
-        assert.equal(await browser.execute(() => window.location.pathname), '/');
+        assert.equal(await browser.execute(() => window.location.pathname), '/app/today');
         await sizeIs(1280, 820);
         const auth = await browser.execute(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
         assert.equal(auth.user.email, EMAIL);
@@ -90,7 +96,7 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
       name: 'login: sign-out returns to /login at 980 x 680; the QR sign-in uploads the store file\'s outbox',
       fn: async () => {
         await use('main');
-        await (await button('退出登录')).click();
+        await signOut();
         await button('微信登录').waitForExist({ timeout: 10000 });
         await sizeIs(980, 680);
         assert.equal(await browser.execute(() => localStorage.getItem('ziruvivuvu.desktop.auth')), null);
@@ -133,7 +139,7 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         assert.equal(statSync(webData).mode & 0o777, 0o700);
         // Leave the window as the next suites expect it: signed out.
         await use('main');
-        await (await button('退出登录')).click();
+        await signOut();
         await button('微信登录').waitForExist({ timeout: 10000 });
         await service.stop();
         service = null;
