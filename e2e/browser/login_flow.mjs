@@ -42,6 +42,11 @@ async function main() {
   });
   const { context, page } = await openProfile();
   const dialogs = [];
+  // Every error the page's console shows, as a user with the developer tools open would see it.
+  const consoleErrors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(`${message.text()} (${message.location().url})`);
+  });
   page.on('dialog', (dialog) => {
     dialogs.push(dialog.message());
     void dialog.accept();
@@ -74,8 +79,8 @@ async function main() {
       const code = await codeFromConsole(service, EMAIL);
       await dialog.getByPlaceholder('请输入验证码').fill(code);
       await dialog.getByRole('button', { name: '登录', exact: true }).click();
-      await page.getByRole('button', { name: '账号菜单' }).waitFor();
       await page.waitForURL(/\/app\/today$/);
+      await page.getByRole('heading', { name: '今天' }).waitFor();
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.match(auth.token, /^[0-9a-f]{64}$/);
       assert.equal(auth.user.email, EMAIL);
@@ -116,7 +121,7 @@ async function main() {
       await qr.getByText('已扫码，请在微信中确认登录').waitFor();
       await shot(page, 'login-qr-scanned.png');
       await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'confirmed', email: EMAIL });
-      await page.getByRole('button', { name: '账号菜单' }).waitFor({ timeout: 10_000 });
+      await page.waitForURL(/\/app\/today$/, { timeout: 10_000 });
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.equal(String(auth.user.id), userId);
       // The first sync after the sign-in sends the outbox.
@@ -131,6 +136,10 @@ async function main() {
       const reply = await fetch(new URL('api/todo/sync-download', service.base), { headers: { Authorization: `Bearer ${auth.token}` } });
       const todos = (await reply.json()).data.todos;
       assert.equal(todos.find((t) => t.id === 'todo-unsent')?.name, '离线时写下的待办');
+    });
+
+    await step('the page logged no error on the way (a missing icon, a failed load)', async () => {
+      assert.deepEqual(consoleErrors, []);
     });
   } finally {
     await context.close();

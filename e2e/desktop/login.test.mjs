@@ -38,9 +38,9 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
   const signedInFrame = () => byLabel('账号菜单').waitForExist({ timeout: 15000 });
   const signOut = async () => {
     await (await byLabel('账号菜单')).click();
-    const item = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');
-    await item.waitForDisplayed({ timeout: 5000 });
-    await item.click();
+    const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');
+    await out.waitForDisplayed({ timeout: 5000 });
+    await out.click();
   };
   /** Screenshot of the X screen (the driver's own picture can lag behind an animation). */
   const shot = async (name) => {
@@ -85,7 +85,7 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         await (await browser.$('input[inputmode="numeric"]')).setValue(code);
         await (await button('登录')).click();
         await signedInFrame();
-        assert.equal(await eventually(() => browser.execute(() => window.location.pathname), (p) => p === '/app/today', 5000), '/app/today');
+        assert.equal(await browser.execute(() => window.location.pathname), '/app/today');
         await sizeIs(1280, 820);
         const auth = await browser.execute(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
         assert.equal(auth.user.email, EMAIL);
