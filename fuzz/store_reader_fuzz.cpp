@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,37 +12,12 @@
 #include "lib/store/json_text.h"
 #include "lib/store/local_store_file.h"
 #include "lib/store/store_file.h"
+#include "lib/store/test_support.h"
 
 namespace {
 
 using kavro::store::JsonValue;
-
-bool same_tree(const JsonValue& a, const JsonValue& b) {
-  if (a.GetType() != b.GetType()) return false;
-  switch (a.GetType()) {
-    case rapidjson::kNumberType: {
-      if (a.IsDouble() != b.IsDouble()) return false;
-      if (!a.IsDouble()) return a.IsUint64() == b.IsUint64() && (a.IsUint64() ? a.GetUint64() == b.GetUint64() : a.GetInt64() == b.GetInt64());
-      const double x = a.GetDouble(), y = b.GetDouble();
-      return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    case rapidjson::kStringType: return kavro::store::as_view(a) == kavro::store::as_view(b);
-    case rapidjson::kArrayType:
-      if (a.Size() != b.Size()) return false;
-      for (rapidjson::SizeType i = 0; i < a.Size(); ++i) {
-        if (!same_tree(a[i], b[i])) return false;
-      }
-      return true;
-    case rapidjson::kObjectType: {
-      if (a.MemberCount() != b.MemberCount()) return false;
-      for (auto i = a.MemberBegin(), j = b.MemberBegin(); i != a.MemberEnd(); ++i, ++j) {
-        if (kavro::store::as_view(i->name) != kavro::store::as_view(j->name) || !same_tree(i->value, j->value)) return false;
-      }
-      return true;
-    }
-    default: return true;
-  }
-}
+using kavro::store::testing::same_tree;
 
 bool all_finite(const JsonValue& v) {
   if (v.IsDouble()) return std::isfinite(v.GetDouble());

@@ -4,10 +4,8 @@
 import assert from 'node:assert/strict';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
 import { fakeHostBridge, FocusTimerPage } from './focus_page.mjs';
-import { openProfile, serveStatic, tempDir, stepRunner, writeJUnit } from './support.mjs';
+import { buildTestPage, finishSuite, openProfile, serveStatic, stepRunner } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [results] = process.argv.slice(2);
@@ -51,15 +49,7 @@ async function holds(windows, status, time, ms) {
 }
 
 async function main() {
-  const outDir = await tempDir('kavro-e2e-focus-');
-  await build({
-    root: join(here, 'focus_harness'),
-    configFile: false,
-    logLevel: 'warn',
-    plugins: [react()],
-    build: { outDir, emptyOutDir: true },
-  });
-  const { server, origin } = await serveStatic(outDir);
+  const { server, origin } = await serveStatic(await buildTestPage(join(here, 'focus_harness')));
   const { context } = await openProfile();
   try {
     await context.addInitScript(fakeHostBridge);
@@ -119,11 +109,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  cases.push({ name: 'focus windows set-up', seconds: 0, failure: error?.stack ?? String(error) });
-  console.log(`FAIL set-up\n${error?.stack ?? error}`);
-}
-await writeJUnit(report, 'e2e-browser-focus', cases);
-process.exit(cases.some((c) => c.failure) ? 1 : 0);
+await finishSuite(main, { cases, report, suite: 'e2e-browser-focus', setUp: 'focus windows' });

@@ -9,7 +9,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import {
-  codeFromConsole, freeLoopbackPort, openProfile, serviceCall, startService, stepRunner, tempDir, writeJUnit,
+  codeFromConsole, finishSuite, freeLoopbackPort, openProfile, serviceCall, startService, stepRunner, tempDir,
 } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -147,11 +147,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  cases.push({ name: 'login flow set-up', seconds: 0, failure: error?.stack ?? String(error) });
-  console.log(`FAIL login flow set-up\n${error?.stack ?? error}`);
-}
-await writeJUnit(join(results, 'e2e-browser-login.xml'), 'e2e-browser-login', cases);
-process.exit(cases.some((c) => c.failure) ? 1 : 0);
+await finishSuite(main, { cases, report: join(results, 'e2e-browser-login.xml'), suite: 'e2e-browser-login', setUp: 'login flow' });

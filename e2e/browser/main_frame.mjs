@@ -8,7 +8,7 @@ import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { MainFramePage, RAIL, AUTH_KEY } from './main_frame_page.mjs';
-import { buildApiBase, emailSignInRecord, openProfile, startService, stepRunner, tempDir, writeJUnit } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -153,13 +153,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  cases.push({ name: 'main frame set-up', seconds: 0, failure: error?.stack ?? String(error) });
-  console.log(`FAIL set-up\n${error?.stack ?? error}`);
-}
-await writeJUnit(report, 'e2e-browser-frame', cases);
-const failures = cases.filter((c) => c.failure).length;
-console.log(`${cases.length - failures} passed, ${failures} failed`);
-process.exit(failures ? 1 : 0);
+await finishSuite(main, { cases, report, suite: 'e2e-browser-frame', setUp: 'main frame' });

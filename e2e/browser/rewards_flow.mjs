@@ -6,30 +6,13 @@ import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
-import { openProfile, serveStatic, serviceCall, startService, stepRunner, tempDir, writeJUnit } from './support.mjs';
+import { buildTestPage, emailCode, finishSuite, openProfile, serveStatic, serviceCall, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [binary, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
 const cases = [];
 const step = stepRunner(cases);
-
-async function until(what, probe, timeoutMs = 15_000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-async function emailCode(base, email) {
-  await serviceCall(base, 'api/auth/send-email-code', { email, force_send: true });
-  return (await serviceCall(base, `__test/email-code?email=${encodeURIComponent(email)}`)).code;
-}
 
 /** A call to the service as a signed-in user (the room owner, or a check on the page's user). */
 async function asUser(base, token, path, body) {
@@ -51,15 +34,7 @@ async function main() {
     return;
   }
   await mkdir(shots, { recursive: true });
-  const outDir = await tempDir('kavro-e2e-rewards-');
-  await build({
-    root: join(here, 'rewards'),
-    configFile: false,
-    logLevel: 'warn',
-    publicDir: join(here, '../../web/public'),
-    plugins: [react()],
-    build: { outDir, emptyOutDir: true, assetsInlineLimit: 0 },
-  });
+  const outDir = await buildTestPage(join(here, 'rewards'), { publicDir: join(here, '../../web/public'), build: { assetsInlineLimit: 0 } });
   const { server, origin } = await serveStatic(outDir);
   const service = await startService(binary, { dataDir: await tempDir('kavro-e2e-rewards-service-'), corsOrigin: origin });
   const { context, page } = await openProfile();
@@ -101,7 +76,7 @@ async function main() {
       await page.getByRole('button', { name: '换肤' }).click();
       const dialog = page.getByRole('dialog', { name: '换一身新装' });
       await dialog.waitFor();
-      await until('the balance', async () => (await dialog.getByTestId('effort-balance').textContent()) === '700');
+      await until('the balance', async () => (await dialog.getByTestId('effort-balance').textContent()) === '700', 15_000);
       await shoot('chromium-skin-dialog-jars.png');
       await dialog.getByRole('tab', { name: '水果皮肤' }).click();
       await dialog.getByRole('option', { name: /幻彩珍珠/ }).click();
@@ -112,7 +87,7 @@ async function main() {
       await shoot('chromium-skin-redeem.png');
       await confirm.getByRole('button', { name: '确认兑换' }).click();
       await confirm.waitFor({ state: 'hidden' });
-      await until('the new balance', async () => (await dialog.getByTestId('effort-balance').textContent()) === '40');
+      await until('the new balance', async () => (await dialog.getByTestId('effort-balance').textContent()) === '40', 15_000);
       await dialog.getByRole('option', { name: /幻彩珍珠/ }).getByText('已使用').waitFor();
       await shoot('chromium-skin-redeemed.png');
       await dialog.getByRole('button', { name: /取\s?消/ }).click();
@@ -157,7 +132,7 @@ async function main() {
       const member = await until('the member to be focusing', async () => {
         const members = await rpc(service.base, owner, 'getMembers', created.id);
         return members.find((m) => m.name === 'focus' && m.focusing);
-      });
+      }, 15_000);
       assert.equal(member.displaySeconds, 1500);
       assert.equal(member.clockRate, 1);
       assert.equal((await rpc(service.base, owner, 'getGroup', created.id)).focusingCount, 1);
@@ -169,11 +144,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  cases.push({ name: 'rewards and rooms set-up', seconds: 0, failure: error?.stack ?? String(error) });
-  console.log(`FAIL set-up\n${error?.stack ?? error}`);
-}
-await writeJUnit(join(results, 'e2e-browser-rewards.xml'), 'e2e-browser-rewards', cases);
-process.exit(cases.some((c) => c.failure) ? 1 : 0);
+await finishSuite(main, { cases, report: join(results, 'e2e-browser-rewards.xml'), suite: 'e2e-browser-rewards', setUp: 'rewards and rooms' });

@@ -5,10 +5,8 @@ import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import react from '@vitejs/plugin-react';
 import { SyncPage } from './sync_page.mjs';
-import { openProfile, serveStatic, serviceCall, startService, stepRunner, tempDir, writeJUnit } from './support.mjs';
+import { buildTestPage, emailCode, finishSuite, openProfile, serveStatic, serviceCall, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [binary, results] = process.argv.slice(2);
@@ -17,15 +15,6 @@ const cases = [];
 const step = stepRunner(cases);
 
 
-async function until(what, probe, timeoutMs = 10_000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    if (await probe()) return;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
 const EMAIL = 'round-trip@kavro.test';
 const now = Date.now();
 const taskList = (id, name, t) => ({ id, name, type: 'TODO', sort_order: 0, status: 'active', created_at: t, updated_at: t });
@@ -33,9 +22,7 @@ const todo = (id, name, t, listId = 'list-1') => ({ id, name, task_list_id: list
 const byId = (rows, id) => (rows ?? []).find((r) => r.id === id);
 
 async function signIn(sync, base) {
-  await serviceCall(base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-  const { code } = await serviceCall(base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
-  return sync.signIn(EMAIL, code);
+  return sync.signIn(EMAIL, await emailCode(base, EMAIL));
 }
 
 async function main() {
@@ -43,15 +30,8 @@ async function main() {
     cases.push({ name: 'browser route', seconds: 0, skipped: `kavro_service not built (${binary})` });
     return;
   }
-  const outDir = await tempDir('kavro-e2e-harness-');
-  await build({
-    root: join(here, 'harness'),
-    configFile: false,
-    logLevel: 'warn',
-    plugins: [react()],
+  const outDir = await buildTestPage(join(here, 'harness'), {
     build: {
-      outDir,
-      emptyOutDir: true,
       rollupOptions: {
         input: { index: join(here, 'harness/index.html'), state: join(here, 'harness/state.html'), attachments: join(here, 'harness/attachments.html') },
       },
@@ -169,8 +149,7 @@ async function main() {
       await page.goto(`${origin}/state.html`);
       await page.waitForFunction(() => Boolean(window.kavroStateE2E));
       await page.evaluate((base) => window.kavroStateE2E.mount(base), service.base);
-      await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-      const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+      const code = await emailCode(service.base, EMAIL);
       await page.evaluate(([base, email, c]) => window.kavroStateE2E.signIn(base, email, c), [service.base, EMAIL, code]);
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.match(auth.token, /\S{16,}/);
@@ -204,8 +183,7 @@ async function main() {
       await page.setViewportSize({ width: 900, height: 760 });
       await page.goto(`${origin}/attachments.html`);
       await page.waitForFunction(() => Boolean(window.kavroAttachmentE2E));
-      await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-      const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+      const code = await emailCode(service.base, EMAIL);
       await page.evaluate(([base, email, c]) => window.kavroAttachmentE2E.signIn(base, email, c), [service.base, EMAIL, code]);
       const result = await page.evaluate(() => window.kavroAttachmentE2E.upload('browser-pic', true));
       assert.equal(result.error, '浏览器版暂不支持上传图片，请在桌面端或手机上添加');
@@ -236,8 +214,7 @@ async function main() {
         await profile.page.goto(`${origin}/state.html`);
         await profile.page.waitForFunction(() => Boolean(window.kavroStateE2E));
         await profile.page.evaluate((base) => window.kavroStateE2E.mount(base), service.base);
-        await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-        const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
+        const code = await emailCode(service.base, EMAIL);
         await profile.page.evaluate(([base, email, c]) => window.kavroStateE2E.signIn(base, email, c), [service.base, EMAIL, code]);
         const harness = {
           act: (name, ...args) => profile.page.evaluate(([n, a]) => window.kavroStateE2E.act(n, ...a), [name, args]),
@@ -308,11 +285,4 @@ async function main() {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  cases.push({ name: 'browser route set-up', seconds: 0, failure: error?.stack ?? String(error) });
-  console.log(`FAIL set-up\n${error?.stack ?? error}`);
-}
-await writeJUnit(report, 'e2e-browser', cases);
-process.exit(cases.some((c) => c.failure) ? 1 : 0);
+await finishSuite(main, { cases, report, suite: 'e2e-browser', setUp: 'browser route' });

@@ -5,7 +5,9 @@ import { createServer } from 'node:http';
 import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import react from '@vitejs/plugin-react';
 import { chromium } from 'playwright-core';
+import { build } from 'vite';
 
 export const CHROMIUM_FLAGS = [
   '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -138,15 +140,54 @@ export async function buildApiBase(buildDir) {
   return { base, port: local ? Number(local[1]) : null };
 }
 
+/** Has the service send `email` a sign-in code and reads it back through the test hook. */
+export async function emailCode(base, email) {
+  await serviceCall(base, 'api/auth/send-email-code', { email, force_send: true });
+  return (await serviceCall(base, `__test/email-code?email=${encodeURIComponent(email)}`)).code;
+}
+
 /**
  * Signs in by e-mail code through the service's test hook and returns the `AuthRecord` the
  * store keeps after a sign-in ({token, user}); the sign-in screen itself is another view's.
  */
 export async function emailSignInRecord(base, email) {
-  await serviceCall(base, 'api/auth/send-email-code', { email, force_send: true });
-  const { code } = await serviceCall(base, `__test/email-code?email=${encodeURIComponent(email)}`);
+  const code = await emailCode(base, email);
   const { token, user } = await serviceCall(base, 'api/auth/email-login', { email, code });
   return { token, user };
+}
+
+/**
+ * Builds the test page in `root` (a folder with its index.html) into a fresh folder and
+ * returns that folder; `build` adds to vite's build options.
+ */
+export async function buildTestPage(root, { publicDir, build: options = {} } = {}) {
+  const outDir = await tempDir('kavro-e2e-page-');
+  await build({
+    root,
+    configFile: false,
+    logLevel: 'warn',
+    ...(publicDir ? { publicDir } : {}),
+    plugins: [react()],
+    build: { outDir, emptyOutDir: true, ...options },
+  });
+  return outDir;
+}
+
+/**
+ * Runs a suite's `main`, records a failure of its set-up as a case of its own, writes the
+ * JUnit report and ends the process with the suite's outcome.
+ */
+export async function finishSuite(main, { cases, report, suite, setUp }) {
+  try {
+    await main();
+  } catch (error) {
+    cases.push({ name: `${setUp} set-up`, seconds: 0, failure: error?.stack ?? String(error) });
+    console.log(`FAIL ${setUp} set-up\n${error?.stack ?? error}`);
+  }
+  await writeJUnit(report, suite, cases);
+  const failures = cases.filter((c) => c.failure).length;
+  console.log(`${cases.length - failures} passed, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
 }
 
 /** The last e-mail code the service printed on its console for `email`, once it is there. */
@@ -157,6 +198,17 @@ export async function codeFromConsole(service, email, timeoutMs = 10_000) {
     const found = [...service.console().matchAll(pattern)].at(-1);
     if (found) return found[1];
     if (Date.now() > end) throw new Error(`the service printed no code for ${email}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+/** Polls `probe` until it gives a truthy value, which it returns; fails after `timeoutMs`. */
+export async function until(what, probe, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }

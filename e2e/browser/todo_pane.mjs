@@ -7,9 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
-import { openProfile, serveStatic, stepRunner, tempDir, writeJUnit } from './support.mjs';
+import { buildTestPage, openProfile, serveStatic, stepRunner, writeJUnit } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '../..');
@@ -30,15 +28,7 @@ const dayFrom = (page, n) =>
 const midnight = (page, key) => page.evaluate((k) => { const [y, m, d] = k.split('-').map(Number); return new Date(y, m - 1, d).getTime(); }, key);
 const monthDay = (key) => { const [, m, d] = key.split('-').map(Number); return `${m}月${d}日`; };
 
-const outDir = await tempDir('kavro-e2e-todo-pane-');
-await build({
-  root: join(here, 'todo_pane_harness'),
-  configFile: false,
-  logLevel: 'warn',
-  publicDir: join(root, 'web/public'),
-  plugins: [react()],
-  build: { outDir, emptyOutDir: true, assetsInlineLimit: 0 },
-});
+const outDir = await buildTestPage(join(here, 'todo_pane_harness'), { publicDir: join(root, 'web/public'), build: { assetsInlineLimit: 0 } });
 const { server, origin } = await serveStatic(outDir);
 const { context, page } = await openProfile();
 const errors = [];

@@ -6,38 +6,15 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
+import { harnessBundle, pageCaller } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { emailCode, startService } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 
 const EMAIL = 'desktop-attachments@kavro.test';
-
-/** The attachment harness as one script and its stylesheet. */
-async function harness() {
-  const outDir = await tempDir('kavro-e2e-attachment-harness-');
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    plugins: [react()],
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      lib: { entry: join(browserSuite, 'harness/attachments.tsx'), formats: ['iife'], name: 'kavroAttachmentHarness', fileName: () => 'attachments.js' },
-    },
-  });
-  const css = readdirSync(outDir).filter((f) => f.endsWith('.css'));
-  return {
-    script: await readFile(join(outDir, 'attachments.js'), 'utf8'),
-    style: (await Promise.all(css.map((f) => readFile(join(outDir, f), 'utf8')))).join('\n'),
-  };
-}
 
 export function attachmentTests({ browser, binary, use, invoke, eventually }) {
   const serviceBinary = join(dirname(binary), '../service/kavro_service');
@@ -46,15 +23,7 @@ export function attachmentTests({ browser, binary, use, invoke, eventually }) {
     mkdirSync(shots, { recursive: true });
     execFileSync('import', ['-window', 'root', join(shots, name)]);
   };
-  const call = async (method, ...args) => {
-    const reply = await browser.executeAsync(
-      (m, a, done) => Promise.resolve().then(() => window.kavroAttachmentE2E[m](...a)).then((v) => done({ ok: v ?? null }), (e) => done({ err: String(e?.message ?? e) })),
-      method,
-      args,
-    );
-    if ('err' in reply) throw new Error(reply.err);
-    return reply.ok;
-  };
+  const call = pageCaller(browser, 'kavroAttachmentE2E');
 
   return [
     {
@@ -65,7 +34,7 @@ export function attachmentTests({ browser, binary, use, invoke, eventually }) {
         assert.ok(dataDir && process.env.KAVRO_EXTRA_CA_FILE === join(dataDir, 'cert.pem'), 'run.sh prepares the service folder and its certificate');
         const service = await startService(serviceBinary, { dataDir, corsOrigin: 'http://127.0.0.1:9' });
         try {
-          const { script, style } = await harness();
+          const { script, style } = await harnessBundle(join(browserSuite, 'harness/attachments.tsx'), 'kavroAttachmentHarness');
           await use('main');
           await invoke('plugin:window|show');
           await browser.execute((s, css) => {
@@ -74,9 +43,7 @@ export function attachmentTests({ browser, binary, use, invoke, eventually }) {
             document.head.appendChild(el);
             (0, eval)(s);
           }, script, style);
-          await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-          const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
-          await call('signIn', service.base, EMAIL, code);
+          await call('signIn', service.base, EMAIL, await emailCode(service.base, EMAIL));
 
           const id = `e2e-${Date.now()}`;
           const result = await call('upload', id);

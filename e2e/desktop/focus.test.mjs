@@ -2,38 +2,13 @@
 // each running the timer hook. The tray panel's and the focus page's screens come later, so the
 // hook is driven through the browser suite's test view, whose bundle runs inside each window.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { mkdtemp } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
+import { harnessBundle } from './harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const TICK_MS = 250;
 const LEDGER_KEY = 'ziruvivuvu_focus_timer_ledger_v1';
-
-async function harnessBundle() {
-  const outDir = await mkdtemp(join(tmpdir(), 'kavro-e2e-focus-'));
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    plugins: [react()],
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      lib: {
-        entry: join(here, '../browser/focus_harness/focus_harness.tsx'),
-        formats: ['iife'],
-        name: 'kavroFocusHarness',
-        fileName: () => 'focus_harness.js',
-      },
-    },
-  });
-  return readFileSync(join(outDir, 'focus_harness.js'), 'utf8');
-}
 
 export function focusTests({ browser, use, sleep }) {
   const handles = {};
@@ -95,7 +70,7 @@ export function focusTests({ browser, use, sleep }) {
     {
       name: 'focus timer: the hook runs in the main window and the tray panel on one fresh record',
       fn: async () => {
-        const bundle = await harnessBundle();
+        const bundle = (await harnessBundle(join(here, '../browser/focus_harness/focus_harness.tsx'), 'kavroFocusHarness')).script;
         for (const label of ['main', 'tray-panel']) {
           await go(label);
           await browser.execute(bundle);

@@ -2,8 +2,14 @@
 // free local port, opens one session on the host, runs the tests in order
 // and writes a JUnit report.
 import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtemp, readFile } from 'node:fs/promises';
 import net from 'node:net';
+import { tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
+import { Buffer } from 'node:buffer';
+import react from '@vitejs/plugin-react';
+import { build } from 'vite';
 import { remote } from 'webdriverio';
 
 export function freePort() {
@@ -83,4 +89,54 @@ export async function runTests(suite, tests, report) {
   );
   console.log(`${results.length - failures} passed, ${failures} failed`);
   return failures;
+}
+
+/**
+ * A browser-suite harness built as one script (and its stylesheet) to run inside a host window,
+ * where it can only be injected: `name` is the global the bundle defines.
+ */
+export async function harnessBundle(entry, name) {
+  const outDir = await mkdtemp(join(tmpdir(), 'kavro-e2e-harness-'));
+  const fileName = `${basename(entry).replace(/\.[jt]sx?$/, '')}.js`;
+  await build({
+    configFile: false,
+    logLevel: 'warn',
+    plugins: [react()],
+    define: { 'process.env.NODE_ENV': '"production"' },
+    build: { outDir, emptyOutDir: true, lib: { entry, formats: ['iife'], name, fileName: () => fileName } },
+  });
+  const css = readdirSync(outDir).filter((f) => f.endsWith('.css'));
+  return {
+    script: await readFile(join(outDir, fileName), 'utf8'),
+    style: (await Promise.all(css.map((f) => readFile(join(outDir, f), 'utf8')))).join('\n'),
+  };
+}
+
+/**
+ * Calls `window[global][method](...args)` in the current window after `before()` (e.g. a
+ * switch to the right window); a rejection comes back as an Error carrying its message.
+ */
+export function pageCaller(browser, global, before = async () => {}) {
+  return async (method, ...args) => {
+    await before();
+    const reply = await browser.executeAsync(
+      (g, m, a, done) => Promise.resolve().then(() => window[g][m](...a)).then((v) => done({ ok: v ?? null }), (e) => done({ err: String(e?.message ?? e) })),
+      global,
+      method,
+      args,
+    );
+    if ('err' in reply) throw new Error(reply.err);
+    return reply.ok;
+  };
+}
+
+/** The host's store file of `userId` on disk, named as docs/store-file.md says. */
+export function readStoreFile(userId) {
+  const storeDir = join(process.env.XDG_DATA_HOME ?? '', 'com.qorvantil.virodozid.desktop');
+  const key = /^[A-Za-z0-9_-]*$/.test(userId) ? userId : `encoded~${Buffer.from(userId, 'utf8').toString('hex')}`;
+  const path = join(storeDir, `sync-data-${key}.json`);
+  if (!existsSync(path)) {
+    throw new Error(`no store file ${path}; present: ${existsSync(storeDir) ? readdirSync(storeDir).join(', ') : 'none'}`);
+  }
+  return JSON.parse(readFileSync(path, 'utf8'));
 }

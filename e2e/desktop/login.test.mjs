@@ -4,23 +4,15 @@
 // QR dialog (moved on by the test hook) uploads what the account left in its store file.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, statSync } from 'node:fs';
 import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { codeFromConsole, serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, codeFromConsole, serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 
 const EMAIL = 'desktop-new-user@kavro.test';
-
-/** The service address the host was built for. */
-function builtApiBase(binary) {
-  const cache = readFileSync(join(dirname(binary), '../CMakeCache.txt'), 'utf8');
-  const base = /^KAVRO_API_BASE:STRING=(.*)$/m.exec(cache)?.[1];
-  assert.ok(base, 'KAVRO_API_BASE not in the build cache');
-  return new URL(base);
-}
 
 export function loginTests({ browser, binary, use, invoke, eventually }) {
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
@@ -54,9 +46,10 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'login: a new user sees the login view; the main window is 980 x 680',
       fn: async () => {
-        const base = builtApiBase(binary);
+        const { base, port } = await buildApiBase(join(dirname(binary), '..'));
+        assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
         service = await startService(join(dirname(binary), '../service/kavro_service'), {
-          dataDir: await tempDir('kavro-e2e-desktop-login-'), corsOrigin: 'http://127.0.0.1:9', port: Number(base.port),
+          dataDir: await tempDir('kavro-e2e-desktop-login-'), corsOrigin: 'http://127.0.0.1:9', port,
         });
         await use('main');
         await browser.execute(() => window.location.assign('/'));

@@ -3,60 +3,25 @@
 // the host's store commands and relay, against a fresh kavro_service. A change made by an action
 // must reach the service, or stay in the store file on disk while the service is down.
 import assert from 'node:assert/strict';
-import { Buffer } from 'node:buffer';
-import { existsSync, readFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { build } from 'vite';
-import react from '@vitejs/plugin-react';
+import { harnessBundle, pageCaller, readStoreFile } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { emailCode, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 
 const EMAIL = 'desktop-state@kavro.test';
 const CORS_ORIGIN = 'http://127.0.0.1:9';
 
-async function stateHarnessScript() {
-  const outDir = await tempDir('kavro-e2e-state-harness-');
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    plugins: [react()],
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      lib: { entry: join(browserSuite, 'harness/state_harness.tsx'), formats: ['iife'], name: 'kavroStateHarness', fileName: () => 'state.js' },
-    },
-  });
-  return readFile(join(outDir, 'state.js'), 'utf8');
-}
-
 export function stateTests({ browser, binary, use, eventually }) {
   const serviceBinary = join(dirname(binary), '../service/kavro_service');
-  const storeDir = join(process.env.XDG_DATA_HOME ?? '', 'com.qorvantil.virodozid.desktop');
   let service = null;
   let dataDir = '';
   let userId = '';
   process.once('exit', () => service?.proc.kill('SIGKILL'));
 
-  const storeFile = () => {
-    const key = /^[A-Za-z0-9_-]*$/.test(userId) ? userId : `encoded~${Buffer.from(userId, 'utf8').toString('hex')}`;
-    const path = join(storeDir, `sync-data-${key}.json`);
-    assert.ok(existsSync(path), `no store file ${path}`);
-    return JSON.parse(readFileSync(path, 'utf8'));
-  };
-  const call = async (method, ...args) => {
-    await use('main');
-    const reply = await browser.executeAsync(
-      (m, a, done) => Promise.resolve().then(() => window.kavroStateE2E[m](...a)).then((v) => done({ ok: v ?? null }), (e) => done({ err: String(e?.message ?? e) })),
-      method,
-      args,
-    );
-    if ('err' in reply) throw new Error(reply.err);
-    return reply.ok;
-  };
+  const storeFile = () => readStoreFile(userId);
+  const call = pageCaller(browser, 'kavroStateE2E', () => use('main'));
   const addTodo = async (name) => {
     await use('main');
     await browser.$('#todo-name').setValue(name);
@@ -74,13 +39,11 @@ export function stateTests({ browser, binary, use, eventually }) {
       fn: async () => {
         dataDir = await tempDir('kavro-e2e-state-service-');
         service = await startService(serviceBinary, { dataDir, corsOrigin: CORS_ORIGIN });
-        const script = await stateHarnessScript();
+        const { script } = await harnessBundle(join(browserSuite, 'harness/state_harness.tsx'), 'kavroStateHarness');
         await use('main');
         await browser.execute(script);
         await call('mount', service.base);
-        await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-        const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
-        userId = await call('signIn', service.base, EMAIL, code);
+        userId = await call('signIn', service.base, EMAIL, await emailCode(service.base, EMAIL));
         assert.ok(userId);
         await addTodo('桌面端状态仓库添加');
         assert.equal(await eventually(message, (m) => m === '待办已保存', 10_000), '待办已保存');

@@ -2,65 +2,31 @@
 // host's main window on the host's own store commands and relay, against a fresh kavro_service.
 // The store file on disk must hold the outbox until the service has accepted it.
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
-import { Buffer } from 'node:buffer';
-import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
-import { build } from 'vite';
 import { pathToFileURL } from 'node:url';
+import { harnessBundle, pageCaller, readStoreFile } from './harness.mjs';
 
 // Paths from the repository root (the desktop suite runs there), so this file works from
 // e2e/desktop/ as well as from here.
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { emailCode, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 
 const EMAIL = 'desktop-round-trip@kavro.test';
 const CORS_ORIGIN = 'http://127.0.0.1:9';
 
 const todo = (id, name, t) => ({ id, name, task_list_id: 'desk-list', status: 'active', is_completed: false, created_at: t, updated_at: t });
 
-/** The harness of the browser suite as one script to run inside a host window. */
-async function harnessScript() {
-  const outDir = await tempDir('kavro-e2e-desktop-harness-');
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    build: {
-      outDir,
-      emptyOutDir: true,
-      lib: { entry: join(browserSuite, 'harness/harness.ts'), formats: ['iife'], name: 'kavroE2EHarness', fileName: () => 'harness.js' },
-    },
-  });
-  return readFile(join(outDir, 'harness.js'), 'utf8');
-}
-
 export function syncTests({ browser, binary, use }) {
   const serviceBinary = join(dirname(binary), '../service/kavro_service');
-  const storeDir = join(process.env.XDG_DATA_HOME ?? '', 'com.qorvantil.virodozid.desktop');
   const t0 = Date.now();
   let service = null;
   let dataDir = '';
   let token = '';
   let userId = '';
 
-  /** The signed-in account's store record, read from disk (file naming as in docs/store-file.md). */
-  const storeFile = () => {
-    const key = /^[A-Za-z0-9_-]*$/.test(userId) ? userId : `encoded~${Buffer.from(userId, 'utf8').toString('hex')}`;
-    const path = join(storeDir, `sync-data-${key}.json`);
-    assert.ok(existsSync(path), `no store file ${path}; present: ${existsSync(storeDir) ? readdirSync(storeDir).join(', ') : 'none'}`);
-    return JSON.parse(readFileSync(path, 'utf8'));
-  };
-
-  const call = async (method, ...args) => {
-    await use('main');
-    const reply = await browser.executeAsync(
-      (m, a, done) => Promise.resolve().then(() => window.kavroE2E[m](...a)).then((v) => done({ ok: v ?? null }), (e) => done({ err: String(e?.message ?? e) })),
-      method,
-      args,
-    );
-    if ('err' in reply) throw new Error(reply.err);
-    return reply.ok;
-  };
+  /** The signed-in account's store record, read from disk. */
+  const storeFile = () => readStoreFile(userId);
+  const call = pageCaller(browser, 'kavroE2E', () => use('main'));
 
   const restart = async () => {
     service = await startService(serviceBinary, { dataDir, corsOrigin: CORS_ORIGIN });
@@ -73,13 +39,11 @@ export function syncTests({ browser, binary, use }) {
       fn: async () => {
         dataDir = await tempDir('kavro-e2e-service-');
         await restart();
-        const script = await harnessScript();
+        const { script } = await harnessBundle(join(browserSuite, 'harness/harness.ts'), 'kavroE2EHarness');
         await use('main');
         await browser.execute(script);
         assert.equal(await browser.execute(() => typeof window.kavroE2E), 'object');
-        await serviceCall(service.base, 'api/auth/send-email-code', { email: EMAIL, force_send: true });
-        const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(EMAIL)}`);
-        userId = await call('signIn', service.base, EMAIL, code);
+        userId = await call('signIn', service.base, EMAIL, await emailCode(service.base, EMAIL));
         assert.ok(userId);
         token = await browser.execute(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')).token);
       },

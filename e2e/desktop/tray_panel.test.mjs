@@ -4,38 +4,14 @@
 // the real tray bridge around a stand-in store whose contents the harness lists.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import react from '@vitejs/plugin-react';
-import { build } from 'vite';
+import { harnessBundle } from './harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const shots = dirname(process.env.KAVRO_E2E_REPORT ?? join(tmpdir(), 'x'));
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
-
-async function harnessBundle() {
-  const outDir = await mkdtemp(join(tmpdir(), 'kavro-e2e-tray-'));
-  await build({
-    configFile: false,
-    logLevel: 'warn',
-    plugins: [react()],
-    define: { 'process.env.NODE_ENV': '"production"' },
-    build: {
-      outDir,
-      emptyOutDir: true,
-      lib: {
-        entry: join(here, 'tray_harness/tray_main_harness.tsx'),
-        formats: ['iife'],
-        name: 'kavroTrayHarness',
-        fileName: () => 'tray_main_harness.js',
-      },
-    },
-  });
-  return readFileSync(join(outDir, 'tray_main_harness.js'), 'utf8');
-}
 
 export function trayPanelTests({ browser, use, invoke, eventually, sleep }) {
   let icon = null;
@@ -71,7 +47,7 @@ export function trayPanelTests({ browser, use, invoke, eventually, sleep }) {
       name: 'tray panel: the status item sits in a real tray and a click on it opens the panel',
       fn: async () => {
         await use('main');
-        await browser.execute(await harnessBundle());
+        await browser.execute((await harnessBundle(join(here, 'tray_harness/tray_main_harness.tsx'), 'kavroTrayHarness')).script);
         const id = await eventually(() => {
           try {
             return xdotool('search', '--name', '^番茄钟$').split('\n')[0];

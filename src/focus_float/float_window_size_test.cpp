@@ -3,13 +3,12 @@
 // case runs its own Xvfb and session bus.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 
 #include "focus_float/shell_float_host.h"
 #include "shell/gtk/gtk_window.h"
 #include "shell/gtk/test_display.h"
+#include "shell/gtk/test_window_host.h"
 
 // X11 headers last: their macros (None, Bool) clash with GoogleTest.
 #include <gdk/gdkx.h>
@@ -17,28 +16,8 @@
 namespace kavro::focus_float {
 namespace {
 
-bool pump_until(const std::function<bool()>& done, double seconds = 10) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    g_usleep(5000);
-  }
-  return true;
-}
-
-class NoHost final : public shell::gtk::WindowHost {
- public:
-  shell::CloseDecision window_event(shell::gtk::GtkShellWindow&, shell::WindowEventKind) override {
-    return shell::CloseDecision::Allow;
-  }
-  void window_destroyed(shell::gtk::GtkShellWindow&) override {}
-  void invoke(shell::gtk::GtkShellWindow&, std::string_view, std::string,
-              std::function<void(CommandReply)> resolve) override {
-    resolve(CommandReply::null());
-  }
-};
+using test_display::pump_until;
+using shell::gtk::NoHost;
 
 // A window manager runs once some client owns the WM_S0 selection.
 bool window_manager_running() {

@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,21 +30,10 @@ namespace kavro::tray {
 namespace {
 
 using test_display::die_with_parent;
+using test_display::pump_until;
 using test_display::start_session_bus;
 using test_display::start_xvfb;
 using test_display::stop_child;
-
-// Runs the main loop until `done` holds or `seconds` pass.
-bool pump_until(const std::function<bool()>& done, double seconds = 10) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    g_usleep(5000);
-  }
-  return true;
-}
 
 MonitorInfo physical(GdkMonitor* m) {
   GdkRectangle g{}, w{};

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { storeKit, USER } from './app_store_kit';
+import { formData as form, rowById as find, startedKit, storeKit, USER } from './app_store_kit';
 import { DISPLAY_MODES_KEY, loadDisplayPreferences } from './display_modes';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 import { dateKey } from './time';
@@ -37,20 +37,7 @@ function seed(): SyncData {
   };
 }
 
-const form = (fields: Record<string, string | string[]>) => {
-  const f = new FormData();
-  for (const [k, v] of Object.entries(fields)) for (const value of Array.isArray(v) ? v : [v]) f.append(k, value);
-  return f;
-};
-
-async function ready(options: Parameters<typeof storeKit>[0] = {}) {
-  const kit = storeKit({ snapshot: seed(), ...options });
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
-
-const find = (data: SyncData, key: string, id: string) => rowsOf(data, key as never).find((row) => row.id === id);
+const ready = (options: Parameters<typeof storeKit>[0] = {}) => startedKit({ snapshot: seed(), ...options });
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });

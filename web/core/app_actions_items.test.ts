@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { todoDateTimestamp } from '../todos/todo_days';
-import { storeKit } from './app_store_kit';
+import { formData as form, rowById as find, startedKit, storeKit } from './app_store_kit';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 
 const T0 = new Date(2026, 11, 17, 10, 0).getTime();
@@ -23,20 +23,7 @@ function seed(): SyncData {
   };
 }
 
-const form = (fields: Record<string, string>) => {
-  const f = new FormData();
-  for (const [k, v] of Object.entries(fields)) f.append(k, v);
-  return f;
-};
-
-async function ready() {
-  const kit = storeKit({ snapshot: seed() });
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
-
-const find = (data: SyncData, key: string, id: string) => rowsOf(data, key as never).find((row) => row.id === id);
+const ready = () => startedKit({ snapshot: seed() });
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });

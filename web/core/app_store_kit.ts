@@ -7,7 +7,7 @@ import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
 import { createServiceFake } from './service_fake';
 import type { ConfirmAsk } from './sign_in';
-import type { SyncData } from './sync_data';
+import { rowsOf, type SyncData, type SyncRow } from './sync_data';
 import { UndoSlot } from './undo';
 
 export const USER = 'u1';
@@ -43,3 +43,21 @@ export function storeKit(options: KitOptions = {}) {
   const stored = () => host.read(USER).data as SyncData | null;
   return { host, service, storage, events, bridge, net, store, undo, actions, outbox, stored };
 }
+
+/** A kit whose store has started and finished loading the store file. */
+export async function startedKit(options: KitOptions = {}) {
+  const kit = storeKit(options);
+  kit.store.start();
+  await kit.store.settled();
+  return kit;
+}
+
+/** A form's data as an action gets it; a list gives a field several values. */
+export function formData(fields: Record<string, string | readonly string[]>) {
+  const f = new FormData();
+  for (const [k, v] of Object.entries(fields)) for (const value of typeof v === 'string' ? [v] : v) f.append(k, value);
+  return f;
+}
+
+/** The row `id` of the collection `key`. */
+export const rowById = (data: SyncData, key: string, id: string): SyncRow | undefined => rowsOf(data, key as never).find((row) => row.id === id);

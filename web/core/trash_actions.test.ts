@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { storeKit } from './app_store_kit';
+import { startedKit } from './app_store_kit';
 import { lifecyclePatchSize, patchLifecycleData } from './lifecycle';
 import { createEmptySyncData, rowsOf, type CollectionKey, type SyncData, type SyncRow } from './sync_data';
 
@@ -9,12 +9,7 @@ const DELETED_AT = T0 - 5 * HOUR;
 const r = (id: string, fields: Record<string, unknown> = {}): SyncRow => ({ id, status: 'active', created_at: T0 - 100 * HOUR, updated_at: T0 - 50 * HOUR, ...fields });
 const gone = (id: string, fields: Record<string, unknown> = {}) => r(id, { status: 'deleted', updated_at: DELETED_AT, ...fields });
 
-async function ready(snapshot: SyncData) {
-  const kit = storeKit({ snapshot });
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
+const ready = (snapshot: SyncData) => startedKit({ snapshot });
 
 type Kit = Awaited<ReturnType<typeof ready>>;
 const statuses = (kit: Kit, key: CollectionKey) => Object.fromEntries(rowsOf(kit.store.state.data, key).map((row) => [row.id, row.status]));

@@ -5,6 +5,7 @@ import { X } from 'lucide-react';
 import { SliderTabSwitch } from '../shell';
 import { FOCUS_MOOD_OPTIONS } from '../core/model_status';
 import { buildManualFocusSession, formatSessionSummary, linkableFocusSessions, toLocalInput, type FocusSession } from './focus_sessions';
+import { FocusSessionList, FocusTimeFields } from './FocusSessionParts';
 import { FORM_TAB_STOPS, PopupLayer } from './PopupLayer';
 import styles from './RecordPopups.module.css';
 
@@ -60,24 +61,14 @@ export function FocusSessionPicker(props: FocusSessionPickerProps) {
       {list.length === 0 ? (
         <p className={styles.empty}>{days === 1 ? '当天暂无未关联的专注记录' : '近7天暂无未关联的专注记录'}</p>
       ) : (
-        <ul className={styles.sessionList}>
-          {list.map((session) => (
-            <li key={session.id}>
-              <button
-                type="button"
-                className={styles.sessionButton}
-                onClick={() => {
-                  onSelect(session);
-                  onClose();
-                }}
-              >
-                <strong>{String(session.focus_item_name ?? '') || props.entityName}</strong>
-                <span>{formatSessionSummary(session)}</span>
-                {String(session.reflection ?? '').trim() ? <em>{String(session.reflection).trim()}</em> : null}
-              </button>
-            </li>
-          ))}
-        </ul>
+        <FocusSessionList
+          sessions={list}
+          fallbackName={props.entityName}
+          onPick={(session) => {
+            onSelect(session);
+            onClose();
+          }}
+        />
       )}
       <footer className={styles.footer}>
         <button ref={cancel} type="button" className="soft-button" onClick={onClose}>
@@ -139,14 +130,13 @@ export function ManualFocusForm({ entityType, entityId, entityName, anchorMs, el
         <h3 className={styles.title}>补录专注</h3>
       </header>
       <div className={styles.form}>
-        <label className={styles.field}>
-          <span>开始时间</span>
-          <input ref={first} type="datetime-local" value={start} onChange={(e) => { setStart(e.target.value); setError(''); }} />
-        </label>
-        <label className={styles.field}>
-          <span>结束时间</span>
-          <input type="datetime-local" value={end} onChange={(e) => { setEnd(e.target.value); setError(''); }} />
-        </label>
+        <FocusTimeFields
+          first={first}
+          start={start}
+          end={end}
+          onStart={(value) => { setStart(value); setError(''); }}
+          onEnd={(value) => { setEnd(value); setError(''); }}
+        />
         <fieldset className={styles.field}>
           <legend>状态</legend>
           <div className={styles.choices}>

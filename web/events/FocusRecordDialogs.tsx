@@ -1,6 +1,7 @@
 // The focus session edit form and the list of an entity's focus sessions.
 import { useMemo, useRef, useState } from 'react';
-import { applyFocusEdit, focusEditDraft, formatSessionSummary, type FocusEditDraft, type FocusSession } from './focus_sessions';
+import { applyFocusEdit, focusEditDraft, type FocusEditDraft, type FocusSession } from './focus_sessions';
+import { FocusSessionList, FocusTimeFields } from './FocusSessionParts';
 import { FORM_TAB_STOPS, PopupLayer } from './PopupLayer';
 import { timestamp } from '../core/time';
 import styles from './RecordPopups.module.css';
@@ -48,14 +49,13 @@ export function FocusRecordEditDialog({ session, elevated = true, onDismiss, onC
         <h3 className={styles.title}>编辑专注记录</h3>
       </header>
       <div className={styles.form}>
-        <label className={styles.field}>
-          <span>开始时间</span>
-          <input ref={first} type="datetime-local" value={draft.start} onChange={(e) => set({ start: e.target.value }, true)} />
-        </label>
-        <label className={styles.field}>
-          <span>结束时间</span>
-          <input type="datetime-local" value={draft.end} onChange={(e) => set({ end: e.target.value }, true)} />
-        </label>
+        <FocusTimeFields
+          first={first}
+          start={draft.start}
+          end={draft.end}
+          onStart={(start) => set({ start }, true)}
+          onEnd={(end) => set({ end }, true)}
+        />
         <fieldset className={styles.field}>
           <legend>心情</legend>
           <div className={styles.choices}>
@@ -119,17 +119,7 @@ export function FocusRecordListDialog({ title, sessions, elevated = false, onOpe
       {sorted.length === 0 ? (
         <p className={styles.empty}>{EMPTY_FOCUS_LIST}</p>
       ) : (
-        <ul className={styles.sessionList}>
-          {sorted.map((session) => (
-            <li key={session.id}>
-              <button type="button" className={styles.sessionButton} onClick={() => onOpen(session)}>
-                <strong>{String(session.focus_item_name ?? '') || title}</strong>
-                <span>{formatSessionSummary(session)}</span>
-                {String(session.reflection ?? '').trim() ? <em>{String(session.reflection).trim()}</em> : null}
-              </button>
-            </li>
-          ))}
-        </ul>
+        <FocusSessionList sessions={sorted} fallbackName={title} onPick={onOpen} />
       )}
       <footer className={styles.footer}>
         <button ref={close} type="button" className="soft-button" onClick={onClose}>

@@ -1,23 +1,13 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { installAntdJsdomStubs } from '../shell/antd_jsdom';
 import { ColorPresetPopup } from './ColorPresetPopup';
 import { DynamicPropertyEditor } from './DynamicPropertyEditor';
 import { DynamicPropertyField } from './DynamicPropertyField';
 import { PropertyTypePicker } from './PropertyTypePicker';
 
-beforeAll(() => {
-  // antd reads these browser interfaces that jsdom lacks.
-  window.matchMedia ??= ((query: string) => ({
-    matches: false, media: query, onchange: null, addListener: () => {}, removeListener: () => {},
-    addEventListener: () => {}, removeEventListener: () => {}, dispatchEvent: () => false,
-  })) as typeof window.matchMedia;
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-});
+beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);
 
 function formValues(form: HTMLFormElement) {

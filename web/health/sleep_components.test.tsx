@@ -1,6 +1,7 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { installAntdJsdomStubs } from '../shell/antd_jsdom';
 import { NapDialog } from './NapDialog';
 import { SleepGoalModal } from './SleepGoalModal';
 import { SleepRecordDialog } from './SleepRecordDialog';
@@ -9,18 +10,7 @@ import { SleepCard } from './SleepTimeline';
 import { SLEEP_GOAL_HINT, sleepGoalFormDefaults, sleepGoalFormError } from './sleep_goal_form';
 import type { SleepGoal, SleepNap } from './sleep_model';
 
-beforeAll(() => {
-  // antd reads these browser interfaces that jsdom lacks.
-  window.matchMedia ??= ((query: string) => ({
-    matches: false, media: query, onchange: null, addListener: () => {}, removeListener: () => {},
-    addEventListener: () => {}, removeEventListener: () => {}, dispatchEvent: () => false,
-  })) as typeof window.matchMedia;
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-});
+beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);
 
 const NOW = new Date(2025, 8, 3, 15, 10).getTime();

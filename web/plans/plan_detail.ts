@@ -7,7 +7,7 @@ import { dayNumber, localMidnight, ymdKey, type Ymd } from './calendar_days';
 import { eventGoalPeriodError, type GoalFrequency } from './event_goal';
 import {
   allowsDecimalCompletion, generateExecutionMethodDesc, isLinkedPlan, planDateType, planDayNumber, planRecordType,
-  planRepeatType, type GoalLike, type PlanLike, type RecordLike,
+  planRepeatType, type GoalLike, type Plan, type PlanLike, type RecordLike,
 } from './plan_model';
 import {
   activeDateBounds, buildMonthList, calculateActualCompleted, calculateDailyExecutionData, calculateDateRangeInfo,
@@ -172,15 +172,12 @@ export function validatePlanDraft(draft: PlanDraft, context: PlanEditorContext):
   return null;
 }
 
-export interface PlanBindingFields {
-  linked_entity_type: string | null;
-  linked_entity_id: string | null;
-  linked_entity_name: string | null;
-  linked_property_id: string | null;
-  linked_property_name: string | null;
-  linked_stats_mode: string;
-  linked_stats_start_at: number | null;
-}
+/** The plan row's link to an event or todo. */
+export type PlanBindingFields = Pick<
+  Plan,
+  | 'linked_entity_type' | 'linked_entity_id' | 'linked_entity_name' | 'linked_property_id' | 'linked_property_name'
+  | 'linked_stats_mode' | 'linked_stats_start_at'
+>;
 
 /** The link fields a saved plan gets; the binding start moves only when the binding changed. */
 export function planBindingFields(

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { storeKit } from '../core/app_store_kit';
+import { startedKit } from '../core/app_store_kit';
 import { DEFAULT_EFFORT_ACCOUNT } from '../core/effort_account';
 import { createEmptySyncData, rowsOf, type SyncRow } from '../core/sync_data';
 import { fruitRewardsSync, mainActionsOptions } from './main_store';
@@ -10,12 +10,8 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-async function ready() {
-  const kit = storeKit({ snapshot: { ...createEmptySyncData(), effort_account: { ...DEFAULT_EFFORT_ACCOUNT } }, actionsOptions: mainActionsOptions, fruit: fruitRewardsSync });
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
+const ready = () =>
+  startedKit({ snapshot: { ...createEmptySyncData(), effort_account: { ...DEFAULT_EFFORT_ACCOUNT } }, actionsOptions: mainActionsOptions, fruit: fruitRewardsSync });
 
 describe('the main window store', () => {
   it('a completed focus session also records its effort, uploaded with it; a manual one does not', async () => {

@@ -22,6 +22,7 @@ import {
   todoDetailPillText, todoReminderLabels, type ScheduleTab,
 } from './todo_detail';
 import { TodoSchedulePopover } from './TodoSchedulePopover';
+import { useDismiss } from './use_dismiss';
 import { TodoExecutionCalendarView } from './TodoExecutionCalendarView';
 import styles from './TodoDetailPane.module.css';
 
@@ -56,30 +57,6 @@ export interface TodoDetailPaneProps {
 }
 
 type Popup = 'schedule' | 'flag' | 'group' | 'more' | null;
-
-/** Closes the open pop-up on a mouse press outside it and on Escape (consumed). */
-function useDismiss(open: boolean, area: React.RefObject<HTMLElement | null>, close: () => void) {
-  const closeRef = useRef(close);
-  closeRef.current = close;
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (event: MouseEvent) => {
-      if (area.current && event.target instanceof Node && !area.current.contains(event.target)) closeRef.current();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      closeRef.current();
-    };
-    document.addEventListener('mousedown', onPress);
-    window.addEventListener('keydown', onKey, true);
-    return () => {
-      document.removeEventListener('mousedown', onPress);
-      window.removeEventListener('keydown', onKey, true);
-    };
-  }, [open, area]);
-}
 
 function Menu({ label, children }: { label: string; children: ReactNode }) {
   return (

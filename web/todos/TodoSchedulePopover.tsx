@@ -18,6 +18,7 @@ import {
   scheduleSummaryRows, setHolidayShift, setRepeatEndCount, setRepeatEndDate, setRepeatEndMode, setRepeatInterval, setRepeatUnit,
   shiftEditorMonth, toggleReminder, withoutRepeat, type RangeField, type ScheduleTab,
 } from './todo_detail';
+import { useDismiss } from './use_dismiss';
 import styles from './TodoSchedulePopover.module.css';
 
 export interface TodoSchedulePopoverProps {
@@ -56,8 +57,6 @@ export function TodoSchedulePopover({ todo, activeTab, onTabChange, onUpdateTodo
   const [editing, setEditing] = useState<RangeField>('start');
   const [month, setMonth] = useState(() => editorMonthOf(todo, now()));
   const box = useRef<HTMLDivElement>(null);
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
   const startDay = todoStartDay(draft);
 
   // A new todo gives a new private copy.
@@ -72,23 +71,7 @@ export function TodoSchedulePopover({ todo, activeTab, onTabChange, onUpdateTodo
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [activeTab, startDay]);
 
-  useEffect(() => {
-    const onPress = (event: MouseEvent) => {
-      if (box.current && event.target instanceof Node && !box.current.contains(event.target)) closeRef.current();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      closeRef.current();
-    };
-    document.addEventListener('mousedown', onPress);
-    window.addEventListener('keydown', onKey, true);
-    return () => {
-      document.removeEventListener('mousedown', onPress);
-      window.removeEventListener('keydown', onKey, true);
-    };
-  }, []);
+  useDismiss(true, box, onClose);
 
   const finish = () => {
     if (scheduleNeedsTimeCheck(draft) && todoTimeValidation(draft)) {

@@ -1,8 +1,10 @@
-// Test helpers of the store module: a temporary data folder and a file
-// system that fails (or throws) at one chosen step. Tests only.
+// Test helpers of the store module: a temporary data folder, a file system
+// that fails (or throws) at one chosen step, and a strict comparison of two
+// parsed trees. Tests only.
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,8 +12,38 @@
 #include <string>
 
 #include "lib/store/file_system.h"
+#include "lib/store/json_text.h"
 
 namespace kavro::store::testing {
+
+// Same types, same numbers (bit for bit), same strings, same members in the
+// same order (repeated keys included).
+inline bool same_tree(const JsonValue& a, const JsonValue& b) {
+  if (a.GetType() != b.GetType()) return false;
+  switch (a.GetType()) {
+    case rapidjson::kNumberType: {
+      if (a.IsDouble() != b.IsDouble() || a.IsInt64() != b.IsInt64() || a.IsUint64() != b.IsUint64()) return false;
+      if (!a.IsDouble()) return a.IsUint64() ? a.GetUint64() == b.GetUint64() : a.GetInt64() == b.GetInt64();
+      const double x = a.GetDouble(), y = b.GetDouble();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case rapidjson::kStringType: return as_view(a) == as_view(b);
+    case rapidjson::kArrayType:
+      if (a.Size() != b.Size()) return false;
+      for (rapidjson::SizeType i = 0; i < a.Size(); ++i) {
+        if (!same_tree(a[i], b[i])) return false;
+      }
+      return true;
+    case rapidjson::kObjectType: {
+      if (a.MemberCount() != b.MemberCount()) return false;
+      for (auto i = a.MemberBegin(), j = b.MemberBegin(); i != a.MemberEnd(); ++i, ++j) {
+        if (as_view(i->name) != as_view(j->name) || !same_tree(i->value, j->value)) return false;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}
 
 class TempDir {
  public:

@@ -4,7 +4,6 @@
 // GTK or GDK critical.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/gtk_window.h"
 #include "shell/gtk/test_display.h"
+#include "shell/gtk/test_window_host.h"
 
 // X11 headers last: their macros clash with GoogleTest.
 #include <X11/extensions/XTest.h>
@@ -26,25 +26,8 @@ constexpr const char* kPage =
     "<input id='field' value='文字' style='position:fixed;left:0;top:0;width:300px;height:60px'>"
     "<p style='position:fixed;left:0;top:150px;width:300px;height:60px;margin:0'>纯文本</p>";
 
-bool pump_until(const std::function<bool()>& done, double seconds = 20) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    g_usleep(5000);
-  }
-  return true;
-}
-
-class NoHost final : public WindowHost {
- public:
-  CloseDecision window_event(GtkShellWindow&, WindowEventKind) override { return CloseDecision::Allow; }
-  void window_destroyed(GtkShellWindow&) override {}
-  void invoke(GtkShellWindow&, std::string_view, std::string, std::function<void(CommandReply)> resolve) override {
-    resolve(CommandReply::null());
-  }
-};
+// The waits here allow longer than the default: each one waits on a WebKit web process.
+bool pump_until(const std::function<bool()>& done, double seconds = 20) { return test_display::pump_until(done, seconds); }
 
 void serve_page(WebKitURISchemeRequest* request, gpointer) {
   GInputStream* stream = g_memory_input_stream_new_from_data(kPage, -1, nullptr);

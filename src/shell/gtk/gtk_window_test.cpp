@@ -8,6 +8,7 @@
 
 #include "context/app_icon.h"
 #include "shell/gtk/gtk_window.h"
+#include "shell/gtk/test_window_host.h"
 #include "shell/window_definition.h"
 
 // X11 headers last: their macros clash with GoogleTest.
@@ -15,15 +16,6 @@
 
 namespace kavro::shell::gtk {
 namespace {
-
-class NoHost final : public WindowHost {
- public:
-  CloseDecision window_event(GtkShellWindow&, WindowEventKind) override { return CloseDecision::Allow; }
-  void window_destroyed(GtkShellWindow&) override {}
-  void invoke(GtkShellWindow&, std::string_view, std::string, std::function<void(CommandReply)> resolve) override {
-    resolve(CommandReply::null());
-  }
-};
 
 TEST(GtkShellWindow, FileDropsReachThePageOnlyWhereTheShellDoesNotTakeThem) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,19 @@ inline bool start_session_bus(GPid& pid) {
   std::string address = spawn({"dbus-daemon", "--session", "--nofork", "--print-address"}, pid, true);
   if (address.empty()) return false;
   setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  return true;
+}
+
+// Runs the default main context until `done` holds or `seconds` pass; false
+// on the time running out.
+inline bool pump_until(const std::function<bool()>& done, double seconds = 10) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    g_usleep(5000);
+  }
   return true;
 }
 
