@@ -47,7 +47,10 @@ export class MainFramePage {
     return this.page.evaluate(() => ({
       path: location.pathname,
       active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
-      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
+      // An empty page by its title; the pages built so far by their own marks.
+      page:
+        document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
+        (document.querySelector('[data-page="focus"]') ? '专注' : document.querySelector('[data-testid="tasks-page"]') ? '事项' : null),
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   }

@@ -24,7 +24,10 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     browser.execute(() => ({
       path: location.pathname,
       active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
-      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
+      // An empty page by its title; the pages built so far by their own marks.
+      page:
+        document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
+        (document.querySelector('[data-page="focus"]') ? '专注' : document.querySelector('[data-testid="tasks-page"]') ? '事项' : null),
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   const railIds = () => browser.execute(() => [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')));
