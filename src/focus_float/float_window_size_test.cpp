@@ -118,6 +118,18 @@ TEST_P(FloatWindowOnScreen, TakesTheSizeItIsSet) {
   ASSERT_TRUE(pump_until([&] { return gtk_widget_get_mapped(widget); })) << "the window was never mapped";
   ASSERT_EQ(settled_size(widget, {340, 156}), (shell::Size{340, 156}));
 
+  if (GetParam()) {
+    // As on a desktop, the window manager has taken the window in (framed it) before it is resized.
+    Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const ::Window xid = GDK_WINDOW_XID(gtk_widget_get_window(widget));
+    ASSERT_TRUE(pump_until([&] {
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      const bool ok = XQueryTree(d, xid, &root, &parent, &children, &count);
+      if (children) XFree(children);
+      return ok && parent != root;
+    })) << "openbox never framed the window";
+  }
   const shell::Size steps[] = {{46, 108}, {340, 156}, {46, 108}, {420, 200}, {300, 120}};
   for (shell::Size want : steps) {
     window->set_size(want);
