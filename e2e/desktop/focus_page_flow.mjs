@@ -6,9 +6,9 @@
 // Usage (inside the desktop run): node e2e/desktop/focus_page_flow.mjs RESULTS_DIR
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { build } from 'vite';
 import { startSession } from './harness.mjs';
@@ -78,7 +78,11 @@ async function step(name, fn) {
   }
 }
 
-const service = await startService(join(process.cwd(), 'build/service/kavro_service'), { dataDir: await tempDir('kavro-e2e-focus-svc-'), corsOrigin: 'http://127.0.0.1:9' });
+// The page syncs on its own to the address the host was built for: the service listens there.
+const builtBase = new URL(/^KAVRO_API_BASE:STRING=(.*)$/m.exec(readFileSync(join(dirname(binary), '../CMakeCache.txt'), 'utf8'))[1]);
+const service = await startService(join(dirname(binary), '../service/kavro_service'), {
+  dataDir: await tempDir('kavro-e2e-focus-svc-'), corsOrigin: 'http://127.0.0.1:9', port: Number(builtBase.port),
+});
 let session = await startSession(binary);
 try {
   let { browser } = session;
