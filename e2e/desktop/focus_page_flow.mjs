@@ -164,9 +164,20 @@ try {
     // The focus minute ends and the rest begins; the user ends the run there.
     await h.until('the rest after the focus minute', async () => (await h.button('跳过休息').isExisting()) || null, 80_000);
     await (await h.button('停止')).click();
-    await h.until('the completion dialog', () => browser.execute(() => document.body.innerText.includes('专注完成')), 10_000);
+    // A first focus is offered a fruit box: the dialog's footer is then "先存着" / "现在开启" instead of "完成".
+    const finish = await h.until('the completion dialog', async () => {
+      for (const name of ['完成', '先存着']) {
+        const b = await browser.$(`//div[contains(@class, "ant-modal")]//button[normalize-space(.)="${name}"]`);
+        if ((await b.isExisting()) && (await b.isDisplayed())) return b;
+      }
+      return null;
+    }, 10_000);
+    await browser.executeAsync((done) => {
+      const modal = document.querySelector('.ant-modal-wrap') ?? document.body;
+      Promise.all(modal.getAnimations({ subtree: true }).map((a) => a.finished.catch(() => undefined))).then(() => done(true));
+    });
     shot('focus-complete-dialog');
-    await (await h.button('完成')).click();
+    await finish.click();
     await h.until('the page back at the start panel', async () => (await h.button('开始专注').isExisting()) || null);
     await h.until('the record in the list', () => browser.execute((n) => document.querySelector('[aria-label="专注记录"]')?.innerText.includes(n), EVENT.name));
   });
