@@ -13,6 +13,11 @@ export const RAIL = [
   ['records', '记录', '/app/records'],
 ];
 
+// Rail entries whose page is built: they show it, not the placeholder that names the page.
+const BUILT_PAGES = new Set(['tasks', 'focus']);
+/** The placeholder's title a rail entry shows, null when its page is built. */
+export const placeholderTitle = (id, label) => (BUILT_PAGES.has(id) ? null : label);
+
 export class MainFramePage {
   constructor(page, origin) {
     this.page = page;
