@@ -137,6 +137,8 @@ try {
     await (await h.button('打开专注小窗')).click();
     await h.use('focus-float');
     await h.until('the card', async () => (await h.button('结束专注').isExisting()) || null);
+    // Two frames drawn: the picture shows the card, not the window's bare background.
+    await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
     shot('focus-float-card');
     const monitor = (await h.invoke('plugin:window|current_monitor')).ok;
     const size = (await h.invoke('plugin:window|outer_size')).ok;
