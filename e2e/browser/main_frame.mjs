@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { MainFramePage, RAIL, AUTH_KEY } from './main_frame_page.mjs';
+import { MainFramePage, RAIL, AUTH_KEY, placeholderTitle } from './main_frame_page.mjs';
 import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
@@ -59,14 +59,14 @@ async function main() {
     await step('every rail entry by mouse', async () => {
       for (const [id, label, path] of [...RAIL].reverse()) {
         await app.railButton(label).click();
-        await expectShown({ path, active: id, page: label, empty: false });
+        await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
       }
     });
 
     await step('every rail entry by Ctrl+1 to Ctrl+8; Ctrl+9 and Ctrl+Shift+1 do nothing', async () => {
       for (const [index, [id, label, path]] of RAIL.entries()) {
         await page.keyboard.press(`Control+${index + 1}`);
-        await expectShown({ path, active: id, page: label, empty: false });
+        await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
       }
       await page.keyboard.press('Control+9');
       await page.keyboard.press('Control+Shift+1');

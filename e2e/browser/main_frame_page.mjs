@@ -13,6 +13,11 @@ export const RAIL = [
   ['records', '记录', '/app/records'],
 ];
 
+// Rail entries whose page is built: they show it, not the placeholder that names the page.
+const BUILT_PAGES = new Set(['tasks', 'focus']);
+/** The placeholder's title a rail entry shows, null when its page is built. */
+export const placeholderTitle = (id, label) => (BUILT_PAGES.has(id) ? null : label);
+
 export class MainFramePage {
   constructor(page, origin) {
     this.page = page;
@@ -47,10 +52,7 @@ export class MainFramePage {
     return this.page.evaluate(() => ({
       path: location.pathname,
       active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
-      // An empty page by its title; the pages built so far by their own marks.
-      page:
-        document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
-        (document.querySelector('[data-page="focus"]') ? '专注' : document.querySelector('[data-testid="tasks-page"]') ? '事项' : null),
+      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   }

@@ -285,4 +285,11 @@ try {
   await browser.deleteSession().catch(() => {});
   driver.kill('SIGTERM');
 }
+
+// Flows that restart the program run after, each in its own process and sessions;
+// they write their own report beside this one.
+for (const flow of ['focus_page_flow.mjs']) {
+  const run = spawnSync(process.execPath, [join(here, flow), dirname(report)], { stdio: 'inherit' });
+  if (run.status !== 0) failures += 1;
+}
 process.exit(failures ? 1 : 0);

@@ -6,9 +6,9 @@
 // Usage (inside the desktop run): node e2e/desktop/focus_page_flow.mjs RESULTS_DIR
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { build } from 'vite';
 import { startSession } from './harness.mjs';
@@ -78,7 +78,11 @@ async function step(name, fn) {
   }
 }
 
-const service = await startService(join(process.cwd(), 'build/service/kavro_service'), { dataDir: await tempDir('kavro-e2e-focus-svc-'), corsOrigin: 'http://127.0.0.1:9' });
+// The page syncs on its own to the address the host was built for: the service listens there.
+const builtBase = new URL(/^KAVRO_API_BASE:STRING=(.*)$/m.exec(readFileSync(join(dirname(binary), '../CMakeCache.txt'), 'utf8'))[1]);
+const service = await startService(join(dirname(binary), '../service/kavro_service'), {
+  dataDir: await tempDir('kavro-e2e-focus-svc-'), corsOrigin: 'http://127.0.0.1:9', port: Number(builtBase.port),
+});
 let session = await startSession(binary);
 try {
   let { browser } = session;
@@ -133,6 +137,8 @@ try {
     await (await h.button('打开专注小窗')).click();
     await h.use('focus-float');
     await h.until('the card', async () => (await h.button('结束专注').isExisting()) || null);
+    // Two frames drawn: the picture shows the card, not the window's bare background.
+    await browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
     shot('focus-float-card');
     const monitor = (await h.invoke('plugin:window|current_monitor')).ok;
     const size = (await h.invoke('plugin:window|outer_size')).ok;
@@ -160,9 +166,20 @@ try {
     // The focus minute ends and the rest begins; the user ends the run there.
     await h.until('the rest after the focus minute', async () => (await h.button('跳过休息').isExisting()) || null, 80_000);
     await (await h.button('停止')).click();
-    await h.until('the completion dialog', () => browser.execute(() => document.body.innerText.includes('专注完成')), 10_000);
+    // A first focus is offered a fruit box: the dialog's footer is then "先存着" / "现在开启" instead of "完成".
+    const finish = await h.until('the completion dialog', async () => {
+      for (const name of ['完成', '先存着']) {
+        const b = await browser.$(`//div[contains(@class, "ant-modal")]//button[normalize-space(.)="${name}"]`);
+        if ((await b.isExisting()) && (await b.isDisplayed())) return b;
+      }
+      return null;
+    }, 10_000);
+    await browser.executeAsync((done) => {
+      const modal = document.querySelector('.ant-modal-wrap') ?? document.body;
+      Promise.all(modal.getAnimations({ subtree: true }).map((a) => a.finished.catch(() => undefined))).then(() => done(true));
+    });
     shot('focus-complete-dialog');
-    await (await h.button('完成')).click();
+    await finish.click();
     await h.until('the page back at the start panel', async () => (await h.button('开始专注').isExisting()) || null);
     await h.until('the record in the list', () => browser.execute((n) => document.querySelector('[aria-label="专注记录"]')?.innerText.includes(n), EVENT.name));
   });

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
 const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { RAIL, AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+const { RAIL, AUTH_KEY, placeholderTitle } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
 export function frameTests({ browser, binary, use, invoke, eventually }) {
   const buildDir = join(dirname(binary), '..');
@@ -24,10 +24,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     browser.execute(() => ({
       path: location.pathname,
       active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
-      // An empty page by its title; the pages built so far by their own marks.
-      page:
-        document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
-        (document.querySelector('[data-page="focus"]') ? '专注' : document.querySelector('[data-testid="tasks-page"]') ? '事项' : null),
+      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   const railIds = () => browser.execute(() => [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')));
@@ -68,11 +65,11 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
 
         for (const [id, label, path] of [...RAIL].reverse()) {
           await browser.$(`button[data-nav-id="${id}"]`).click();
-          await expectShown({ path, active: id, page: label, empty: false });
+          await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
         }
         for (const [index, [id, label, path]] of RAIL.entries()) {
           await browser.keys(['Control', String(index + 1)]);
-          await expectShown({ path, active: id, page: label, empty: false });
+          await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
         }
         await browser.keys(['Control', '9']);
         await browser.keys(['Control', 'Shift', '1']);

@@ -22,6 +22,38 @@ namespace {
 
 constexpr std::string_view kOrigin = kLocalOrigin;
 
+// WebKit gives its contents as the view's natural size, and the contents follow
+// the viewport; GTK sizes a window that cannot be resized by that natural size,
+// so such a window would grow but never shrink. A view with a size request
+// takes the request as its natural size too, so the window follows set_size.
+struct SizedView {
+  WebKitWebView parent;
+};
+struct SizedViewClass {
+  WebKitWebViewClass parent_class;
+};
+G_DEFINE_TYPE(SizedView, sized_view, WEBKIT_TYPE_WEB_VIEW)
+
+void sized_view_preferred_width(GtkWidget* widget, gint* minimum, gint* natural) {
+  GTK_WIDGET_CLASS(sized_view_parent_class)->get_preferred_width(widget, minimum, natural);
+  int requested = -1;
+  gtk_widget_get_size_request(widget, &requested, nullptr);
+  if (requested > 0) *natural = *minimum;  // GTK then lifts both to the request
+}
+
+void sized_view_preferred_height(GtkWidget* widget, gint* minimum, gint* natural) {
+  GTK_WIDGET_CLASS(sized_view_parent_class)->get_preferred_height(widget, minimum, natural);
+  int requested = -1;
+  gtk_widget_get_size_request(widget, nullptr, &requested);
+  if (requested > 0) *natural = *minimum;
+}
+
+void sized_view_class_init(SizedViewClass* klass) {
+  GTK_WIDGET_CLASS(klass)->get_preferred_width = sized_view_preferred_width;
+  GTK_WIDGET_CLASS(klass)->get_preferred_height = sized_view_preferred_height;
+}
+void sized_view_init(SizedView*) {}
+
 std::string random_secret() {
   unsigned char bytes[16];
   std::size_t got = 0;
@@ -226,7 +258,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   g_signal_connect(content_, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), this);
   if (const char* ready_file = g_getenv("KAVRO_BENCH_READY_FILE")) add_bench_ready_probe(content_, label_, ready_file);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
+  view_ = WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), "web-context", context, "user-content-manager", content_,
                                        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   g_object_ref_sink(view_);  // ours until the destructor, whatever GTK does with the window
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
@@ -324,7 +356,20 @@ void GtkShellWindow::center() {
 
 void GtkShellWindow::set_size(Size s) {
   if (destroyed_) return;
-  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(view_), s.width, s.height);
+  if (!resizable_) {
+    // GTK holds a window that cannot be resized at its default size and a window
+    // manager holds it at its fixed-size hints: both move to the new size, the
+    // hints before the request so that the window manager grants it.
+    gtk_widget_set_size_request(GTK_WIDGET(view_), s.width, s.height);
+    gtk_window_set_default_size(window_, s.width, s.height);
+    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_))) {
+      GdkGeometry hints{};
+      hints.min_width = hints.max_width = s.width;
+      hints.min_height = hints.max_height = s.height;
+      gdk_window_set_geometry_hints(gdk, &hints, GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+      gdk_window_resize(gdk, s.width, s.height);
+    }
+  }
   gtk_window_resize(window_, s.width, s.height);
 }
 
