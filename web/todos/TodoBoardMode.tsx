@@ -1,8 +1,9 @@
 // The board: one column per group with draft cards; no drag and drop.
-import { useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
 import { activeSubTodos } from './todo_execution';
 import { TodoActionIcon } from '../shell';
+import { DraftTodoInput } from './TodoListMode';
 import { BoardTodoCard } from './TodoRows';
 import { UNGROUPED_ID, boardColumns, isHistoryRow } from './todo_views';
 import type { Todo } from './todo_model';
@@ -10,36 +11,9 @@ import type { TodoViewShared } from './todo_view_types';
 import styles from './TodoViews.module.css';
 
 export function BoardDraftCard({ focusKey, onCommit, onCancel }: { focusKey: number; onCommit(name: string): void; onCancel(): void }) {
-  const [name, setName] = useState('');
-  const done = useRef(false);
-  const finish = (commit: boolean) => {
-    if (done.current) return;
-    done.current = true;
-    const trimmed = name.trim();
-    if (commit && trimmed) onCommit(trimmed);
-    else onCancel();
-  };
   return (
     <div className={styles.draftCard}>
-      <input
-        key={focusKey}
-        autoFocus
-        className={styles.draftInput}
-        placeholder="无标题"
-        aria-label="新待办名称"
-        value={name}
-        onChange={(e) => setName(e.target.value)}
-        onBlur={() => finish(true)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter') {
-            e.preventDefault();
-            finish(true);
-          } else if (e.key === 'Escape') {
-            e.preventDefault();
-            finish(false);
-          }
-        }}
-      />
+      <DraftTodoInput focusKey={focusKey} onCommit={onCommit} onCancel={onCancel} />
     </div>
   );
 }

@@ -156,7 +156,11 @@ export function QuickTodoEntry({ list, actions, now, renderScheduleEditor = quic
 }
 
 /** A focused input in a group: Enter or leaving commits once, Escape cancels. */
-export function InlineDraftTodoRow({ onCommit, onCancel }: { onCommit(name: string): void; onCancel(): void }) {
+/**
+ * The name field of a new todo drafted in place: Enter or leaving it adds, Escape drops; once.
+ * A new `focusKey` mounts the field again (focused) and keeps what was typed.
+ */
+export function DraftTodoInput({ focusKey, onCommit, onCancel }: { focusKey?: number; onCommit(name: string): void; onCancel(): void }) {
   const [name, setName] = useState('');
   const done = useRef(false);
   const finish = (commit: boolean) => {
@@ -167,25 +171,32 @@ export function InlineDraftTodoRow({ onCommit, onCancel }: { onCommit(name: stri
     else onCancel();
   };
   return (
+    <input
+      key={focusKey}
+      autoFocus
+      className={styles.draftInput}
+      placeholder="无标题"
+      aria-label="新待办名称"
+      value={name}
+      onChange={(e) => setName(e.target.value)}
+      onBlur={() => finish(true)}
+      onKeyDown={(e) => {
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          finish(true);
+        } else if (e.key === 'Escape') {
+          e.preventDefault();
+          finish(false);
+        }
+      }}
+    />
+  );
+}
+
+export function InlineDraftTodoRow({ onCommit, onCancel }: { onCommit(name: string): void; onCancel(): void }) {
+  return (
     <div className={styles.draftRow}>
-      <input
-        autoFocus
-        className={styles.draftInput}
-        placeholder="无标题"
-        aria-label="新待办名称"
-        value={name}
-        onChange={(e) => setName(e.target.value)}
-        onBlur={() => finish(true)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter') {
-            e.preventDefault();
-            finish(true);
-          } else if (e.key === 'Escape') {
-            e.preventDefault();
-            finish(false);
-          }
-        }}
-      />
+      <DraftTodoInput onCommit={onCommit} onCancel={onCancel} />
     </div>
   );
 }
