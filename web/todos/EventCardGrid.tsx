@@ -5,6 +5,7 @@ import { EventIcon } from '../shell';
 import { LONG_PRESS_MS, MOVE_CANCEL_PX, eventAccentColor, eventCardTags, relativeTimeLabel, sameOrder, weekStrip } from './tasks_page_rules';
 import type { EventCardItem } from './tasks_page_model';
 import styles from './TasksPage.module.css';
+import { listenToDrag } from './window_drag_listeners';
 
 export interface EventCardGridProps {
   items: EventCardItem[];
@@ -152,16 +153,7 @@ export function EventCardGrid({ items, selectedEventId, onEventAction, onSelectE
     const up = () => stop(true);
     const cancel = () => stop(false);
     const key = (e: KeyboardEvent) => e.key === 'Escape' && stop(false);
-    window.addEventListener('pointermove', move);
-    window.addEventListener('pointerup', up);
-    window.addEventListener('pointercancel', cancel);
-    window.addEventListener('keydown', key);
-    return () => {
-      window.removeEventListener('pointermove', move);
-      window.removeEventListener('pointerup', up);
-      window.removeEventListener('pointercancel', cancel);
-      window.removeEventListener('keydown', key);
-    };
+    return listenToDrag({ move, up, cancel, key });
   }, [idsKey, onReorderEvents]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const byId = new Map(items.map((i) => [String(i.event.id), i]));

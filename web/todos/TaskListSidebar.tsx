@@ -9,6 +9,7 @@ import {
   DRAG_THRESHOLD_PX, moveIdNextTo, sameOrder, sidebarOrder, taskListDeleteText, type SidebarEntry,
 } from './tasks_page_rules';
 import styles from './TasksPage.module.css';
+import { listenToDrag } from './window_drag_listeners';
 
 type ListRow = Record<string, unknown> & { id: string; name?: string };
 
@@ -135,16 +136,7 @@ export function TaskListSidebar({ normalLists, todoLists, goalLists, onSelect, o
     const key = (e: KeyboardEvent) => {
       if (e.key === 'Escape' && track.current) end(false);
     };
-    window.addEventListener('pointermove', move);
-    window.addEventListener('pointerup', up);
-    window.addEventListener('pointercancel', cancel);
-    window.addEventListener('keydown', key);
-    return () => {
-      window.removeEventListener('pointermove', move);
-      window.removeEventListener('pointerup', up);
-      window.removeEventListener('pointercancel', cancel);
-      window.removeEventListener('keydown', key);
-    };
+    return listenToDrag({ move, up, cancel, key });
   }, [idsKey, onReorder]); // eslint-disable-line react-hooks/exhaustive-deps
 
   return (
