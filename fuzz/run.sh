@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and libFuzzer (address sanitizer on) and
 # fuzzes each for a while, starting from its saved cases. Run by hand:
 #   fuzz/run.sh [seconds per target, default 60] [target ...]
-# Targets: arg_reader store_reader storage_commands. A crash is written to
+# Targets: arg_reader store_reader storage_commands parsed_record. A crash is written to
 # build-fuzz/crashes/<target>/; once fixed, copy it into fuzz/cases/<target>/
 # so the normal test run replays it.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(arg_reader store_reader storage_commands)
+((${#targets[@]})) || targets=(arg_reader store_reader storage_commands parsed_record)
 out=${KAVRO_FUZZ_BUILD_DIR:-build-fuzz}
 
 # Debian's clang 16 and its libFuzzer, installed here rather than by setup.sh

@@ -251,13 +251,16 @@ bool is_zero_exponent_mark(std::string_view text, size_t at) {
   return (text[at] | 0x20) == 'e' && text[at - 1] == '0' && is_zero_with_long_exponent(text, at);
 }
 
-// Any such zero in `text`. Runs only when the tree holds a zero double, but
-// then over the whole text, so it looks at 16 bytes a step for "0e"/"0E".
-bool has_zero_with_long_exponent(std::string_view text) {
+}  // namespace
+
+namespace {
+
+// The marks at positions [from, to) of `text`, 16 bytes a step for "0e"/"0E".
+bool has_zero_with_long_exponent_in(std::string_view text, size_t from, size_t to) {
   using Bytes16 = char __attribute__((vector_size(16)));
   const char* p = text.data();
-  size_t at = 1;
-  for (; at + 16 <= text.size(); at += 16) {
+  size_t at = std::max<size_t>(from, 1);
+  for (; at + 16 <= to; at += 16) {
     Bytes16 mark, before;
     std::memcpy(&mark, p + at, 16);
     std::memcpy(&before, p + at - 1, 16);
@@ -269,18 +272,53 @@ bool has_zero_with_long_exponent(std::string_view text) {
       if (is_zero_exponent_mark(text, i)) return true;
     }
   }
-  for (; at < text.size(); ++at) {
+  for (; at < to; ++at) {
     if (is_zero_exponent_mark(text, at)) return true;
   }
   return false;
 }
 
+constexpr size_t kScanPerThread = size_t{1} << 20;
+constexpr size_t kMaxScanThreads = 8;
+
 }  // namespace
 
-std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
+// Runs only when a zero double was met, but then over the whole text: large
+// texts are searched in ranges on several threads.
+bool has_zero_with_long_exponent(std::string_view text) {
+  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  const size_t threads = std::min({text.size() / kScanPerThread, kMaxScanThreads, cores});
+  if (threads < 2) return has_zero_with_long_exponent_in(text, 0, text.size());
+  auto range = [&](size_t t) {
+    return has_zero_with_long_exponent_in(text, text.size() * t / threads, text.size() * (t + 1) / threads);
+  };
+  std::atomic<bool> found{false};
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+      helpers.emplace_back([&, t] {
+        if (range(t)) found = true;
+      });
+    }
+    if (range(0)) found = true;
+  }
+  return found;
+}
+
+namespace {
+
+// simdjson's parse of `text` in a kept arena; null when the text must go
+// the strict way before any value is looked at.
+std::shared_ptr<Arena> parse_in_arena(std::string_view text, simdjson::dom::element& root) {
   if (text.starts_with("\xEF\xBB\xBF") || text.size() > simdjson::SIMDJSON_MAXSIZE_BYTES) return nullptr;
   if (has_escaped_surrogate(text)) return nullptr;
   std::shared_ptr<Arena> arena(take_arena().release(), give_back);
+  // Exactly as deep as parse_json goes: 128 nested containers pass, 129 do not.
+  if (arena->parser.max_depth() != kMaxJsonDepth || arena->parser.capacity() < text.size()) {
+    if (arena->parser.allocate(std::max(text.size(), arena->parser.capacity()), kMaxJsonDepth) != simdjson::SUCCESS) {
+      return nullptr;
+    }
+  }
   const size_t need = text.size() + simdjson::SIMDJSON_PADDING;
   if (arena->input_capacity < need) {
     arena->input.reset(new char[need]);
@@ -288,8 +326,23 @@ std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
   }
   std::memcpy(arena->input.get(), text.data(), text.size());
   std::memset(arena->input.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-  simdjson::dom::element root;
   if (arena->parser.parse(arena->input.get(), text.size(), false).get(root) != simdjson::SUCCESS) return nullptr;
+  return arena;
+}
+
+}  // namespace
+
+std::optional<FastParse> try_fast_parse_dom(std::string_view text) {
+  simdjson::dom::element root;
+  std::shared_ptr<Arena> arena = parse_in_arena(text, root);
+  if (!arena) return std::nullopt;
+  return FastParse{root, std::move(arena)};
+}
+
+std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
+  simdjson::dom::element root;
+  std::shared_ptr<Arena> arena = parse_in_arena(text, root);
+  if (!arena) return nullptr;
   Allocator& allocator = arena->pool.start();
   arena->doc = std::make_unique<JsonDocument>(&allocator);
   std::vector<Deferred> deferred;

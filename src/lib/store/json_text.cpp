@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <atomic>
@@ -508,29 +509,173 @@ void put_string(Sink& sink, std::string_view text) {
   sink.advance(write_string(sink.room(string_room(text)), text));
 }
 
-void put_number(Sink& sink, const JsonValue& v) {
+void put_double(Sink& sink, double d) {
   char* p = sink.room(40);
-  std::to_chars_result r;
-  if (v.IsUint64()) {
-    r = std::to_chars(p, p + 40, v.GetUint64());
-  } else if (v.IsInt64()) {
-    r = std::to_chars(p, p + 40, v.GetInt64());
-  } else {
-    // Shortest text that reads back to the same double; 2.0 stays a float.
-    r = std::to_chars(p, p + 40, v.GetDouble());
-    if (std::string_view(p, static_cast<size_t>(r.ptr - p)).find_first_of(".eEn") == std::string_view::npos) {
-      *r.ptr++ = '.';
-      *r.ptr++ = '0';
-    }
+  // Shortest text that reads back to the same double; 2.0 stays a float.
+  std::to_chars_result r = std::to_chars(p, p + 40, d);
+  if (std::string_view(p, static_cast<size_t>(r.ptr - p)).find_first_of(".eEn") == std::string_view::npos) {
+    *r.ptr++ = '.';
+    *r.ptr++ = '0';
   }
   sink.advance(r.ptr);
 }
 
+template <class Integer>
+void put_integer(Sink& sink, Integer n) {
+  char* p = sink.room(24);
+  sink.advance(std::to_chars(p, p + 24, n).ptr);
+}
+
+enum class Kind { Null, False, True, Number, String, Array, Object };
+
+// How TreeWriter reads a rapidjson tree.
+class RapidTree {
+ public:
+  using Ref = const JsonValue&;
+  // What a thread keeps of a value to write it later.
+  using Held = const JsonValue*;
+  static Held hold(Ref v) { return &v; }
+  static Ref get(Held v) { return *v; }
+
+  static Kind kind(Ref v) {
+    switch (v.GetType()) {
+      case rapidjson::kNullType: return Kind::Null;
+      case rapidjson::kFalseType: return Kind::False;
+      case rapidjson::kTrueType: return Kind::True;
+      case rapidjson::kNumberType: return Kind::Number;
+      case rapidjson::kStringType: return Kind::String;
+      case rapidjson::kArrayType: return Kind::Array;
+      case rapidjson::kObjectType: return Kind::Object;
+    }
+    return Kind::Null;
+  }
+  static bool is_open_container(Ref v) { return (v.IsArray() && !v.Empty()) || (v.IsObject() && !v.ObjectEmpty()); }
+  static std::string_view string(Ref v) { return as_view(v); }
+  static std::optional<size_t> array_size(Ref v) { return v.Size(); }
+  static void number(Sink& sink, Ref v) {
+    if (v.IsUint64()) {
+      put_integer(sink, v.GetUint64());
+    } else if (v.IsInt64()) {
+      put_integer(sink, v.GetInt64());
+    } else {
+      put_double(sink, v.GetDouble());
+    }
+  }
+  template <class Each>
+  static void elements(Ref v, Each&& each) {
+    for (const auto& e : v.GetArray()) each(e);
+  }
+
+  class Members {
+   public:
+    Members(RapidTree&, Ref v) : members_(&*v.MemberBegin()), count_(v.MemberCount()) {}
+    size_t size() const { return count_; }
+    std::string_view name(size_t i) const { return as_view(members_[i].name); }
+    Ref value(size_t i) const { return members_[i].value; }
+
+   private:
+    const JsonValue::Member* members_;
+    size_t count_;
+  };
+};
+
+
+// How TreeWriter reads simdjson's parse. Notes the zero doubles it meets.
+class DomTree {
+ public:
+  using Ref = simdjson::dom::element;
+  using Held = simdjson::dom::element;
+  static Held hold(Ref v) { return v; }
+  static Ref get(Held v) { return v; }
+
+  explicit DomTree(ZeroDoubles* zeros) : zeros_(zeros) {}
+
+  static Kind kind(Ref v) {
+    using simdjson::dom::element_type;
+    switch (v.type()) {
+      case element_type::NULL_VALUE: return Kind::Null;
+      case element_type::BOOL: return v.get_bool().value_unsafe() ? Kind::True : Kind::False;
+      case element_type::INT64:
+      case element_type::UINT64:
+      case element_type::DOUBLE: return Kind::Number;
+      case element_type::STRING: return Kind::String;
+      case element_type::ARRAY: return Kind::Array;
+      case element_type::OBJECT: return Kind::Object;
+    }
+    return Kind::Null;
+  }
+  // simdjson's counts stop at 0xFFFFFF but are exact at zero.
+  static bool is_open_container(Ref v) {
+    if (v.is_array()) return v.get_array().value_unsafe().size() != 0;
+    return v.is_object() && v.get_object().value_unsafe().size() != 0;
+  }
+  static std::string_view string(Ref v) { return v.get_string().value_unsafe(); }
+  static std::optional<size_t> array_size(Ref v) {
+    const size_t n = v.get_array().value_unsafe().size();
+    if (n >= 0xFFFFFF) return std::nullopt;  // where simdjson stops counting
+    return n;
+  }
+  void number(Sink& sink, Ref v) {
+    using simdjson::dom::element_type;
+    switch (v.type()) {
+      case element_type::INT64: put_integer(sink, v.get_int64().value_unsafe()); return;
+      case element_type::UINT64: put_integer(sink, v.get_uint64().value_unsafe()); return;
+      default: break;
+    }
+    const double d = v.get_double().value_unsafe();
+    if (d == 0) {
+      zeros_->any.store(true, std::memory_order_relaxed);
+      if (std::signbit(d)) zeros_->negative.store(true, std::memory_order_relaxed);
+    }
+    put_double(sink, d);
+  }
+  template <class Each>
+  static void elements(Ref v, Each&& each) {
+    const simdjson::dom::array array = v.get_array().value_unsafe();
+    for (simdjson::dom::element e : array) each(e);
+  }
+
+  struct Member {
+    std::string_view name;
+    simdjson::dom::element value;
+  };
+
+  // An object's members, gathered on a stack shared by every level so that
+  // they can be taken in any order; they leave it with this.
+  class Members {
+   public:
+    Members(DomTree& tree, Ref v) : stack_(tree.members_), base_(stack_.size()) {
+      const simdjson::dom::object object = v.get_object().value_unsafe();
+      for (simdjson::dom::key_value_pair m : object) stack_.push_back({m.key, m.value});
+      count_ = stack_.size() - base_;
+    }
+    ~Members() { stack_.resize(base_); }
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+    size_t size() const { return count_; }
+    std::string_view name(size_t i) const { return stack_[base_ + i].name; }
+    Ref value(size_t i) const { return stack_[base_ + i].value; }
+
+   private:
+    std::vector<Member>& stack_;
+    size_t base_;
+    size_t count_ = 0;
+  };
+
+ private:
+  ZeroDoubles* zeros_;
+  std::vector<Member> members_;
+};
+
+
+template <class Tree>
 class TreeWriter {
  public:
-  explicit TreeWriter(Sink& sink) : sink_(sink) {}
+  using Ref = typename Tree::Ref;
 
-  void top(const JsonValue& v, bool pretty, int level) {
+  TreeWriter(Sink& sink, Tree tree) : sink_(sink), tree_(std::move(tree)) {}
+
+  void top(Ref v, bool pretty, int level) {
     pretty_ = pretty;
     value(v, level);
   }
@@ -548,60 +693,72 @@ class TreeWriter {
   };
   static constexpr int kPartDepth = 2;
 
-  size_t count_items(const JsonValue& v, int depth = 0) {
-    if (depth == kPartDepth || !is_open_container(v)) return 1;
+  size_t count_items(Ref v, int depth = 0) {
+    if (depth == kPartDepth || !Tree::is_open_container(v)) return 1;
     size_t n = 0;
-    if (v.IsArray()) {
-      for (const auto& e : v.GetArray()) n += count_items(e, depth + 1);
+    if (Tree::kind(v) == Kind::Array) {
+      // Just above the items each element is one.
+      if (depth + 1 == kPartDepth) {
+        if (auto size = Tree::array_size(v)) return *size;
+      }
+      Tree::elements(v, [&](Ref e) { n += count_items(e, depth + 1); });
       return n;
     }
-    const auto* members = &*v.MemberBegin();
-    const std::vector<uint32_t> emit = shape_of(members, v.MemberCount()).emit;
-    for (uint32_t i : emit) n += count_items(members[i].value, depth + 1);
+    const typename Tree::Members members(tree_, v);
+    for (uint32_t i : shape_of(members).emit) n += count_items(members.value(i), depth + 1);
     return n;
   }
 
-  void write_part(const JsonValue& v, bool pretty, int level, Part& part, int depth = 0) {
+  void write_part(Ref v, bool pretty, int level, Part& part, int depth = 0) {
     pretty_ = pretty;
-    if (depth == kPartDepth || !is_open_container(v)) {
+    if (depth == kPartDepth || !Tree::is_open_container(v)) {
       if (part.owns_item() && !(part.stop && part.stop->load(std::memory_order_relaxed))) value(v, level);
       ++part.next;
       return;
     }
-    const bool is_array = v.IsArray();
+    if (depth > 0) {
+      // Passed over when it holds none of the part's items nor is closed by one.
+      const size_t items = count_items(v, depth);
+      if (part.next + items < part.from || part.next >= part.to) {
+        part.next += items;
+        return;
+      }
+    }
+    const bool is_array = Tree::kind(v) == Kind::Array;
     if (part.owns_text()) sink_.put(is_array ? '[' : '{');
     bool first = true;
     if (is_array) {
-      for (const auto& e : v.GetArray()) {
+      Tree::elements(v, [&](Ref e) {
         if (part.owns_text()) separator(first, level + 1);
         first = false;
         write_part(e, pretty, level + 1, part, depth + 1);
-      }
+      });
     } else {
-      const auto* members = &*v.MemberBegin();
-      const std::vector<uint32_t> emit = shape_of(members, v.MemberCount()).emit;
+      const typename Tree::Members members(tree_, v);
+      // A copy: the shape's slot may be taken by another key sequence below.
+      const std::vector<uint32_t> emit = shape_of(members).emit;
       for (uint32_t i : emit) {
         if (part.owns_text()) {
           separator(first, level + 1);
-          put_key(as_view(members[i].name));
+          put_key(members.name(i));
         }
         first = false;
-        write_part(members[i].value, pretty, level + 1, part, depth + 1);
+        write_part(members.value(i), pretty, level + 1, part, depth + 1);
       }
     }
     if (part.owns_text()) close(is_array ? ']' : '}', level);
   }
 
  private:
-  void value(const JsonValue& v, int level) {
-    switch (v.GetType()) {
-      case rapidjson::kNullType: sink_.put("null"); break;
-      case rapidjson::kFalseType: sink_.put("false"); break;
-      case rapidjson::kTrueType: sink_.put("true"); break;
-      case rapidjson::kNumberType: put_number(sink_, v); break;
-      case rapidjson::kStringType: put_string(sink_, as_view(v)); break;
-      case rapidjson::kArrayType: array(v, level); break;
-      case rapidjson::kObjectType: object(v, level); break;
+  void value(Ref v, int level) {
+    switch (Tree::kind(v)) {
+      case Kind::Null: sink_.put("null"); break;
+      case Kind::False: sink_.put("false"); break;
+      case Kind::True: sink_.put("true"); break;
+      case Kind::Number: tree_.number(sink_, v); break;
+      case Kind::String: put_string(sink_, Tree::string(v)); break;
+      case Kind::Array: array(v, level); break;
+      case Kind::Object: object(v, level); break;
     }
   }
 
@@ -636,48 +793,44 @@ class TreeWriter {
     if (pretty_) *p++ = ' ';
     sink_.advance(p);
   }
-  static bool is_open_container(const JsonValue& v) {
-    return (v.IsArray() && !v.Empty()) || (v.IsObject() && !v.ObjectEmpty());
-  }
   void close(char bracket, int level) {
     if (pretty_) separator(true, level);
     sink_.put(bracket);
   }
 
-  void array(const JsonValue& v, int level) {
-    if (v.Empty()) {
+  void array(Ref v, int level) {
+    if (!Tree::is_open_container(v)) {
       sink_.put("[]");
       return;
     }
     sink_.put('[');
     bool first = true;
-    for (const auto& e : v.GetArray()) {
+    Tree::elements(v, [&](Ref e) {
       separator(first, level + 1);
       first = false;
       value(e, level + 1);
-    }
+    });
     close(']', level);
   }
 
-  void object(const JsonValue& v, int level) {
-    if (v.ObjectEmpty()) {
+  void object(Ref v, int level) {
+    if (!Tree::is_open_container(v)) {
       sink_.put("{}");
       return;
     }
-    const auto* members = &*v.MemberBegin();
-    const size_t count = v.MemberCount();
+    const typename Tree::Members members(tree_, v);
     // The members to write in order, on a scratch stack shared by all levels
     // (the shape entry may be replaced while the values are written).
-    const Shape& shape = shape_of(members, count);
+    const Shape& shape = shape_of(members);
     const size_t base = order_.size();
     order_.insert(order_.end(), shape.emit.begin(), shape.emit.end());
     const size_t end = order_.size();
     sink_.put('{');
     for (size_t k = base; k < end; ++k) {
-      const auto& member = members[order_[k]];
+      const uint32_t i = order_[k];
       separator(k == base, level + 1);
-      put_key(as_view(member.name));
-      value(member.value, level + 1);
+      put_key(members.name(i));
+      value(members.value(i), level + 1);
     }
     order_.resize(base);
     close('}', level);
@@ -692,17 +845,18 @@ class TreeWriter {
 
   // Records of one collection repeat the same keys in the same order, so
   // the order found for a key sequence is kept and reused.
-  const Shape& shape_of(const JsonValue::Member* members, size_t count) {
-    const std::string_view first = as_view(members[0].name), last = as_view(members[count - 1].name);
+  const Shape& shape_of(const typename Tree::Members& members) {
+    const size_t count = members.size();
+    const std::string_view first = members.name(0), last = members.name(count - 1);
     const size_t slot = (count * 31 + first.size() * 7 + last.size() + (first.empty() ? 0u : static_cast<unsigned char>(first[0]))) % kShapeSlots;
     Shape& shape = shapes_[slot];
     if (shape.names.size() == count) {
       bool same = true;
-      for (size_t i = 0; i < count && same; ++i) same = shape.names[i] == as_view(members[i].name);
+      for (size_t i = 0; i < count && same; ++i) same = shape.names[i] == members.name(i);
       if (same) return shape;
     }
     shape.names.clear();
-    for (size_t i = 0; i < count; ++i) shape.names.push_back(as_view(members[i].name));
+    for (size_t i = 0; i < count; ++i) shape.names.push_back(members.name(i));
     std::vector<uint32_t>& order = shape.emit;
     order.resize(count);
     for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
@@ -731,6 +885,7 @@ class TreeWriter {
   static constexpr size_t kShapeSlots = 64;
   bool pretty_ = false;
   Sink& sink_;
+  Tree tree_;
   std::vector<uint32_t> order_;
   Shape shapes_[kShapeSlots];
 };
@@ -740,9 +895,10 @@ class TreeWriter {
 namespace {
 
 // Values with at least this many items (see TreeWriter::Part) are written
-// by several threads, each part into its own buffer.
-constexpr size_t kMinItemsPerPart = 4096;
-constexpr size_t kMaxParts = 8;
+// in parts by several threads, each part into its own buffer.
+constexpr size_t kMinItemsPerPart = 1024;
+constexpr size_t kMaxParts = 32;
+constexpr size_t kMaxThreads = 8;
 
 // The buffers of the parts, kept for the next large value: fresh memory
 // costs more than writing into it.
@@ -765,85 +921,124 @@ void give_back_part_buffer(std::string b) {
   if (part_buffers.size() < kMaxParts) part_buffers.push_back(std::move(b));
 }
 
-// How many parts a value of `items` items is written in (below 2: one).
-size_t part_count(size_t items) {
-  const size_t threads = std::max<size_t>(1, std::thread::hardware_concurrency());
-  return std::min({items / kMinItemsPerPart, kMaxParts, threads});
+size_t thread_count() {
+  return std::min<size_t>(kMaxThreads, std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::vector<TreeWriter::Part> split_items(size_t items, size_t parts, const std::atomic<bool>* stop) {
-  std::vector<TreeWriter::Part> split(parts);
-  for (size_t i = 0; i < parts; ++i) split[i] = {items * i / parts, items * (i + 1) / parts, items, 0, stop};
+// How many parts a value of `items` items is written in (below 2: one).
+size_t part_count(size_t items) {
+  if (thread_count() < 2) return 1;
+  return std::min(items / kMinItemsPerPart, kMaxParts);
+}
+
+struct SplitPart {
+  size_t from = 0, to = 0, total = 0;
+};
+
+std::vector<SplitPart> split_items(size_t items, size_t parts) {
+  std::vector<SplitPart> split(parts);
+  for (size_t i = 0; i < parts; ++i) split[i] = {items * i / parts, items * (i + 1) / parts, items};
   return split;
 }
 
-// Writes parts of a value on their own threads.
-class PartWorkers {
+// The texts of parts written on their own threads.
+class PartTexts {
  public:
-  PartWorkers(const JsonValue& v, bool pretty, int level, std::span<TreeWriter::Part> parts) {
+  virtual ~PartTexts() = default;
+  // Waits for part `i` and answers its text.
+  virtual std::string_view text(size_t i) = 0;
+};
+
+// Writes parts of a value on a few threads, each taking every n-th part in
+// order, so the first parts are done early and can be passed on while the
+// rest are written.
+template <class Tree>
+class PartWorkers final : public PartTexts {
+ public:
+  PartWorkers(typename Tree::Ref v, const Tree& tree, bool pretty, int level, std::span<const SplitPart> parts,
+              const std::atomic<bool>* stop) {
     for (const auto& part : parts) {
       Work& w = work_.emplace_back();
       w.buffer = take_part_buffer();
-      w.part = part;
+      w.part = {part.from, part.to, part.total, 0, stop};
     }
-    for (Work& w : work_) {
-      w.thread = std::jthread([&w, &v, pretty, level] {
-        try {
-          Sink sink(w.buffer);
-          TreeWriter(sink).write_part(v, pretty, level, w.part);
-        } catch (...) {
-          w.error = std::current_exception();
+    const size_t threads = std::min(work_.size(), thread_count());
+    for (size_t t = 0; t < threads; ++t) {
+      threads_.emplace_back([this, t, threads, held = Tree::hold(v), tree, pretty, level] {
+        for (size_t i = t; i < work_.size(); i += threads) {
+          Work& w = work_[i];
+          try {
+            Sink sink(w.buffer);
+            TreeWriter<Tree>(sink, tree).write_part(Tree::get(held), pretty, level, w.part);
+          } catch (...) {
+            w.error = std::current_exception();
+          }
+          w.done.store(true, std::memory_order_release);
+          w.done.notify_one();
         }
       });
     }
   }
-  ~PartWorkers() {
-    for (Work& w : work_) {
-      if (w.thread.joinable()) w.thread.join();
-      give_back_part_buffer(std::move(w.buffer));
-    }
+  ~PartWorkers() override {
+    for (std::jthread& t : threads_) t.join();
+    for (Work& w : work_) give_back_part_buffer(std::move(w.buffer));
   }
-  // Waits for part `i` and answers its text.
-  std::string_view text(size_t i) {
+  std::string_view text(size_t i) override {
     Work& w = work_[i];
-    w.thread.join();
+    w.done.wait(false, std::memory_order_acquire);
     if (w.error) std::rethrow_exception(w.error);
     return w.buffer;
   }
 
  private:
   struct Work {
-    TreeWriter::Part part;
+    typename TreeWriter<Tree>::Part part;
     std::string buffer;
     std::exception_ptr error;
-    std::jthread thread;
+    std::atomic<bool> done{false};
   };
   std::deque<Work> work_;
+  std::vector<std::jthread> threads_;
 };
 
 }  // namespace
 
 struct JsonPrewrite::Impl {
-  const JsonValue* value = nullptr;
+  const void* value = nullptr;  // which value this is the text of
   bool pretty = false;
   int indent = 0;
   std::atomic<bool> stop{false};
   // Set by the planner; read once it has been joined.
   size_t parts = 0;
-  std::optional<PartWorkers> workers;
+  std::unique_ptr<PartTexts> workers;
   // Counts the items and starts the workers, so the caller does not wait
   // for that either. Declared last: joined before the rest goes.
   std::jthread planner;
 
-  void plan() {
+  template <class Tree>
+  void plan(typename Tree::Ref v, const Tree& tree) {
     std::string unused;
     Sink sink(unused);
-    const size_t items = TreeWriter(sink).count_items(*value);
+    const size_t items = TreeWriter<Tree>(sink, tree).count_items(v);
     const size_t n = part_count(items);
     if (n < 2 || stop) return;
-    auto split = split_items(items, n, &stop);
-    workers.emplace(*value, pretty, indent, std::span(split));
+    workers = std::make_unique<PartWorkers<Tree>>(v, tree, pretty, indent, split_items(items, n), &stop);
     parts = n;
+  }
+  template <class Tree>
+  void start(typename Tree::Ref v, const Tree& tree) {
+    try {
+      planner = std::jthread([this, held = Tree::hold(v), tree] {
+        try {
+          plan(Tree::get(held), tree);
+        } catch (...) {
+          // Not written ahead: the writer writes the value itself.
+          workers.reset();
+          parts = 0;
+        }
+      });
+    } catch (const std::system_error&) {
+    }
   }
   // True when the parts are (being) written; waits for the planner.
   bool planned() {
@@ -856,48 +1051,53 @@ JsonPrewrite::JsonPrewrite(const JsonValue& value, bool pretty, int indent) : im
   impl_->value = &value;
   impl_->pretty = pretty;
   impl_->indent = indent;
-  try {
-    impl_->planner = std::jthread([impl = impl_.get()] {
-      try {
-        impl->plan();
-      } catch (...) {
-        // Not written ahead: the writer writes the value itself.
-        impl->workers.reset();
-        impl->parts = 0;
-      }
-    });
-  } catch (const std::system_error&) {
-  }
+  impl_->start(value, RapidTree());
+}
+
+JsonPrewrite::JsonPrewrite(const simdjson::dom::element& value, bool pretty, int indent, ZeroDoubles& zeros)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->value = &value;
+  impl_->pretty = pretty;
+  impl_->indent = indent;
+  impl_->start(value, DomTree(&zeros));
 }
 
 JsonPrewrite::~JsonPrewrite() { impl_->stop = true; }
 
-struct JsonWriter::Impl {
-  explicit Impl(std::string& out) : sink(out), tree(sink) {}
-  Impl(std::string& buffer, TextTarget& target, size_t chunk)
-      : sink(buffer, target, chunk), tree(sink), streaming(true) {}
+bool JsonPrewrite::wait() {
+  if (!impl_->planned()) return false;
+  for (size_t i = 0; i < impl_->parts; ++i) impl_->workers->text(i);
+  return true;
+}
 
-  void value(const JsonValue& v, bool pretty, int indent) {
-    if (ahead && ahead->value == &v && ahead->pretty == pretty && ahead->indent == indent && ahead->planned()) {
+struct JsonWriter::Impl {
+  explicit Impl(std::string& out) : sink(out) {}
+  Impl(std::string& buffer, TextTarget& target, size_t chunk) : sink(buffer, target, chunk), streaming(true) {}
+
+  template <class Tree>
+  void value(typename Tree::Ref v, const void* identity, TreeWriter<Tree>& tree_writer, const Tree& tree, bool pretty,
+             int indent) {
+    if (ahead && ahead->value == identity && ahead->pretty == pretty && ahead->indent == indent && ahead->planned()) {
       for (size_t i = 0; i < ahead->parts; ++i) sink.pass(ahead->workers->text(i));
       return;
     }
-    const size_t items = streaming ? tree.count_items(v) : 0;
+    const size_t items = streaming ? tree_writer.count_items(v) : 0;
     const size_t parts = part_count(items);
     if (parts < 2) {
-      tree.top(v, pretty, indent);
+      tree_writer.top(v, pretty, indent);
       return;
     }
-    auto split = split_items(items, parts, nullptr);
-    PartWorkers workers(v, pretty, indent, std::span(split).subspan(1));
+    auto split = split_items(items, parts);
+    PartWorkers<Tree> workers(v, tree, pretty, indent, std::span(split).subspan(1), nullptr);
     // This thread writes the first part straight into the stream, so the
     // disk gets its first chunks meanwhile.
-    tree.write_part(v, pretty, indent, split[0]);
+    typename TreeWriter<Tree>::Part first{split[0].from, split[0].to, split[0].total, 0, nullptr};
+    tree_writer.write_part(v, pretty, indent, first);
     for (size_t i = 1; i < parts; ++i) sink.pass(workers.text(i - 1));
   }
 
   Sink sink;
-  TreeWriter tree;
+  TreeWriter<RapidTree> tree{sink, RapidTree()};
   bool streaming = false;
   JsonPrewrite::Impl* ahead = nullptr;
 };
@@ -907,21 +1107,19 @@ JsonWriter::JsonWriter(std::string& buffer, TextTarget& target, size_t chunk)
     : impl_(std::make_unique<Impl>(buffer, target, chunk)) {}
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::value(const JsonValue& value, bool pretty, int indent) { impl_->value(value, pretty, indent); }
+void JsonWriter::value(const JsonValue& value, bool pretty, int indent) {
+  impl_->value(value, &value, impl_->tree, RapidTree(), pretty, indent);
+}
+void JsonWriter::value(const simdjson::dom::element& value, bool pretty, int indent, ZeroDoubles& zeros) {
+  const DomTree tree(&zeros);
+  TreeWriter<DomTree> writer(impl_->sink, tree);
+  impl_->value(value, &value, writer, tree, pretty, indent);
+}
 void JsonWriter::use(JsonPrewrite& ahead) { impl_->ahead = ahead.impl_.get(); }
 void JsonWriter::string(std::string_view text) { put_string(impl_->sink, text); }
 void JsonWriter::raw(std::string_view text) { impl_->sink.put(text); }
-
-void JsonWriter::integer(std::uint64_t n) {
-  char* p = impl_->sink.room(24);
-  impl_->sink.advance(std::to_chars(p, p + 24, n).ptr);
-}
-
-void JsonWriter::integer(std::int64_t n) {
-  char* p = impl_->sink.room(24);
-  impl_->sink.advance(std::to_chars(p, p + 24, n).ptr);
-}
-
+void JsonWriter::integer(std::uint64_t n) { put_integer(impl_->sink, n); }
+void JsonWriter::integer(std::int64_t n) { put_integer(impl_->sink, n); }
 int JsonWriter::finish() { return impl_->sink.finish(); }
 
 void write_json_string(std::string_view text, std::string& out) {
@@ -931,7 +1129,7 @@ void write_json_string(std::string_view text, std::string& out) {
 
 void write_json(const JsonValue& value, bool pretty, int indent, std::string& out) {
   Sink sink(out);
-  TreeWriter(sink).top(value, pretty, indent);
+  TreeWriter<RapidTree>(sink, RapidTree()).top(value, pretty, indent);
 }
 
 }  // namespace kavro::store

@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "lib/core/error.h"
+
+namespace simdjson::dom {
+class element;
+}
 
 namespace kavro::store {
 
@@ -57,6 +62,14 @@ class TextTarget {
   virtual int take(std::string_view piece) = 0;
 };
 
+// Zero doubles met while writing values of simdjson's parse: there simdjson
+// and parse_json may disagree (see try_fast_parse_json), so such a text is
+// read again the strict way before its writing is used.
+struct ZeroDoubles {
+  std::atomic<bool> any{false};
+  std::atomic<bool> negative{false};
+};
+
 // The text of a large value written ahead, in parts on other threads,
 // while the caller does other work; a JsonWriter that uses it takes that
 // text instead of writing the value again. Small values are not written
@@ -64,7 +77,11 @@ class TextTarget {
 class JsonPrewrite {
  public:
   JsonPrewrite(const JsonValue& value, bool pretty, int indent);
+  JsonPrewrite(const simdjson::dom::element& value, bool pretty, int indent, ZeroDoubles& zeros);
   ~JsonPrewrite();  // waits for the threads, telling them to stop early
+  // Returns once the whole text is written: true, or false at once when
+  // the value is too small to be written ahead.
+  bool wait();
   JsonPrewrite(const JsonPrewrite&) = delete;
   JsonPrewrite& operator=(const JsonPrewrite&) = delete;
 
@@ -89,6 +106,8 @@ class JsonWriter {
   // `indent` levels. Objects come out in ascending byte order of their
   // keys; of a key given twice the last value is kept.
   void value(const JsonValue& value, bool pretty, int indent);
+  // The same for a value of simdjson's parse; its zero doubles are noted in `zeros`.
+  void value(const simdjson::dom::element& value, bool pretty, int indent, ZeroDoubles& zeros);
   // Takes `ahead`'s text when asked for its value (same form and indent).
   void use(JsonPrewrite& ahead);
   // `text` as a JSON string literal (UTF-8 kept, controls escaped).

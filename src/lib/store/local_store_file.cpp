@@ -140,6 +140,18 @@ void serialize_store_record(const LocalStoreFile& record, bool pretty, std::stri
 }
 
 void serialize_store_record(const LocalStoreFile& r, bool pretty, JsonWriter& out) {
+  const StoreRecordHead head{r.version, r.updated_at, r.revision, r.cursors};
+  serialize_store_record(head, pretty, out, [&](RecordValue which) {
+    switch (which) {
+      case RecordValue::Data: out.value(r.data, pretty, 1); break;
+      case RecordValue::Outbox: out.value(r.outbox, pretty, 1); break;
+      case RecordValue::Auxiliary: out.value(r.auxiliary, pretty, 1); break;
+    }
+  });
+}
+
+void serialize_store_record(const StoreRecordHead& r, bool pretty, JsonWriter& out,
+                            const std::function<void(RecordValue)>& value) {
   const std::string_view sep = pretty ? ",\n  " : ",";
   auto key = [&](std::string_view name, bool first) {
     out.raw(first ? (pretty ? "{\n  " : "{") : sep);
@@ -150,9 +162,9 @@ void serialize_store_record(const LocalStoreFile& r, bool pretty, JsonWriter& ou
   key("version", true);
   out.integer(std::uint64_t{r.version});
   key("data", false);
-  out.value(r.data, pretty, 1);
+  value(RecordValue::Data);
   key("outbox", false);
-  out.value(r.outbox, pretty, 1);
+  value(RecordValue::Outbox);
   key("updatedAt", false);
   out.integer(r.updated_at);
   key("revision", false);
@@ -173,7 +185,7 @@ void serialize_store_record(const LocalStoreFile& r, bool pretty, JsonWriter& ou
     out.raw(pretty ? "\n  }" : "}");
   }
   key("auxiliary", false);
-  out.value(r.auxiliary, pretty, 1);
+  value(RecordValue::Auxiliary);
   out.raw(pretty ? "\n}" : "}");
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,18 @@ std::optional<JsonFault> take_store_record(JsonValue& value, const JsonPath& pat
 std::string serialize_store_record(const LocalStoreFile& record, bool pretty);
 void serialize_store_record(const LocalStoreFile& record, bool pretty, std::string& out);
 void serialize_store_record(const LocalStoreFile& record, bool pretty, JsonWriter& out);
+
+// The record's form with the three free values written by `value`, for
+// records whose values do not live in a tree (see parsed_store_record.h).
+struct StoreRecordHead {
+  std::uint32_t version;
+  std::int64_t updated_at;
+  std::uint64_t revision;
+  const std::map<std::string, std::uint64_t>& cursors;
+};
+enum class RecordValue { Data, Outbox, Auxiliary };
+void serialize_store_record(const StoreRecordHead& head, bool pretty, JsonWriter& out,
+                            const std::function<void(RecordValue)>& value);
 
 // Readers of the integer fields shared with the request records: an
 // unsigned integer of at most `max`; nullopt with `reason` set otherwise.

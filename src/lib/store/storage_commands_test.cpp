@@ -40,6 +40,13 @@ struct Harness {
 
 const std::string kState = R"({"version":2,"data":{"todos":[{"id":"t1"}]},"outbox":[],"updatedAt":5,"revision":99})";
 
+// A state whose save is long enough to read the stored file while it is
+// parsed; `data_members` go into its data beside the padding.
+std::string large_state(const std::string& data_members = R"("k":1)", const std::string& outbox = "[]") {
+  return R"({"version":2,"data":{"pad":")" + std::string(size_t{1} << 20, 'x') + R"(",)" + data_members +
+         R"(},"outbox":)" + outbox + "}";
+}
+
 void expect_value(const CommandReply& r, const std::string& json) {
   EXPECT_TRUE(r.ok) << r.json;
   EXPECT_EQ(r.json, json);
@@ -68,6 +75,54 @@ TEST(StorageSaveState, ComparesAndSetsTheRevision) {
   expect_value(h.save(1, R"({"version":2,"data":null,"outbox":[1]})"), "true");
   EXPECT_EQ(h.stored().revision, 2u);
   EXPECT_TRUE(h.stored().data.IsNull());
+}
+
+TEST(StorageSaveState, LargeSavesAnswerAsSmallOnes) {
+  Harness h;
+  const std::string state = large_state();
+  expect_value(h.save(0, state), "true");
+  const std::string bytes = read_bytes(h.file());
+  expect_value(h.save(0, state), "false");
+  EXPECT_EQ(read_bytes(h.file()), bytes);
+  expect_value(h.save(1, large_state(R"("k":2)")), "true");
+  EXPECT_EQ(h.stored().revision, 2u);
+  EXPECT_EQ(h.stored().data["k"].GetInt(), 2);
+
+  // The user id a large save starts with is not the one that counts: the
+  // last "input" key does.
+  const std::string twice = R"({"input":{"userId":"u3","state":)" + state + R"(,"expectedRevision":0},)" +
+                            R"("input":{"userId":"u4","state":)" + state + R"(,"expectedRevision":0}})";
+  expect_value(h.run(C::SaveState, twice), "true");
+  EXPECT_FALSE(std::filesystem::exists(h.file("u3")));
+  EXPECT_EQ(h.stored("u4").revision, 1u);
+
+  // Faults of the path are reported as for any save.
+  write_bytes(h.env.data_dir / "sync-data-a_b.json", "old");
+  expect_failure(h.save(0, state, "a.b"), std::string(kLegacyFileMessage));
+}
+
+// Numbers that only the strict reader reads right: a zero with a long
+// exponent is refused before any answer, whatever the revision; a negative
+// zero is kept.
+TEST(StorageSaveState, ZeroDoublesAreReadTheStrictWay) {
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "small");
+    Harness h;
+    expect_value(h.save(0, kState), "true");
+    const std::string before = read_bytes(h.file());
+    const std::string refused = large ? large_state(R"("x":[0e400])") : R"({"version":2,"data":[0e400],"outbox":[]})";
+    for (std::uint64_t expected : {1, 5}) {
+      const CommandReply r = h.save(expected, refused);
+      EXPECT_FALSE(r.ok);
+      EXPECT_THAT(r.json, HasSubstr("invalid args `input` for command `storage_save_state`: Number too big"));
+      EXPECT_EQ(read_bytes(h.file()), before);
+    }
+    const std::string kept = large ? large_state(R"("x":[-0.0])", "[-1e-400]") : R"({"version":2,"data":[-0.0],"outbox":[-1e-400]})";
+    expect_value(h.save(1, kept), "true");
+    const std::string file = read_bytes(h.file());
+    EXPECT_THAT(file, HasSubstr("\"outbox\": [\n    -0.0\n  ]"));
+    EXPECT_NE(file.find("-0.0"), file.rfind("-0.0")) << "the data's negative zero";
+  }
 }
 
 TEST(StorageSaveState, ReadsTheRecordInPositionalForm) {
@@ -182,6 +237,10 @@ TEST(StorageCommands, ArgumentErrorsComeBeforeTheLock) {
   expect_failure(h.save(0, kState), "本地存储锁不可用");
   ASSERT_TRUE(h.lock.broken());
   for (const auto& c : cases) expect_failure(h.run(c.command, c.args), c.message);
+  // Nor does a save long enough to take the lock before it is parsed.
+  const CommandReply large = h.save(0, large_state() + "}");
+  EXPECT_FALSE(large.ok);
+  EXPECT_THAT(large.json, HasSubstr("invalid args `input` for command `storage_save_state`:"));
   EXPECT_FALSE(std::filesystem::exists(h.file()));
 }
 
@@ -314,6 +373,9 @@ TEST(StorageCommands, ARetriedWriteThatAlreadyLandedIsNotAppliedTwice) {
   const Case cases[] = {
       {C::QueueMutation, R"({"input":["u1",{"id":"m2"}]})", "null", R"(["m1",{"id":"m2"}])"},
       {C::SaveState, R"({"input":["u1",[2,null,["m1","s"]],1]})", "true", R"(["m1","s"])"},
+      {C::SaveState, R"({"input":{"userId":"u1","state":)" + large_state(R"("k":1)", R"(["m1","s"])") +
+                         R"(,"expectedRevision":1}})",
+       "true", R"(["m1","s"])"},
       {C::ClearOutbox, R"({"input":["u1"]})", "null", "[]"},
   };
   for (const auto& c : cases) {

@@ -105,10 +105,53 @@ std::optional<JsonFault> take_request(const RequestShape& shape, JsonValue& v, c
   return std::nullopt;
 }
 
+// {"input":{"userId":…,"state":…,"expectedRevision":…}} with every key
+// once and every value as the tree would take it; nullopt otherwise.
+std::optional<StorageRequestRecord> read_parsed_state_request(std::string_view args_json) {
+  std::optional<FastParse> parse = try_fast_parse_dom(args_json);
+  if (!parse || !parse->root.is_object()) return std::nullopt;
+  simdjson::dom::element input;
+  int inputs = 0;
+  const simdjson::dom::object root = parse->root.get_object().value_unsafe();
+  for (simdjson::dom::key_value_pair m : root) {
+    if (m.key == "input") {
+      input = m.value;
+      ++inputs;
+    }
+  }
+  if (inputs != 1 || !input.is_object()) return std::nullopt;
+  StorageRequestRecord out;
+  bool user = false, state = false, revision = false;
+  const simdjson::dom::object fields = input.get_object().value_unsafe();
+  for (simdjson::dom::key_value_pair m : fields) {
+    if (m.key == "userId") {
+      if (user || !m.value.is_string()) return std::nullopt;
+      out.user_id.assign(m.value.get_string().value_unsafe());
+      user = true;
+    } else if (m.key == "state") {
+      if (state) return std::nullopt;
+      out.parsed = read_parsed_store_record(m.value);
+      if (!out.parsed) return std::nullopt;
+      state = true;
+    } else if (m.key == "expectedRevision") {
+      auto n = parsed_unsigned(m.value, std::numeric_limits<std::uint64_t>::max());
+      if (revision || !n) return std::nullopt;
+      out.expected_revision = *n;
+      revision = true;
+    }
+  }
+  if (!user || !state || !revision) return std::nullopt;
+  out.parse = std::move(parse->keep);
+  return out;
+}
+
 }  // namespace
 
 Result<StorageRequestRecord> read_storage_request(std::string_view command, RequestKind kind,
-                                                  std::string_view args_json) {
+                                                  std::string_view args_json, bool tree_only) {
+  if (kind == RequestKind::State && !tree_only) {
+    if (auto parsed = read_parsed_state_request(args_json)) return std::move(*parsed);
+  }
   auto bad = [&](std::string reason) { return fail(invalid_args(command, "input", reason)); };
   Result<std::shared_ptr<JsonDocument>> doc = try_fast_parse_json(args_json);
   if (!*doc) {

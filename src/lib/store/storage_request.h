@@ -10,6 +10,7 @@
 
 #include "lib/core/error.h"
 #include "lib/store/local_store_file.h"
+#include "lib/store/parsed_store_record.h"
 
 namespace kavro::store {
 
@@ -22,15 +23,18 @@ enum class RequestKind {
 
 struct StorageRequestRecord {
   std::string user_id;
-  LocalStoreFile state;                // State
+  LocalStoreFile state;                // State, read into a tree
+  std::optional<ParsedStoreRecord> parsed;  // State, read without one (then `state` is empty)
+  std::shared_ptr<const void> parse;   // owns `parsed`'s values
   std::uint64_t expected_revision = 0; // State
   JsonValue value;                     // Data: data; Outbox: item
   std::shared_ptr<JsonDocument> arena; // owns `value`
 };
 
 // Reads the "input" argument. The error is the whole invalid-argument text
-// ("invalid args `input` for command ...").
+// ("invalid args `input` for command ..."). A save's state in the plain
+// form the page sends is read without a tree unless `tree_only`.
 Result<StorageRequestRecord> read_storage_request(std::string_view command, RequestKind kind,
-                                                  std::string_view args_json);
+                                                  std::string_view args_json, bool tree_only = false);
 
 }  // namespace kavro::store

@@ -213,6 +213,17 @@ std::unique_ptr<JsonPrewrite> prewrite_store_data(const LocalStoreFile& record) 
 
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
                               RevisionCache* cache, JsonPrewrite* data_ahead) {
+  auto done = write_file_form(fs, path, record.revision, cache, [&](JsonWriter& writer) {
+    if (data_ahead) writer.use(*data_ahead);
+    serialize_store_record(record, true, writer);
+    return true;
+  });
+  if (!done) return std::unexpected(done.error());
+  return {};
+}
+
+Result<bool> write_file_form(FileSystem& fs, const std::filesystem::path& path, std::uint64_t revision,
+                             RevisionCache* cache, const std::function<bool(JsonWriter&)>& serialize) {
   const std::filesystem::path tmp = temporary_path(path);
   if (cache) cache->forget(path);
   std::unique_ptr<WritableFile> file;
@@ -223,13 +234,14 @@ Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path,
   FileTarget target(*file);
   {
     JsonWriter writer(cache ? cache->write_buffer : local, target, kWriteChunk);
-    if (data_ahead) writer.use(*data_ahead);
-    serialize_store_record(record, true, writer);
+    const bool wanted = serialize(writer);
     if (int err = writer.finish()) return fail("写入本地数据失败: " + os_error_text(err));
+    if (!wanted) return false;
   }
   auto done = commit_file(fs, *file, tmp, path);
-  if (done && cache) cache->remember(path, target.size(), target.hash(), record.revision);
-  return done;
+  if (!done) return std::unexpected(done.error());
+  if (cache) cache->remember(path, target.size(), target.hash(), revision);
+  return true;
 }
 
 }  // namespace kavro::store

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -76,6 +77,12 @@ Result<std::uint64_t> read_store_revision(FileSystem& fs, const std::filesystem:
 // `data_ahead`, when given, is the record's `data` in file form written ahead.
 Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path, const LocalStoreFile& record,
                               RevisionCache* cache = nullptr, JsonPrewrite* data_ahead = nullptr);
+
+// The same steps for a record form that `serialize` writes; `revision` is
+// what the cache remembers for the new file. When `serialize` answers false
+// the file is not replaced and the answer is false.
+Result<bool> write_file_form(FileSystem& fs, const std::filesystem::path& path, std::uint64_t revision,
+                             RevisionCache* cache, const std::function<bool(JsonWriter&)>& serialize);
 
 // Starts writing the record's `data` in file form ahead (for write_store_file).
 std::unique_ptr<JsonPrewrite> prewrite_store_data(const LocalStoreFile& record);
