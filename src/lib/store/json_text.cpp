@@ -705,7 +705,9 @@ class TreeWriter {
       return n;
     }
     const typename Tree::Members members(tree_, v);
-    for (uint32_t i : shape_of(members).emit) n += count_items(members.value(i), depth + 1);
+    // A copy: the shape's slot may be taken by another key sequence below.
+    const std::vector<uint32_t> emit = shape_of(members).emit;
+    for (uint32_t i : emit) n += count_items(members.value(i), depth + 1);
     return n;
   }
 
