@@ -1,8 +1,9 @@
 // Reading and writing the JSON text of store records: a strict reader with
 // a depth limit and line/column messages, and a writer that puts object
 // keys in ascending byte order, large values in parts on helper threads of
-// its own. Values live in a rapidjson::Document arena. Any thread; a value
-// must not change while it is being written.
+// its own. Values live in a rapidjson::Document arena, or in simdjson's
+// parse (see fast_json_parse.h). Any thread; a value must not change while
+// it is being written.
 #pragma once
 
 #include <rapidjson/document.h>
