@@ -11,6 +11,7 @@ import {
   SNAPSHOT_CORRUPT, stageEntries, STORE_VERSION,
 } from './outbox';
 import { diagnosticId } from './redaction';
+import { saveStateArgsText } from './store_text';
 import { type Domain, mergeSyncData, normalizeSyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 import { timestampMillis } from './time';
 
@@ -81,9 +82,11 @@ export class LocalStore {
         this.bridge.storage.setItem(SYNC_STATE_PREFIX + userId, JSON.stringify(record));
         return result;
       }
-      const written = await this.bridge.invoke('storage_save_state', {
-        input: { userId, state: record, expectedRevision },
-      });
+      const written = await this.bridge.invoke(
+        'storage_save_state',
+        { input: { userId, state: record, expectedRevision } },
+        () => saveStateArgsText(userId, record, expectedRevision),
+      );
       if (written) {
         // The host stamps its own time; ours is close enough for a record nothing reads it from.
         record.updatedAt = this.now();
