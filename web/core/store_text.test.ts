@@ -1,8 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { desktopBridge, type KavroIpc } from './bridge';
+import { createFakeBridge } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
 import type { IpcArgs, IpcCommand, LocalStoreFile } from './ipc_commands';
-import { LocalStore } from './local_store';
+import { LocalStore, SYNC_STATE_PREFIX } from './local_store';
 import { KEPT_COLLECTION_ROWS, saveStateArgsText, storeRecordText } from './store_text';
 import type { SyncData, SyncRow } from './sync_data';
 
@@ -110,4 +111,18 @@ describe('a page store writing from kept pieces', () => {
     expect((sent.data!.todos as SyncRow[]).map((r) => r.id)).toContain('t5000');
     expect(host.read('u').data!.todos).toHaveLength(KEPT_COLLECTION_ROWS + 1);
   });
+});
+
+it('a browser page keeps its record in local storage from the same pieces, changed rows included', async () => {
+  const bridge = createFakeBridge({ desktop: false });
+  const store = new LocalStore(bridge, { now: () => 1_000 });
+  const stored = () => bridge.storage!.getItem(SYNC_STATE_PREFIX + 'u')!;
+  await store.saveSnapshot('u', { todos: todos(KEPT_COLLECTION_ROWS * 2) } as SyncData);
+  await store.commitDownload('u', 'todo', { todos: [todo(3, 1_800_000_000_000, { name: '新' })], last_sync_timestamp: 1_800_000_000_001 });
+  await store.commitDownload('u', 'tag', { tags: [todo(1)], last_sync_timestamp: 1_800_000_000_002 });
+  const record = JSON.parse(stored()) as LocalStoreFile;
+  expect(stored()).toBe(JSON.stringify(record));
+  expect((record.data!.todos as SyncRow[]).filter((r) => r.name === '新').map((r) => r.id)).toEqual(['t3']);
+  expect(record.data!.todos).toHaveLength(KEPT_COLLECTION_ROWS * 2);
+  expect(record.cursors).toEqual({ todo: 1_800_000_000_001, tag: 1_800_000_000_002 });
 });
