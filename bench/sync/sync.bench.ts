@@ -3,7 +3,8 @@
 //     each size in KAVRO_BENCH_ROWS (a comma list, default 20000), with the cost per row;
 //  2. one staged change with a 10 MB data set: add the entry, compare-and-set save to a file on
 //     disk (goal <= 300 ms); the first change of a page also loads the record.
-// KAVRO_SERVICE names the service binary (default build/service/kavro_service).
+// KAVRO_SERVICE names the service binary (default build/service/kavro_service); KAVRO_BENCH_ARGS_TEXT=0
+// makes the stand-in take store writes only as values, as hosts before the text form did.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,6 +20,7 @@ import { fileStoreBridge } from './file_store';
 const binary = process.env.KAVRO_SERVICE ?? join(process.cwd(), 'build/service/kavro_service');
 const SIZES = (process.env.KAVRO_BENCH_ROWS ?? '20000').split(',').map(Number).sort((a, b) => a - b);
 const SEED_CHUNK = 2_000;
+const ARGS_TEXT = process.env.KAVRO_BENCH_ARGS_TEXT !== '0';
 /** The staging benches' data set, MiB of JSON (KAVRO_BENCH_STAGE_MIB, default 10). */
 const STAGE_MIB = Number(process.env.KAVRO_BENCH_STAGE_MIB ?? 10);
 let seeded = 0;
@@ -109,7 +111,7 @@ const DOWNLOAD_NAMES: Record<DownloadKind, string> = {
 async function downloadOnce(kind: DownloadKind) {
   const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-store-'));
   // The host's store commands are stood in by a file store.
-  const bridge = fileStoreBridge(dir, { memory: kind === 'memory', relay });
+  const bridge = fileStoreBridge(dir, { memory: kind === 'memory', relay, argsText: ARGS_TEXT });
   const api = new KavroApi(base, bridge);
   if (kind === 'network') {
     for (const domain of DATA_DOMAINS) await api.downloadDomain(token, domain, null);
@@ -145,7 +147,7 @@ describe('sync', () => {
   // store writes from the record its previous write left.
   for (const { memory, fresh } of [{ memory: false, fresh: false }, { memory: true, fresh: false }, { memory: false, fresh: true }]) {
     const dir = mkdtempSync(join(tmpdir(), 'kavro-bench-stage-'));
-    const bridge = fileStoreBridge(dir, { memory });
+    const bridge = fileStoreBridge(dir, { memory, argsText: ARGS_TEXT });
     const store = new LocalStore(bridge);
     const coordinator = new SyncCoordinator(store, null);
     let n = 0;

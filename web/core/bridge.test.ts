@@ -18,6 +18,21 @@ describe('createBridge', () => {
     await expect(bridge.invoke('api_request', { input: { baseUrl: 'b', path: 'p' } })).rejects.toBe(failure);
   });
 
+  it('hands prepared argument text to a host that takes it, and only the arguments to one that does not', async () => {
+    const args = { input: { userId: 'u' } };
+    const text = vi.fn(() => JSON.stringify(args));
+    const invoke = vi.fn(async () => 'by value');
+    const invokeText = vi.fn(async () => 'by text');
+    const withText = createBridge({ __KAVRO_IPC__: { ...hostIpc(invoke), invokeText } });
+    await expect(withText.invoke('storage_load_state', args, text)).resolves.toBe('by text');
+    await expect(withText.invoke('storage_load_state', args)).resolves.toBe('by value');
+    expect(invokeText.mock.calls).toEqual([['storage_load_state', '{"input":{"userId":"u"}}']]);
+    const older = createBridge({ __KAVRO_IPC__: hostIpc(invoke) });
+    await expect(older.invoke('storage_load_state', args, text)).resolves.toBe('by value');
+    expect(text).toHaveBeenCalledTimes(1);
+    expect(invoke.mock.calls).toEqual([['storage_load_state', args], ['storage_load_state', args]]);
+  });
+
   it('in a browser, refuses commands and delivers app events to the sender and other pages', async () => {
     const channels: EventTarget[] = [];
     class FakeChannel extends EventTarget {

@@ -7,6 +7,8 @@ import type { IpcArgs, IpcCommand, IpcResult } from './ipc_commands';
 export interface KavroIpc {
   readonly label: string;
   invoke(command: string, args?: object): Promise<unknown>;
+  /** Hosts that take the arguments as JSON text the page wrote itself (an object, as `invoke` sends it). */
+  invokeText?(command: string, argsText: string): Promise<unknown>;
   listen(event: string, handler: (payload: unknown, event: string) => void): Promise<() => void>;
   emit(event: string, payload?: unknown): unknown;
 }
@@ -20,7 +22,11 @@ export interface Bridge {
   /** True inside the desktop host. */
   readonly desktop: boolean;
   readonly label: string;
-  invoke<K extends IpcCommand>(command: K, args: IpcArgs<K>): Promise<IpcResult<K>>;
+  /**
+   * `argsText`, when given, returns exactly `JSON.stringify(args)`, written more cheaply than
+   * that (large store records from kept pieces); hosts that take text get it instead of `args`.
+   */
+  invoke<K extends IpcCommand>(command: K, args: IpcArgs<K>, argsText?: () => string): Promise<IpcResult<K>>;
   /** App-wide event: every window of the app, the sender included. */
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
   emit(event: string, payload?: unknown): Promise<void>;
@@ -82,7 +88,10 @@ export function desktopBridge(ipc: KavroIpc, globals: PageGlobals = {}): Bridge 
   return {
     desktop: true,
     label: ipc.label,
-    invoke: (command, args) => ipc.invoke(command, args) as Promise<never>,
+    invoke: (command, args, argsText) =>
+      (argsText && typeof ipc.invokeText === 'function'
+        ? ipc.invokeText(command, argsText())
+        : ipc.invoke(command, args)) as Promise<never>,
     listen: (event, handler) => ipc.listen(event, (payload) => handler(payload)),
     emit: async (event, payload) => {
       await ipc.emit(event, payload);

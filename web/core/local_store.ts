@@ -11,6 +11,7 @@ import {
   SNAPSHOT_CORRUPT, stageEntries, STORE_VERSION,
 } from './outbox';
 import { diagnosticId } from './redaction';
+import { saveStateArgsText, storeRecordText } from './store_text';
 import { type Domain, mergeSyncData, normalizeSyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 import { timestampMillis } from './time';
 
@@ -78,12 +79,14 @@ export class LocalStore {
       if (!this.bridge.desktop) {
         // Without local storage nothing can be kept: say so instead of pretending it was saved.
         if (!this.bridge.storage) throw new Error(STORAGE_UNAVAILABLE);
-        this.bridge.storage.setItem(SYNC_STATE_PREFIX + userId, JSON.stringify(record));
+        this.bridge.storage.setItem(SYNC_STATE_PREFIX + userId, storeRecordText(record));
         return result;
       }
-      const written = await this.bridge.invoke('storage_save_state', {
-        input: { userId, state: record, expectedRevision },
-      });
+      const written = await this.bridge.invoke(
+        'storage_save_state',
+        { input: { userId, state: record, expectedRevision } },
+        () => saveStateArgsText(userId, record, expectedRevision),
+      );
       if (written) {
         // The host stamps its own time; ours is close enough for a record nothing reads it from.
         record.updatedAt = this.now();

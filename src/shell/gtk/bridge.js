@@ -31,6 +31,19 @@
       return Promise.reject(String(e && e.message ? e.message : e));
     }
     if (text === undefined) text = '{}';
+    return call(command, text);
+  }
+
+  // The arguments as JSON text the page wrote itself (a large record from pieces it
+  // keeps): the host reads and checks it as it reads what invoke sends.
+  function invokeText(command, text) {
+    if (typeof command !== 'string') return Promise.reject('command must be a string');
+    // An object, as invoke sends: the message path reads a leading '@' as an upload.
+    if (typeof text !== 'string' || text[0] !== '{') return Promise.reject('arguments must be the JSON text of an object');
+    return call(command, text);
+  }
+
+  function call(command, text) {
     return send(command, text).then(
       (reply) => {
         const envelope = parse(reply);
@@ -113,7 +126,7 @@
 
   Object.defineProperty(window, '__KAVRO_IPC_DELIVER__', { value: deliver, writable: false, configurable: false });
   Object.defineProperty(window, '__KAVRO_IPC__', {
-    value: Object.freeze({ label, invoke, listen, emit }),
+    value: Object.freeze({ label, invoke, invokeText, listen, emit }),
     writable: false,
     configurable: false,
     enumerable: false,
