@@ -1010,43 +1010,29 @@ struct JsonPrewrite::Impl {
   bool pretty = false;
   int indent = 0;
   std::atomic<bool> stop{false};
-  // Set by the planner; read once it has been joined.
-  size_t parts = 0;
+  size_t parts = 0;  // none: not written ahead
+  // Declared last: its threads are joined before the rest goes.
   std::unique_ptr<PartTexts> workers;
-  // Counts the items and starts the workers, so the caller does not wait
-  // for that either. Declared last: joined before the rest goes.
-  std::jthread planner;
 
-  template <class Tree>
-  void plan(typename Tree::Ref v, const Tree& tree) {
-    std::string unused;
-    Sink sink(unused);
-    const size_t items = TreeWriter<Tree>(sink, tree).count_items(v);
-    const size_t n = part_count(items);
-    if (n < 2 || stop) return;
-    workers = std::make_unique<PartWorkers<Tree>>(v, tree, pretty, indent, split_items(items, n), &stop);
-    parts = n;
-  }
+  // Counting the items is quick (the arrays that hold them know their
+  // length); the parts are then written on the workers' threads.
   template <class Tree>
   void start(typename Tree::Ref v, const Tree& tree) {
     try {
-      planner = std::jthread([this, held = Tree::hold(v), tree] {
-        try {
-          plan(Tree::get(held), tree);
-        } catch (...) {
-          // Not written ahead: the writer writes the value itself.
-          workers.reset();
-          parts = 0;
-        }
-      });
-    } catch (const std::system_error&) {
+      std::string unused;
+      Sink sink(unused);
+      const size_t items = TreeWriter<Tree>(sink, tree).count_items(v);
+      const size_t n = part_count(items);
+      if (n < 2) return;
+      workers = std::make_unique<PartWorkers<Tree>>(v, tree, pretty, indent, split_items(items, n), &stop);
+      parts = n;
+    } catch (...) {
+      // Not written ahead: the writer writes the value itself.
+      workers.reset();
+      parts = 0;
     }
   }
-  // True when the parts are (being) written; waits for the planner.
-  bool planned() {
-    if (planner.joinable()) planner.join();
-    return parts > 0;
-  }
+  bool planned() const { return parts > 0; }
 };
 
 JsonPrewrite::JsonPrewrite(const JsonValue& value, bool pretty, int indent) : impl_(std::make_unique<Impl>()) {

@@ -2,8 +2,10 @@
 
 #include "lib/store/fast_json_parse.h"
 
-#define XXH_INLINE_ALL
+#define XXH_STATIC_LINKING_ONLY  // XXH3_state_t on the stack
 #include <xxhash.h>
+// The library picks the widest vector unit at run time; the hash is the same.
+#include <xxh_x86dispatch.h>
 
 #include <chrono>
 
