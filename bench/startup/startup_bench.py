@@ -82,8 +82,10 @@ def read_notes(path):
     return notes, invoke
 
 
+# The storage viewer's page is an empty frame until its screen exists, so it
+# never paints content: its load event says it is open.
 WANTED = [("main", "paint"), ("main", "invoke"), ("tray-panel", "load"), ("focus-float", "paint"),
-          ("debug-storage", "paint")]
+          ("debug-storage", "load")]
 
 
 def one_run(kind):
@@ -121,9 +123,10 @@ def one_run(kind):
             "tray_load": since(("tray-panel", "load"), start),
             "float_paint": since(("focus-float", "paint"), opening) if opening else None,
             "debug_paint": since(("debug-storage", "paint"), opening) if opening else None,
+            "debug_load": since(("debug-storage", "load"), opening) if opening else None,
             "invoke_us": statistics.median(invoke) if invoke else None,
             "pss": pss / 1024,
-            "windows": 2 + (("focus-float", "paint") in notes) + (("debug-storage", "paint") in notes),
+            "windows": 2 + (("focus-float", "paint") in notes) + (("debug-storage", "load") in notes),
         }
     finally:
         proc.terminate()
@@ -146,6 +149,7 @@ FIGURES = [("main_script", "main: first script", "ms"), ("main_paint", "main: fi
            ("tray_load", "tray panel (hidden): page loaded", "ms"),
            ("float_paint", "floating window: painted, from the request", "ms"),
            ("debug_paint", "storage viewer: painted, from the request", "ms"),
+           ("debug_load", "storage viewer: page loaded, from the request", "ms"),
            ("invoke_us", "small call, per call over batches", "us"), ("pss", "PSS, all windows", "MiB")]
 
 
