@@ -16,10 +16,13 @@ describe('WindowRoot', () => {
       render(<WindowRoot kind={kind} />);
       return bridge;
     };
+    // Each kind's view is a chunk of its own; its first load transforms its modules here.
+    const loading = { timeout: 15_000 };
     const main = titled('main');
-    await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }));
+    await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
     const tray = titled('tray');
-    await waitFor(() => expect(tray.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }));
+    await waitFor(() => expect(tray.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
+    await waitFor(() => expect(document.querySelector('[data-window-kind="tray"]')).not.toBeNull(), loading);
     expect(document.querySelector('[data-window-kind="tray"]')?.getAttribute('aria-label')).toBe('托盘面板');
   });
 });

@@ -1,63 +1,17 @@
-// The root view of each window kind. The main window's `App` is the one place where
-// the application-wide providers wrap the routes, from the outside in.
-import { type ReactNode, useMemo } from 'react';
-import { BrowserRouter } from 'react-router-dom';
-import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider';
-import { runUndo, subscribeUndo } from '../core/undo';
+// The root view of each window kind. Each kind's view is a chunk of its own, so the tray
+// panel and the floating window do not load the main window's pages, nor it theirs.
+import { lazy, Suspense } from 'react';
 import type { WindowKind } from '../core/window_kind';
-import { FocusTimerProvider } from '../focus';
-import { FocusFloatApp } from '../focus/page/FocusFloatApp';
-import { TrayApp } from '../tray';
-import { StorageDebugFrame } from './frames/EmptyFrames';
-import {
-  DesktopUpdatePromptSeam,
-  InterfaceGuideSeam,
-  PasswordLockSeam,
-} from './frames/seams';
-import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
-import { BoundTrayBridge } from './tray/BoundTrayBridge';
-import { AppProviders } from './routes/AppProviders';
-import { AppRoutes } from './routes/AppRoutes';
-import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
+import { PasswordLockSeam } from './frames/seams';
 
-const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
+const App = lazy(() => import('./MainApp').then((m) => ({ default: m.App })));
+const TrayApp = lazy(() => import('../tray').then((m) => ({ default: m.TrayApp })));
+const FocusFloatApp = lazy(() => import('../focus/page/FocusFloatApp').then((m) => ({ default: m.FocusFloatApp })));
+const StorageDebugFrame = lazy(() =>
+  import('./frames/EmptyFrames').then((m) => ({ default: m.StorageDebugFrame })),
+);
 
-/** The feedback layer reads the store's message and sync flag and the page's undo offer. */
-function StoreFeedbackSource({ children }: { children: ReactNode }) {
-  const { ui } = useRawAppState().state;
-  const source = useMemo<FeedbackSource>(
-    () => ({ ui: { message: ui.message, syncing: ui.syncing }, undo: pageUndoFeed }),
-    [ui.message, ui.syncing],
-  );
-  return <FeedbackSourceContext.Provider value={source}>{children}</FeedbackSourceContext.Provider>;
-}
-
-export function App() {
-  return (
-    <AppProviders>
-      <PasswordLockSeam>
-        <AppStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
-          <StoreFeedbackSource>
-            <FocusTimerProvider>
-              <BrowserRouter>
-                <InterfaceGuideSeam>
-                  <AppRoutes />
-                  <BoundTrayBridge />
-                  <MainFocusGroupSync />
-                  <MainReflectionDraftGuard />
-                </InterfaceGuideSeam>
-              </BrowserRouter>
-            </FocusTimerProvider>
-            <DesktopUpdatePromptSeam />
-            <GlobalFeedback />
-          </StoreFeedbackSource>
-        </AppStateProvider>
-      </PasswordLockSeam>
-    </AppProviders>
-  );
-}
-
-export function WindowRoot({ kind }: { kind: WindowKind }) {
+function KindRoot({ kind }: { kind: WindowKind }) {
   switch (kind) {
     case 'debug-storage':
       return <StorageDebugFrame />;
@@ -76,4 +30,12 @@ export function WindowRoot({ kind }: { kind: WindowKind }) {
     default:
       return <App />;
   }
+}
+
+export function WindowRoot({ kind }: { kind: WindowKind }) {
+  return (
+    <Suspense fallback={null}>
+      <KindRoot kind={kind} />
+    </Suspense>
+  );
 }

@@ -2,7 +2,7 @@
 // the list or in a drawer, and the todos' context menu.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { Modal } from 'antd';
-import { Icon } from '@iconify/react/offline';
+import { Icon } from '../shell/widgets/OfflineIcon';
 import { CardContextMenu, TodoAppIcon, type CardMenuItem } from '../shell';
 import { activeSubTodos } from './todo_execution';
 import type { Tag, Todo, TodoGroup } from './todo_model';

@@ -1,11 +1,11 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo, TodoExecutionRecord, TodoGroup } from './todo_model';
 import { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
 import { registerOfflineIcons } from '../shell';
 
-registerOfflineIcons();
+beforeAll(() => registerOfflineIcons());
 
 afterEach(cleanup);
 

@@ -1,6 +1,6 @@
 // The login view: a showcase of three slides and the form pane with the two ways to sign in.
 // It only presents and collects; the flow itself lives in the core's sign-in steps.
-import { Icon } from '@iconify/react/offline';
+import { Icon } from '../widgets/OfflineIcon';
 import { type CSSProperties, type ReactNode, useCallback, useEffect, useState } from 'react';
 import type { WeChatQrLoginState } from '../../core/app_state';
 import { getAppThemeColor } from '../theme/tokens';

@@ -1,14 +1,21 @@
 // The main window's route table: the login page and the signed-in pages; every other path
 // goes to the today page.
+import { lazy, type ReactNode, Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../../core/state/AppStateProvider';
-import { FocusRoute as FocusPageRoute } from '../../focus/page/FocusRoute';
 import { PendingPage } from '../frames/EmptyFrames';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes, PAGE_TITLES } from './app_routes';
 import { ProtectedShell } from './ProtectedShell';
-import { TasksPageRoute } from './TasksPageRoute';
+
+// The pages that exist are chunks of their own, loaded when first shown.
+const TasksPageRoute = lazy(() => import('./TasksPageRoute').then((m) => ({ default: m.TasksPageRoute })));
+const FocusPageRoute = lazy(() => import('../../focus/page/FocusRoute').then((m) => ({ default: m.FocusRoute })));
+
+function PageView({ children }: { children: ReactNode }) {
+  return <Suspense fallback={null}>{children}</Suspense>;
+}
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -29,14 +36,18 @@ function PageRoute({ page }: { page: NavPage }) {
 export const TodayRoute = () => <PageRoute page="today" />;
 export const TasksRoute = () => (
   <ProtectedShell active="tasks">
-    <TasksPageRoute />
+    <PageView>
+      <TasksPageRoute />
+    </PageView>
   </ProtectedShell>
 );
 export const StatsRoute = () => <PageRoute page="stats" />;
 export const ViewRoute = () => <PageRoute page="view" />;
 export const FocusRoute = () => (
   <ProtectedShell active="focus">
-    <FocusPageRoute />
+    <PageView>
+      <FocusPageRoute />
+    </PageView>
   </ProtectedShell>
 );
 export const JarRoute = () => <PageRoute page="jar" />;

@@ -1,8 +1,12 @@
 // Registers the "mdi" icon collection from the package, so every "mdi:" icon key
-// resolves without a network, plus our own vectors for the keys the set lacks.
-import mdi from '@iconify-json/mdi/icons.json';
+// resolves without a network, plus our own vectors for the keys the set lacks. The icons
+// the interface names itself come with the window's first script; the whole set (3 MB
+// of JSON, for the icons records name) is a chunk of its own, loaded once the window has
+// drawn its first frame: in the entry it made every window parse and hold all of it
+// before painting anything.
 import { addCollection, addIcon } from '@iconify/react/offline';
 import type { IconifyJSON } from '@iconify/react/offline';
+import uiIcons from './mdi_ui_icons.json';
 
 const evenOdd = (d: string) => `<path fill="currentColor" fill-rule="evenodd" d="${d}"/>`;
 
@@ -30,11 +34,39 @@ export function registerOwnIcons(): void {
   for (const [key, icon] of Object.entries(OWN_ICONS)) addIcon(key, icon);
 }
 
-let registered = false;
+let loading: Promise<void> | null = null;
+let loaded = false;
+const listeners = new Set<() => void>();
 
-export function registerOfflineIcons(): void {
-  if (registered) return;
-  registered = true;
-  addCollection(mdi as IconifyJSON);
+/** After the next frame; at once where there are no frames (tests). A hidden window waits until shown. */
+function afterFirstFrame(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(resolve, 0));
+    else setTimeout(resolve, 0);
+  });
+}
+
+/** The interface's icons and our own at once, the whole mdi set after the first frame; settles once it is in. */
+export function registerOfflineIcons(): Promise<void> {
+  if (loading) return loading;
+  addCollection(uiIcons as IconifyJSON);
   registerOwnIcons();
+  loading = afterFirstFrame()
+    .then(() => import('@iconify-json/mdi/icons.json'))
+    .then((module) => {
+      addCollection(module.default as IconifyJSON);
+      loaded = true;
+      for (const listener of listeners) listener();
+    });
+  return loading;
+}
+
+export function offlineIconSetLoaded(): boolean {
+  return loaded;
+}
+
+/** Calls `listener` once the mdi set is in; answers the unsubscribe. */
+export function subscribeOfflineIcons(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
 }

@@ -1,10 +1,14 @@
 import { setPageBridge } from '../../core/bridge';
+import { waitFor } from '@testing-library/react';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FONT_LEVEL_KEY, applyFontLevel, fontLevelZoom, setFontLevel } from './font_level';
 import { REDUCED_EFFECTS_KEY, applyRenderingEffects, readOverride, usesSoftwareRendering } from './rendering_effects';
 import { shouldStartWindowDrag } from './window_drag';
 import { startWindow, type StartedWindow } from './start_window';
+
+// The first load of a window's chunk transforms its modules in the test run.
+const LOAD_WAIT = { timeout: 15_000 };
 
 type Invocation = [string, object];
 
@@ -68,6 +72,10 @@ describe('window start-up', () => {
     return started!;
   }
 
+  async function viewOf(kind: string) {
+    await waitFor(() => expect(document.querySelector(`[data-window-kind="${kind}"]`)).not.toBeNull(), LOAD_WAIT);
+  }
+
   function pressOn(element: Element) {
     element.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));
   }
@@ -83,8 +91,8 @@ describe('window start-up', () => {
     const calls = installFakeIpc();
     const { kind: started } = start(search);
     expect(started).toBe(kind);
-    const view = document.querySelector(`[data-window-kind="${kind}"]`);
-    expect(view).not.toBeNull();
+    // Each kind's view is a chunk of its own: it comes once that has loaded.
+    await viewOf(kind);
     expect(document.querySelectorAll('[data-window-kind]')).toHaveLength(1);
     for (const attribute of ['data-tray-window', 'data-focus-float']) {
       expect(document.body.getAttribute(attribute)).toBe(attribute === bodyAttribute ? '1' : null);
@@ -102,7 +110,12 @@ describe('window start-up', () => {
 
   it('in a plain browser: no desktop class and no drag handler', async () => {
     start('');
-    const region = document.querySelector('[data-window-drag-region]')!;
+    await viewOf('main');
+    const region = (await waitFor(() => {
+      const found = document.querySelector('[data-window-drag-region]');
+      expect(found).not.toBeNull();
+      return found;
+    }, LOAD_WAIT))!;
     const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 });
     region.dispatchEvent(press);
     await flush();

@@ -1,6 +1,6 @@
 // Draws the icon of an event, list or plan: an icon-set key ("mdi:sleep") as the
 // registered vector, an emoji key ("emoji:🍵") or any other text as text.
-import { Icon } from '@iconify/react/offline';
+import { Icon } from './OfflineIcon';
 import { registerOwnIcons } from '../startup/offline_icons';
 
 export const PLAN_ICON_KEY = 'mdi:bullseye';

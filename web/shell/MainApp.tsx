@@ -1,0 +1,54 @@
+// The main window's root: the one place where the application-wide providers wrap the
+// routes, from the outside in.
+import { type ReactNode, useMemo } from 'react';
+import { BrowserRouter } from 'react-router-dom';
+import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider';
+import { runUndo, subscribeUndo } from '../core/undo';
+import { FocusTimerProvider } from '../focus';
+import {
+  DesktopUpdatePromptSeam,
+  InterfaceGuideSeam,
+  PasswordLockSeam,
+} from './frames/seams';
+import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
+import { BoundTrayBridge } from './tray/BoundTrayBridge';
+import { AppProviders } from './routes/AppProviders';
+import { AppRoutes } from './routes/AppRoutes';
+import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
+
+const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
+
+/** The feedback layer reads the store's message and sync flag and the page's undo offer. */
+function StoreFeedbackSource({ children }: { children: ReactNode }) {
+  const { ui } = useRawAppState().state;
+  const source = useMemo<FeedbackSource>(
+    () => ({ ui: { message: ui.message, syncing: ui.syncing }, undo: pageUndoFeed }),
+    [ui.message, ui.syncing],
+  );
+  return <FeedbackSourceContext.Provider value={source}>{children}</FeedbackSourceContext.Provider>;
+}
+
+export function App() {
+  return (
+    <AppProviders>
+      <PasswordLockSeam>
+        <AppStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
+          <StoreFeedbackSource>
+            <FocusTimerProvider>
+              <BrowserRouter>
+                <InterfaceGuideSeam>
+                  <AppRoutes />
+                  <BoundTrayBridge />
+                  <MainFocusGroupSync />
+                  <MainReflectionDraftGuard />
+                </InterfaceGuideSeam>
+              </BrowserRouter>
+            </FocusTimerProvider>
+            <DesktopUpdatePromptSeam />
+            <GlobalFeedback />
+          </StoreFeedbackSource>
+        </AppStateProvider>
+      </PasswordLockSeam>
+    </AppProviders>
+  );
+}
