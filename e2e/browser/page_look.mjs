@@ -154,10 +154,12 @@ for (const [name, search] of GALLERY_LOOKS) {
     try {
       await page.goto(`${gallery.origin}/${search}`);
       await page.locator('[data-gallery="todos"]').waitFor();
-      // Every collection icon key became a drawn vector.
+      // Every collection icon key became a drawn vector (icons that records name come with
+      // the whole set, after the first frame).
       for (const key of ['mdi:timer-outline', 'mdi:bubble-tea', 'mdi:folder-target-outline', 'mdi:run']) {
-        const paths = await page.locator(`svg[data-event-icon="${key}"] path`).count();
-        assert.ok(paths > 0, `${key} drew nothing`);
+        const drawn = await page.locator(`svg[data-event-icon="${key}"] path`).first().waitFor({ timeout: 10_000 })
+          .then(() => true, () => false);
+        assert.ok(drawn, `${key} drew nothing`);
       }
       assert.equal(await page.locator('[data-event-icon="emoji:🍵"]').textContent(), '🍵');
       // The check box and action masks were fetched from the page's own origin and decoded.

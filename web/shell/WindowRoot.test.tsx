@@ -1,10 +1,15 @@
-import { render, waitFor } from '@testing-library/react';
+import { cleanup, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { setPageBridge } from '../core/bridge';
 import { createFakeBridge } from '../core/bridge_fake';
 import { WindowRoot } from './WindowRoot';
 
-afterEach(() => setPageBridge(null));
+// Unmounted before the next test: a view still loading would otherwise render into a
+// torn-down page.
+afterEach(() => {
+  cleanup();
+  setPageBridge(null);
+});
 
 describe('WindowRoot', () => {
   it('the main window and the tray panel each keep the status item title from their own timer', async () => {
@@ -20,6 +25,7 @@ describe('WindowRoot', () => {
     const loading = { timeout: 15_000 };
     const main = titled('main');
     await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
+    await waitFor(() => expect(document.querySelector('[data-window-kind="main"]')).not.toBeNull(), loading);
     const tray = titled('tray');
     await waitFor(() => expect(tray.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
     await waitFor(() => expect(document.querySelector('[data-window-kind="tray"]')).not.toBeNull(), loading);
