@@ -108,7 +108,8 @@ describe('routes', () => {
     setUp({ auth: signedIn ? AUTH : null });
     await open(path);
     expect(where()).toBe(expected);
-    expect(page()).toBe(title);
+    // The tasks and focus pages are chunks of their own, shown once loaded.
+    await waitFor(() => expect(page()).toBe(title), { timeout: 15_000 });
     expect(document.querySelector('[data-active="true"]')?.getAttribute('data-nav-id') ?? null).toBe(active);
     expect(Boolean(document.querySelector('[data-login-view]'))).toBe(!signedIn);
     expect(document.querySelectorAll('[data-window-kind="main"]')).toHaveLength(1);
@@ -206,7 +207,7 @@ describe('display modes in the frame', () => {
   it('a list shown in work mode brings the tasks page back; the jar shown brings its entry back', async () => {
     setUp({ modes: { ...work, lists: { home: { work: true } }, features: { jar: { work: true } } } });
     await open('/app/tasks');
-    expect(page()).toBe('事项');
+    await waitFor(() => expect(page()).toBe('事项'), { timeout: 15_000 });
     expect(rail()).toContain('jar');
   });
 
@@ -234,8 +235,11 @@ describe('display modes in the frame', () => {
     expect(frame().dataset.displayDialogOpen).toBe('true');
 
     await user.click(screen.getByRole('button', { name: '专注' }));
-    const focusPage = document.querySelector('[data-page="focus"]');
-    expect(focusPage).not.toBeNull();
+    const focusPage = await waitFor(() => {
+      const shown = document.querySelector('[data-page="focus"]');
+      expect(shown).not.toBeNull();
+      return shown;
+    }, { timeout: 15_000 });
     act(() => {
       kit.storage.setItem(DISPLAY_MODES_KEY, JSON.stringify({ [USER]: { mode: 'standard', configured: { life: true } } }));
       window.dispatchEvent(new Event('kavro-display-mode-change'));
