@@ -1,14 +1,15 @@
 // Writes web/shell/startup/mdi_ui_icons.json: the mdi icons the interface names in its
 // own code ("mdi:…" in web/, tests aside), so a window draws them with its first frame
-// while the whole set (3 MB) loads after it. Run again when the code names a new icon;
-// a test checks that the subset holds every name.
+// while the whole set (3 MB) loads after it. Run again when the code names a new icon.
+// With --check it writes nothing and fails when the file is not what it would write
+// (a test runs that).
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const root = new URL('..', import.meta.url).pathname;
 const set = JSON.parse(readFileSync(join(root, 'node_modules/@iconify-json/mdi/icons.json'), 'utf8'));
 
-export function namedIcons(dir) {
+function namedIcons(dir) {
   const names = new Set();
   for (const entry of readdirSync(dir)) {
     const path = join(dir, entry);
@@ -31,5 +32,14 @@ for (const name of [...namedIcons(join(root, 'web'))].sort()) {
     subset.icons[name] = set.icons[name];
   }
 }
-writeFileSync(join(root, 'web/shell/startup/mdi_ui_icons.json'), `${JSON.stringify(subset, null, 2)}\n`);
-console.log(`${Object.keys(subset.icons).length} icons, ${Object.keys(subset.aliases).length} aliases`);
+const file = join(root, 'web/shell/startup/mdi_ui_icons.json');
+const text = `${JSON.stringify(subset, null, 2)}\n`;
+if (process.argv.includes('--check')) {
+  if (readFileSync(file, 'utf8') !== text) {
+    console.error(`${file} is not the subset the code names: run node scripts/make_icon_subset.mjs`);
+    process.exit(1);
+  }
+} else {
+  writeFileSync(file, text);
+  console.log(`${Object.keys(subset.icons).length} icons, ${Object.keys(subset.aliases).length} aliases`);
+}
