@@ -1,15 +1,14 @@
 // The root view of each window kind. Each kind's view is a chunk of its own, so the tray
 // panel and the floating window do not load the main window's pages, nor it theirs.
-import { lazy, Suspense } from 'react';
+import { Suspense } from 'react';
 import type { WindowKind } from '../core/window_kind';
 import { PasswordLockSeam } from './frames/seams';
+import { lazyNamed } from './lazy_named';
 
-const App = lazy(() => import('./MainApp').then((m) => ({ default: m.App })));
-const TrayApp = lazy(() => import('../tray').then((m) => ({ default: m.TrayApp })));
-const FocusFloatApp = lazy(() => import('../focus/page/FocusFloatApp').then((m) => ({ default: m.FocusFloatApp })));
-const StorageDebugFrame = lazy(() =>
-  import('./frames/EmptyFrames').then((m) => ({ default: m.StorageDebugFrame })),
-);
+const App = lazyNamed(() => import('./MainApp'), 'App');
+const TrayApp = lazyNamed(() => import('../tray'), 'TrayApp');
+const FocusFloatApp = lazyNamed(() => import('../focus/page/FocusFloatApp'), 'FocusFloatApp');
+const StorageDebugFrame = lazyNamed(() => import('./frames/EmptyFrames'), 'StorageDebugFrame');
 
 function KindRoot({ kind }: { kind: WindowKind }) {
   switch (kind) {

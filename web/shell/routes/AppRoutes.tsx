@@ -1,21 +1,18 @@
 // The main window's route table: the login page and the signed-in pages; every other path
 // goes to the today page.
-import { lazy, type ReactNode, Suspense } from 'react';
+import { type ReactNode, Suspense } from 'react';
 import { Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../../core/state/AppStateProvider';
 import { PendingPage } from '../frames/EmptyFrames';
+import { lazyNamed } from '../lazy_named';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes, PAGE_TITLES } from './app_routes';
 import { ProtectedShell } from './ProtectedShell';
 
 // The pages that exist are chunks of their own, loaded when first shown.
-const TasksPageRoute = lazy(() => import('./TasksPageRoute').then((m) => ({ default: m.TasksPageRoute })));
-const FocusPageRoute = lazy(() => import('../../focus/page/FocusRoute').then((m) => ({ default: m.FocusRoute })));
-
-function PageView({ children }: { children: ReactNode }) {
-  return <Suspense fallback={null}>{children}</Suspense>;
-}
+const TasksPageRoute = lazyNamed(() => import('./TasksPageRoute'), 'TasksPageRoute');
+const FocusPageRoute = lazyNamed(() => import('../../focus/page/FocusRoute'), 'FocusRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -25,30 +22,26 @@ export function LoginRoute() {
 }
 
 /** A signed-in page: the frame with the page's view (an empty page until that view lands). */
-function PageRoute({ page }: { page: NavPage }) {
+function PageRoute({ page, children }: { page: NavPage; children?: ReactNode }) {
   return (
     <ProtectedShell active={page}>
-      <PendingPage title={PAGE_TITLES[page]} />
+      <Suspense fallback={null}>{children ?? <PendingPage title={PAGE_TITLES[page]} />}</Suspense>
     </ProtectedShell>
   );
 }
 
 export const TodayRoute = () => <PageRoute page="today" />;
 export const TasksRoute = () => (
-  <ProtectedShell active="tasks">
-    <PageView>
-      <TasksPageRoute />
-    </PageView>
-  </ProtectedShell>
+  <PageRoute page="tasks">
+    <TasksPageRoute />
+  </PageRoute>
 );
 export const StatsRoute = () => <PageRoute page="stats" />;
 export const ViewRoute = () => <PageRoute page="view" />;
 export const FocusRoute = () => (
-  <ProtectedShell active="focus">
-    <PageView>
-      <FocusPageRoute />
-    </PageView>
-  </ProtectedShell>
+  <PageRoute page="focus">
+    <FocusPageRoute />
+  </PageRoute>
 );
 export const JarRoute = () => <PageRoute page="jar" />;
 export const RecordsRoute = () => <PageRoute page="records" />;
