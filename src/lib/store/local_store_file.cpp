@@ -6,9 +6,6 @@
 namespace kavro::store {
 namespace {
 
-// Keys in record order; positional arrays use the same order.
-constexpr std::array<std::string_view, 7> kKeys = {"version", "data", "outbox", "updatedAt", "revision", "cursors", "auxiliary"};
-constexpr size_t kRequiredCount = 3;
 
 std::string type_reason(std::string_view field, std::string_view expected, const JsonValue& found) {
   std::string r = "invalid type for `";
@@ -97,20 +94,20 @@ std::optional<JsonFault> take_store_record(JsonValue& value, const JsonPath& pat
   record.arenas.insert(record.arenas.begin(), arena);
   if (value.IsArray()) {
     const size_t n = value.Size();
-    for (size_t i = 0; i < n && i < kKeys.size(); ++i) {
+    for (size_t i = 0; i < n && i < kStoreRecordKeys.size(); ++i) {
       std::string reason = take_field(i, value[static_cast<rapidjson::SizeType>(i)], record);
       if (!reason.empty()) return JsonFault{reason, child(path, i)};
     }
-    if (n < kRequiredCount || n > kKeys.size()) {
+    if (n < kRequiredStoreRecordKeys || n > kStoreRecordKeys.size()) {
       return JsonFault{"invalid length " + std::to_string(n) + ", expected 3 to 7 values for LocalStoreFile", path, true};
     }
   } else if (value.IsObject()) {
-    std::array<bool, kKeys.size()> seen{};
+    std::array<bool, kStoreRecordKeys.size()> seen{};
     size_t index = 0;
     for (auto& m : value.GetObject()) {
       const std::string_view name = as_view(m.name);
-      for (size_t k = 0; k < kKeys.size(); ++k) {
-        if (name != kKeys[k]) continue;
+      for (size_t k = 0; k < kStoreRecordKeys.size(); ++k) {
+        if (name != kStoreRecordKeys[k]) continue;
         if (seen[k]) return JsonFault{"duplicate field `" + std::string(name) + "`", child(path, index)};
         seen[k] = true;
         std::string reason = take_field(k, m.value, record);
@@ -118,8 +115,8 @@ std::optional<JsonFault> take_store_record(JsonValue& value, const JsonPath& pat
       }
       ++index;
     }
-    for (size_t k = 0; k < kRequiredCount; ++k) {
-      if (!seen[k]) return JsonFault{"missing field `" + std::string(kKeys[k]) + "`", path, true};
+    for (size_t k = 0; k < kRequiredStoreRecordKeys; ++k) {
+      if (!seen[k]) return JsonFault{"missing field `" + std::string(kStoreRecordKeys[k]) + "`", path, true};
     }
   } else {
     return JsonFault{"invalid type: expected a LocalStoreFile object, found " + std::string(json_type_name(value)), path};

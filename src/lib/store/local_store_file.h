@@ -4,17 +4,26 @@
 // A record owns the parsed documents its values live in; one thread at a time.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/store/json_text.h"
 
 namespace kavro::store {
+
+// The record's keys in record order (positional arrays use the same order);
+// the first kRequiredStoreRecordKeys must be present.
+inline constexpr std::array<std::string_view, 7> kStoreRecordKeys = {"version", "data", "outbox", "updatedAt",
+                                                                    "revision", "cursors", "auxiliary"};
+inline constexpr size_t kRequiredStoreRecordKeys = 3;
 
 struct LocalStoreFile {
   std::uint32_t version = 2;

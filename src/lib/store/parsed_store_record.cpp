@@ -1,5 +1,6 @@
 #include "lib/store/parsed_store_record.h"
 
+#include <array>
 #include <limits>
 
 #include "lib/store/fast_json_parse.h"
@@ -71,20 +72,20 @@ std::optional<std::uint64_t> parsed_unsigned(simdjson::dom::element v, std::uint
 
 std::optional<ParsedStoreRecord> read_parsed_store_record(simdjson::dom::element value) {
   if (!value.is_object()) return std::nullopt;
-  static constexpr std::string_view kKnown[] = {"version", "data", "outbox", "updatedAt", "revision", "cursors", "auxiliary"};
-  bool seen[std::size(kKnown)] = {};
+  std::array<bool, kStoreRecordKeys.size()> seen{};
   ParsedStoreRecord out;
   const simdjson::dom::object object = value.get_object().value_unsafe();
   for (simdjson::dom::key_value_pair m : object) {
-    for (size_t k = 0; k < std::size(kKnown); ++k) {
-      if (m.key != kKnown[k]) continue;
+    for (size_t k = 0; k < kStoreRecordKeys.size(); ++k) {
+      if (m.key != kStoreRecordKeys[k]) continue;
       if (seen[k]) return std::nullopt;
       seen[k] = true;
     }
     if (!take_parsed_field(m.key, m.value, out)) return std::nullopt;
   }
-  // version, data and outbox are required.
-  if (!seen[0] || !seen[1] || !seen[2]) return std::nullopt;
+  for (size_t k = 0; k < kRequiredStoreRecordKeys; ++k) {
+    if (!seen[k]) return std::nullopt;
+  }
   return out;
 }
 
