@@ -6,7 +6,6 @@
 namespace kavro::store {
 namespace {
 
-
 std::string type_reason(std::string_view field, std::string_view expected, const JsonValue& found) {
   std::string r = "invalid type for `";
   r.append(field).append("`: expected ").append(expected).append(", found ").append(json_type_name(found));
