@@ -177,6 +177,35 @@ class Converter {
   std::vector<Deferred>* deferred_;
 };
 
+// Threads for `items` with at least `per_thread` each, at most `most`; below 2, none.
+size_t thread_count(size_t items, size_t per_thread, size_t most) {
+  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return std::min({items / per_thread, most, cores});
+}
+
+// Runs `part(t, from, to)` for `threads` even ranges of [0, size), the first on
+// this thread; true when every part answered true. A helper's part that throws
+// answers false (the strict reader will meet the same trouble and report it).
+template <class Part>
+bool all_parts(size_t size, size_t threads, Part&& part) {
+  std::vector<char> ok(threads, 0);
+  auto run = [&](size_t t) { ok[t] = part(t, size * t / threads, size * (t + 1) / threads); };
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+      helpers.emplace_back([&, t] {
+        try {
+          run(t);
+        } catch (...) {
+          ok[t] = 0;
+        }
+      });
+    }
+    run(0);
+  }
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
 bool convert_run(std::span<const Deferred> run, Allocator& allocator, std::atomic<bool>& zeros) {
   Converter converter(allocator, zeros);
   for (const Deferred& d : run) {
@@ -188,30 +217,14 @@ bool convert_run(std::span<const Deferred> run, Allocator& allocator, std::atomi
 // Converts the deferred values, on several threads when there are many.
 bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Deferred>& deferred,
                       std::atomic<bool>& zeros) {
-  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-  const size_t threads = std::min({deferred.size() / kMinDeferredPerThread, kMaxThreads, cores});
+  const size_t threads = thread_count(deferred.size(), kMinDeferredPerThread, kMaxThreads);
   if (threads < 2) return convert_run(deferred, allocator, zeros);
   if (arena.helper_pools.size() < threads - 1) arena.helper_pools.resize(threads - 1);
-  std::vector<char> ok(threads, 0);
-  {
-    std::vector<std::jthread> helpers;
-    auto run_of = [&](size_t t) {
-      const size_t from = deferred.size() * t / threads, to = deferred.size() * (t + 1) / threads;
-      return std::span<const Deferred>(deferred).subspan(from, to - from);
-    };
-    for (size_t t = 1; t < threads; ++t) {
-      Allocator& own = arena.helper_pools[t - 1].start();
-      helpers.emplace_back([&, t, &own = own] {
-        try {
-          ok[t] = convert_run(run_of(t), own, zeros);
-        } catch (...) {
-          ok[t] = 0;  // the strict reader will meet the same trouble and report it
-        }
-      });
-    }
-    ok[0] = convert_run(run_of(0), allocator, zeros);
-  }
-  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+  std::vector<Allocator*> allocators{&allocator};
+  for (size_t t = 1; t < threads; ++t) allocators.push_back(&arena.helper_pools[t - 1].start());
+  return all_parts(deferred.size(), threads, [&](size_t t, size_t from, size_t to) {
+    return convert_run(std::span<const Deferred>(deferred).subspan(from, to - from), *allocators[t], zeros);
+  });
 }
 
 // Escaped surrogates ("\uD800" and the like) are where JSON parsers differ most.
@@ -286,23 +299,11 @@ constexpr size_t kMaxScanThreads = 8;
 // Runs only when a zero double was met, but then over the whole text: large
 // texts are searched in ranges on several threads.
 bool has_zero_with_long_exponent(std::string_view text) {
-  const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
-  const size_t threads = std::min({text.size() / kScanPerThread, kMaxScanThreads, cores});
+  const size_t threads = thread_count(text.size(), kScanPerThread, kMaxScanThreads);
   if (threads < 2) return has_zero_with_long_exponent_in(text, 0, text.size());
-  auto range = [&](size_t t) {
-    return has_zero_with_long_exponent_in(text, text.size() * t / threads, text.size() * (t + 1) / threads);
-  };
-  std::atomic<bool> found{false};
-  {
-    std::vector<std::jthread> helpers;
-    for (size_t t = 1; t < threads; ++t) {
-      helpers.emplace_back([&, t] {
-        if (range(t)) found = true;
-      });
-    }
-    if (range(0)) found = true;
-  }
-  return found;
+  return !all_parts(text.size(), threads, [&](size_t, size_t from, size_t to) {
+    return !has_zero_with_long_exponent_in(text, from, to);
+  });
 }
 
 namespace {
