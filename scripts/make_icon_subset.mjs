@@ -1,6 +1,7 @@
 // Writes web/shell/startup/mdi_ui_icons.json: the mdi icons the interface names in its
 // own code ("mdi:…" in web/, tests aside), so a window draws them with its first frame
-// while the whole set (3 MB) loads after it. Run again when the code names a new icon.
+// while the whole set (3 MB) loads only when an icon the subset lacks is drawn. Run
+// again when the code names a new icon.
 // With --check it writes nothing and fails when the file is not what it would write
 // (a test runs that).
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';

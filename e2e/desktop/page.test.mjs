@@ -19,6 +19,8 @@ export function pageTests({ browser, use, invoke, eventually }) {
       lock: document.querySelector('[data-lock-scope]')?.getAttribute('data-lock-scope') ?? null,
       background: document.body.getAttribute('data-window-bg'),
       primary: document.body.style.getPropertyValue('--color-primary'),
+      // The stack's first family: in the host, the one Linux has (not the Apple and Windows ones).
+      font: getComputedStyle(document.body).fontFamily.split(',')[0].replace(/["']/g, '').trim(),
     }));
   const waitForRoot = (kind) =>
     eventually(startState, (s) => s.kinds.length === 1 && s.kinds[0] === kind, 10000);
@@ -29,7 +31,7 @@ export function pageTests({ browser, use, invoke, eventually }) {
     {
       name: 'page: every window starts the root view of its kind',
       fn: async () => {
-        const common = { desktop: true, background: 'gradient', primary: '#3376f3' };
+        const common = { desktop: true, background: 'gradient', primary: '#3376f3', font: 'Noto Sans CJK SC' };
         await use('main');
         assert.deepEqual(await waitForRoot('main'), { ...common, kinds: ['main'], tray: null, float: null, lock: 'main' });
         await use('tray-panel');

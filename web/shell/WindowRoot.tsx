@@ -1,40 +1,55 @@
 // The root view of each window kind. Each kind's view is a chunk of its own, so the tray
-// panel and the floating window do not load the main window's pages, nor it theirs.
-import { Suspense } from 'react';
+// panel and the floating window do not load the main window's pages, nor it theirs. The
+// view is rendered once its chunk is in rather than through a suspended first render:
+// React holds back the content that replaces a shown fallback for 300 ms, which was
+// most of every window's time to its first frame.
+import { type ComponentType, useEffect, useState } from 'react';
 import type { WindowKind } from '../core/window_kind';
 import { PasswordLockSeam } from './frames/seams';
-import { lazyNamed } from './lazy_named';
 
-const App = lazyNamed(() => import('./MainApp'), 'App');
-const TrayApp = lazyNamed(() => import('../tray'), 'TrayApp');
-const FocusFloatApp = lazyNamed(() => import('../focus/page/FocusFloatApp'), 'FocusFloatApp');
-const StorageDebugFrame = lazyNamed(() => import('./frames/EmptyFrames'), 'StorageDebugFrame');
+const viewLoaders: Record<WindowKind, () => Promise<ComponentType>> = {
+  main: () => import('./MainApp').then((module) => module.App),
+  tray: () => import('../tray').then((module) => module.TrayApp),
+  'focus-float': () => import('../focus/page/FocusFloatApp').then((module) => module.FocusFloatApp),
+  'debug-storage': () => import('./frames/EmptyFrames').then((module) => module.StorageDebugFrame),
+};
 
-function KindRoot({ kind }: { kind: WindowKind }) {
+/** The window kind's view, once its chunk has loaded. */
+export function loadWindowView(kind: WindowKind): Promise<ComponentType> {
+  return viewLoaders[kind]();
+}
+
+function KindRoot({ kind, View }: { kind: WindowKind; View: ComponentType }) {
   switch (kind) {
-    case 'debug-storage':
-      return <StorageDebugFrame />;
     case 'tray':
       return (
         <PasswordLockSeam auxiliary>
-          <TrayApp />
+          <View />
         </PasswordLockSeam>
       );
     case 'focus-float':
       return (
         <div data-window-kind="focus-float" style={{ display: 'contents' }}>
-          <FocusFloatApp />
+          <View />
         </div>
       );
     default:
-      return <App />;
+      return <View />;
   }
 }
 
 export function WindowRoot({ kind }: { kind: WindowKind }) {
-  return (
-    <Suspense fallback={null}>
-      <KindRoot kind={kind} />
-    </Suspense>
-  );
+  const [loaded, setLoaded] = useState<{ kind: WindowKind; View: ComponentType } | null>(null);
+  useEffect(() => {
+    let live = true;
+    loadWindowView(kind).then(
+      (View) => live && setLoaded({ kind, View }),
+      (error: unknown) => console.error(`window view "${kind}" failed to load`, error),
+    );
+    return () => {
+      live = false;
+    };
+  }, [kind]);
+  if (!loaded || loaded.kind !== kind) return null;
+  return <KindRoot kind={kind} View={loaded.View} />;
 }

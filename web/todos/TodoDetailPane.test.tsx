@@ -3,9 +3,9 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo, TodoExecutionRecord, TodoGroup } from './todo_model';
 import { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
-import { registerOfflineIcons } from '../shell';
+import { loadOfflineIconSet } from '../shell';
 
-beforeAll(() => registerOfflineIcons());
+beforeAll(() => loadOfflineIconSet());
 
 afterEach(cleanup);
 

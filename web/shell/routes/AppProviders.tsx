@@ -39,7 +39,8 @@ export function appThemeConfig(t: DesignTokens, scheme: ColorScheme, primary: st
       controlHeight: 32,
       controlHeightSM: 28,
       controlHeightLG: 36,
-      fontFamily: t.fontFamily,
+      // The stylesheet's stack, which the desktop host narrows to the families Linux has.
+      fontFamily: 'var(--font-family-base)',
       fontSize: 14,
       boxShadow: t.shadowLg,
       boxShadowSecondary: t.shadowLg,

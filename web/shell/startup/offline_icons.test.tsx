@@ -1,9 +1,9 @@
-import { act, render } from '@testing-library/react';
+import { act, render, waitFor } from '@testing-library/react';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { Icon } from '../widgets/OfflineIcon';
-import { registerOfflineIcons } from './offline_icons';
+import { offlineIconSetLoaded, registerOfflineIcons } from './offline_icons';
 
 describe('offline icons', () => {
   it('the first-frame subset is the one the script writes from the icons the interface names', () => {
@@ -12,17 +12,18 @@ describe('offline icons', () => {
     expect(() => execFileSync(process.execPath, [script, '--check'], { stdio: 'pipe' })).not.toThrow();
   });
 
-  it('an icon only the whole set has is drawn once that set arrives', async () => {
-    const loading = registerOfflineIcons();
-    const { container } = render(
-      <>
-        <Icon icon="mdi:rocket-launch" data-testid="later" />
-        <Icon icon="mdi:target" data-testid="first" />
-      </>,
-    );
-    expect(container.querySelector('svg[data-testid="first"]')).not.toBeNull();
+  it('draws the interface icons from the subset and loads the whole set only for a key the subset lacks', async () => {
+    registerOfflineIcons();
+    const first = render(<Icon icon="mdi:target" data-testid="first" />);
+    expect(first.container.querySelector('svg[data-testid="first"]')).not.toBeNull();
+    // A tick for any effect that would ask for the set.
+    await act(() => Promise.resolve());
+    expect(offlineIconSetLoaded()).toBe(false);
+
+    const { container } = render(<Icon icon="mdi:rocket-launch" data-testid="later" />);
     expect(container.querySelector('svg[data-testid="later"]')).toBeNull();
-    await act(() => loading);
-    expect(container.querySelector('svg[data-testid="later"]')).not.toBeNull();
+    await waitFor(() => expect(container.querySelector('svg[data-testid="later"]')).not.toBeNull(), { timeout: 15_000 });
+    expect(offlineIconSetLoaded()).toBe(true);
+    expect(first.container.querySelector('svg[data-testid="first"]')).not.toBeNull();
   });
 });

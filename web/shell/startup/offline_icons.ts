@@ -1,9 +1,9 @@
 // Registers the "mdi" icon collection from the package, so every "mdi:" icon key
 // resolves without a network, plus our own vectors for the keys the set lacks. The icons
 // the interface names itself come with the window's first script; the whole set (3 MB
-// of JSON, for the icons records name) is a chunk of its own, loaded once the window has
-// drawn its first frame: in the entry it made every window parse and hold all of it
-// before painting anything.
+// of JSON, for the icons records name) is a chunk of its own, loaded the first time a
+// window draws an icon the subset lacks: parsed and held by every window, it cost each
+// one tens of megabytes and a slower first frame.
 import { addCollection, addIcon } from '@iconify/react/offline';
 import type { IconifyJSON } from '@iconify/react/offline';
 import uiIcons from './mdi_ui_icons.json';
@@ -34,31 +34,39 @@ export function registerOwnIcons(): void {
   for (const [key, icon] of Object.entries(OWN_ICONS)) addIcon(key, icon);
 }
 
+const firstFrameNames = new Set<string>([
+  ...Object.keys((uiIcons as IconifyJSON).icons).map((name) => `mdi:${name}`),
+  ...Object.keys((uiIcons as IconifyJSON).aliases ?? {}).map((name) => `mdi:${name}`),
+  ...Object.keys(OWN_ICONS),
+]);
+
+let registered = false;
 let loading: Promise<void> | null = null;
 let loaded = false;
 const listeners = new Set<() => void>();
 
-/** After the next frame; at once where there are no frames (tests). A hidden window waits until shown. */
-function afterFirstFrame(): Promise<void> {
-  return new Promise((resolve) => {
-    if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(resolve, 0));
-    else setTimeout(resolve, 0);
-  });
-}
-
-/** The interface's icons and our own at once, the whole mdi set after the first frame; settles once it is in. */
-export function registerOfflineIcons(): Promise<void> {
-  if (loading) return loading;
+/** The interface's icons and our own; the whole set waits until an icon needs it. */
+export function registerOfflineIcons(): void {
+  if (registered) return;
+  registered = true;
   addCollection(uiIcons as IconifyJSON);
   registerOwnIcons();
-  loading = afterFirstFrame()
-    .then(() => import('@iconify-json/mdi/icons.json'))
-    .then((module) => {
-      addCollection(module.default as IconifyJSON);
-      loaded = true;
-      for (const listener of listeners) listener();
-    });
+}
+
+/** Loads the whole mdi set once; settles when it is in. */
+export function loadOfflineIconSet(): Promise<void> {
+  registerOfflineIcons();
+  loading ??= import('@iconify-json/mdi/icons.json').then((module) => {
+    addCollection(module.default as IconifyJSON);
+    loaded = true;
+    for (const listener of listeners) listener();
+  });
   return loading;
+}
+
+/** Whether drawing `name` needs the whole set (a key of the set that the first subset lacks). */
+export function needsOfflineIconSet(name: string): boolean {
+  return !loaded && name.startsWith('mdi:') && !firstFrameNames.has(name);
 }
 
 export function offlineIconSetLoaded(): boolean {

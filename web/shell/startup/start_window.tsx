@@ -32,7 +32,7 @@ export interface StartedWindow {
 
 export function startWindow(win: Window = window): StartedWindow {
   installGlobalLogging(APP_VERSION_NAME, { win });
-  void registerOfflineIcons();
+  registerOfflineIcons();
   applyRenderingEffects();
   applyWindowBackground();
   void applyFontLevel();

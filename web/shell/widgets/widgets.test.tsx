@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { registerOfflineIcons } from '../startup/offline_icons';
+import { loadOfflineIconSet } from '../startup/offline_icons';
 import { CardContextMenu, clampMenuPosition, MENU_ICONS, menuIconFor, submenuSide } from './CardContextMenu';
 import { DetailPaneHeader } from './DetailPaneHeader';
 import { EventIcon, isCollectionIconKey, PLAN_ICON_KEY, PlanIcon } from './EventIcon';
@@ -234,7 +234,7 @@ describe('TodoCheckbox activation', () => {
 });
 
 describe('EventIcon', () => {
-  beforeAll(registerOfflineIcons);
+  beforeAll(loadOfflineIconSet);
   it.each([
     ['mdi:sleep', 'svg', 'mdi:sleep'],
     ['iconify:mdi:sleep', 'svg', 'mdi:sleep'],
