@@ -56,9 +56,6 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         await button('邮箱').waitForExist({ timeout: 15000 });
         assert.equal(await browser.execute(() => window.location.pathname), '/login');
         await sizeIs(980, 680);
-        // The component library's controls take the page's stack, which leads with a family Linux has.
-        const buttonFont = await browser.execute(() => getComputedStyle(document.querySelector('.ant-btn')).fontFamily);
-        assert.match(buttonFont, /^"?Noto Sans CJK SC"?,/);
         mkdirSync(shots, { recursive: true });
         // The first slide, picked by its dot: the next one is then a full interval away.
         await (await byLabel('切换到把清单拆成可行动的一天')).click();

@@ -10,7 +10,11 @@ import { AppProviders } from './AppProviders';
 
 function Probe() {
   const { token } = theme.useToken();
-  return <output data-testid="probe">{JSON.stringify({ layout: token.colorBgLayout, heading: token.colorTextHeading, radius: token.borderRadius })}</output>;
+  return (
+    <output data-testid="probe">
+      {JSON.stringify({ layout: token.colorBgLayout, heading: token.colorTextHeading, radius: token.borderRadius, font: token.fontFamily })}
+    </output>
+  );
 }
 
 beforeEach(() => setPageBridge(createFakeBridge({ storage: new MemoryStorage() })));
@@ -32,10 +36,12 @@ describe('AppProviders', () => {
     const read = () => JSON.parse(screen.getByTestId('probe').textContent ?? '{}');
     act(() => setColorScheme('light'));
     const light = read();
-    expect(light).toEqual({ layout: tokens.colorBackground, heading: tokens.colorTextPrimary, radius: 8 });
+    // The stylesheet's stack, so the desktop host's narrower one reaches the library's controls too.
+    const font = 'var(--font-family-base)';
+    expect(light).toEqual({ layout: tokens.colorBackground, heading: tokens.colorTextPrimary, radius: 8, font });
     act(() => setColorScheme('dark'));
     const dark = read();
-    expect(dark).toEqual({ layout: tokens.colorBackground, heading: '#f4f5f7', radius: 8 });
+    expect(dark).toEqual({ layout: tokens.colorBackground, heading: '#f4f5f7', radius: 8, font });
     expect(dark.layout).not.toBe(light.layout);
   });
 });
