@@ -5,7 +5,7 @@ import { APP_VERSION_NAME } from '../../core/api_client';
 import { installGlobalLogging } from '../../core/global_logging';
 import { windowKindFromSearch, type WindowKind } from '../../core/window_kind';
 import { applyWindowBackground } from '../theme/window_background';
-import { WindowRoot } from '../WindowRoot';
+import { loadWindowView, WindowRoot } from '../WindowRoot';
 import { applyFontLevel } from './font_level';
 import { registerOfflineIcons } from './offline_icons';
 import { applyRenderingEffects } from './rendering_effects';
@@ -31,6 +31,8 @@ export interface StartedWindow {
 }
 
 export function startWindow(win: Window = window): StartedWindow {
+  // The view's chunk is fetched while the steps below run; the root renders it once it is in.
+  void loadWindowView(windowKindFromSearch(win.location.search)).catch(() => undefined);
   installGlobalLogging(APP_VERSION_NAME, { win });
   registerOfflineIcons();
   applyRenderingEffects();
