@@ -216,7 +216,11 @@ await step('the tray panel draws its three tabs offline from the published model
       await page.getByText(ready, { exact: true }).first().waitFor();
       if (tab === '日历') await page.getByRole('button', { name: '展开月历' }).click();
       const icon = tab === '专注' ? 'mdi:pencil' : tab === '日历' ? 'mdi:bullseye' : null;
-      if (icon) assert.ok((await page.locator(`svg[data-event-icon="${icon}"] path`).count()) > 0, `${icon} drew nothing`);
+      // A record's icon comes from the whole icon set, which loads when the first such icon is drawn.
+      if (icon) {
+        const drawn = page.locator(`svg[data-event-icon="${icon}"] path`).first();
+        await drawn.waitFor({ timeout: 10_000 }).catch(() => assert.fail(`${icon} drew nothing`));
+      }
       // The tab indicator slides: take the picture once it stands.
       await page.evaluate(() => Promise.all(document.getAnimations().map((a) => a.finished)));
       await page.screenshot({ path: join(shots, `chromium-tray-${file}.png`) });
