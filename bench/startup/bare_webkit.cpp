@@ -69,8 +69,7 @@ gboolean on_echo(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
 
 void open_window(const char* label, const char* uri, int w, int h, bool visible) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const char* batch = g_getenv("KAVRO_BENCH_BATCH");
-  const std::string script = kavro::shell::gtk::bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5);
+  const std::string script = kavro::shell::gtk::bench_probe_script_from_env(label);
   WebKitUserScript* probe = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, probe);

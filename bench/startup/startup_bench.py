@@ -10,9 +10,13 @@ the small call's cost (the bridge's invoke in the host, a raw script message
 with reply in the bare program) timed over 5 batches of BATCH calls; and,
 2 s after all four windows are up, the PSS of the whole process tree.
 
+With "signed-in" (the default) every page starts with a stored sign-in, so the
+main window's first frame is the signed-in frame; "signed-out" shows the login
+view.
+
 Usage (from the repository root):
   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \\
-      python3 bench/startup/startup_bench.py build [runs=7] [batch=1000]
+      python3 bench/startup/startup_bench.py build [runs=7] [batch=1000] [signed-in|signed-out]
 """
 import os
 import shutil
@@ -25,6 +29,9 @@ import time
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 batch = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+state = sys.argv[4] if len(sys.argv) > 4 else "signed-in"
+if state not in ("signed-in", "signed-out"):
+    sys.exit(f"state must be signed-in or signed-out, not {state!r}")
 SETTLE_S = 2.0
 KINDS = ("trivial", "app", "host")
 NAMES = {"trivial": "bare program, trivial page", "app": "bare program, the app's page", "host": "host"}
@@ -94,6 +101,8 @@ def one_run(kind):
     env = dict(os.environ, KAVRO_BENCH_READY_FILE=ready, KAVRO_BENCH_BATCH=str(batch),
                WEBKIT_DISABLE_COMPOSITING_MODE="1", HOME=tmp, XDG_DATA_HOME=os.path.join(tmp, "data"),
                XDG_STATE_HOME=os.path.join(tmp, "state"))
+    if state == "signed-in":
+        env["KAVRO_BENCH_SIGNED_IN"] = "1"
     if kind == "host":
         cmd = [os.path.join(build, "src", "kavro_time")]
     else:
@@ -162,7 +171,7 @@ def median(kind, key):
     return statistics.median(v) if v else None
 
 
-print(f"{runs} runs per program, small calls in 5 batches of {batch}; medians (min-max)")
+print(f"{runs} runs per program, {state}, small calls in 5 batches of {batch}; medians (min-max)")
 for key, what, unit in FIGURES:
     print(f"{what}:")
     for kind in KINDS:

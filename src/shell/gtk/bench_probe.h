@@ -3,22 +3,37 @@
 // ("load") and the first frame after its body shows something ("paint").
 // In "main" it then times small calls in batches (the bridge's invoke in the
 // host, a raw script message with reply in the bare program) and asks for the
-// other windows. Shared by the host and bench/startup's bare program.
+// other windows. With `signed_in`, the page starts with a stored sign-in (a
+// made-up token and user, which no service accepts), so the main window
+// opens on the signed-in frame. Shared by the host and bench/startup's bare
+// program.
 #pragma once
 
+#include <glib.h>
 #include <jsc/jsc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
 namespace kavro::shell::gtk {
 
-inline std::string bench_probe_script(const std::string& label, int batch, int batches) {
+inline std::string bench_probe_script(const std::string& label, int batch, int batches, bool signed_in) {
   std::string script = R"JS((() => {
   const post = (m) => window.webkit.messageHandlers.benchReady.postMessage(m);
   const label = __LABEL__, batch = __BATCH__, batches = __BATCHES__;
   post('script');
+  if (__SIGNED_IN__) {
+    try {
+      const key = 'ziruvivuvu.desktop.auth';
+      if (!localStorage.getItem(key)) {
+        localStorage.setItem(key, JSON.stringify({ token: 'bench-token', user: { id: 'bench-user', email: 'bench@example.invalid' } }));
+      }
+    } catch (e) {
+      post('error ' + String(e));
+    }
+  }
   const ipc = window.__KAVRO_IPC__;
   const call = ipc ? () => ipc.invoke('desktop_app_info') : () => window.webkit.messageHandlers.benchEcho.postMessage(0);
   async function timeCalls() {
@@ -57,7 +72,15 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
   put("__LABEL__", "'" + label + "'");  // labels are our own plain words
   put("__BATCH__", std::to_string(batch));
   put("__BATCHES__", std::to_string(batches));
+  put("__SIGNED_IN__", signed_in ? "true" : "false");
   return script;
+}
+
+// The probe as the bench asks for it: KAVRO_BENCH_BATCH calls a batch (1000 by
+// default), a stored sign-in when KAVRO_BENCH_SIGNED_IN is set.
+inline std::string bench_probe_script_from_env(const std::string& label) {
+  const char* batch = g_getenv("KAVRO_BENCH_BATCH");
+  return bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5, g_getenv("KAVRO_BENCH_SIGNED_IN") != nullptr);
 }
 
 // Appends "<label> <monotonic ns> <message>" to `file`.

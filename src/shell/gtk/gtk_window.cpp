@@ -101,8 +101,7 @@ void note_bench_ready(WebKitUserContentManager*, WebKitJavascriptResult* message
 
 // For bench/startup only: notes how far each page got, and when (bench_probe.h).
 void add_bench_ready_probe(WebKitUserContentManager* content, const std::string& label, const char* file) {
-  const char* batch = g_getenv("KAVRO_BENCH_BATCH");
-  const std::string script = bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5);
+  const std::string script = bench_probe_script_from_env(label);
   WebKitUserScript* probe = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, probe);
