@@ -76,6 +76,8 @@ struct WindowDefinition {
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool shell_handles_file_drop = false;
+  // A web process of its own; the other windows share one between them.
+  bool own_web_process = false;
 };
 
 inline constexpr std::array<WindowDefinition, 2> kWindows = {{
@@ -92,7 +94,8 @@ inline constexpr std::array<WindowDefinition, 2> kWindows = {{
      .decorations = true,
      .always_on_top = false,
      .skip_taskbar = false,
-     .shell_handles_file_drop = false},
+     .shell_handles_file_drop = false,
+     .own_web_process = true},
     {.label = "tray-panel",
      .url = "index.html?window=tray",
      .title = kProductName,
@@ -106,7 +109,8 @@ inline constexpr std::array<WindowDefinition, 2> kWindows = {{
      .decorations = false,
      .always_on_top = true,
      .skip_taskbar = true,
-     .shell_handles_file_drop = true},
+     .shell_handles_file_drop = true,
+     .own_web_process = false},
 }};
 
 constexpr const WindowDefinition* find_window(std::string_view label) {

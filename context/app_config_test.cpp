@@ -46,6 +46,9 @@ TEST(AppConfig, WindowDefinitions) {
   EXPECT_EQ(main->min_size->height, 720);
   EXPECT_TRUE(main->center && main->visible && main->resizable && main->decorations);
   EXPECT_FALSE(main->transparent || main->always_on_top || main->skip_taskbar);
+  // Main's page runs on its own; the tray panel's shares a process with the windows made later.
+  EXPECT_TRUE(main->own_web_process);
+  EXPECT_FALSE(tray->own_web_process);
 
   EXPECT_EQ(tray->url, "index.html?window=tray");
   EXPECT_EQ(tray->size.width, 340);

@@ -72,7 +72,19 @@ export function pageTests({ browser, use, invoke, eventually }) {
           const box = document.querySelector('[data-no-window-drag]').getBoundingClientRect();
           return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
         });
-        const start = await position();
+        // The window can still be settling from the login view's resize and centring before this
+        // test: start from where it stands still over three reads.
+        const reads = [];
+        const start = await eventually(
+          async () => {
+            reads.push(await position());
+            const [a, b, c] = reads.slice(-3);
+            return c && [a, b].every((p) => p.x === c.x && p.y === c.y) ? c : null;
+          },
+          (p) => p !== null,
+          10000,
+        );
+        assert.ok(start, `the main window kept moving: ${JSON.stringify(reads.slice(-3))}`);
 
         // Press on the content: the window stays.
         xdotool('mousemove', start.x + content.x, start.y + content.y);

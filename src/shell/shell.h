@@ -57,6 +57,10 @@ struct WindowSpec {
   // Files dropped on the window are taken by the shell and never reach the
   // page's drag-and-drop handlers.
   bool shell_handles_file_drop = false;
+  // The page runs in a web process of its own. The windows without one share
+  // a single web process: the heavy main page never waits on theirs, and each
+  // small window does not pay for a process (and the page's start) of its own.
+  bool own_web_process = false;
 };
 
 enum class WindowEventKind {

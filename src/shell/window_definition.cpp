@@ -18,6 +18,7 @@ WindowSpec window_spec_from(const context::WindowDefinition& d) {
   s.always_on_top = d.always_on_top;
   s.skip_taskbar = d.skip_taskbar;
   s.shell_handles_file_drop = d.shell_handles_file_drop;
+  s.own_web_process = d.own_web_process;
   return s;
 }
 

@@ -292,7 +292,15 @@ Result<Window*> GtkShellApp::create_window(const WindowSpec& window_spec) {
   if (find_window(window_spec.label)) return fail("a window labelled " + window_spec.label + " already exists");
   if (window_spec.size.width <= 0 || window_spec.size.height <= 0) return fail("window size must be above 0");
   if (!impl_->context) return fail("the application is not running");
-  impl_->windows.push_back(std::make_unique<GtkShellWindow>(*impl_, window_spec, impl_->context, impl_->options.automation));
+  WebKitWebView* related = nullptr;
+  if (!window_spec.own_web_process)
+    for (const auto& w : impl_->windows)
+      if (!w->own_web_process()) {
+        related = w->view();
+        break;
+      }
+  impl_->windows.push_back(
+      std::make_unique<GtkShellWindow>(*impl_, window_spec, impl_->context, impl_->options.automation, related));
   return impl_->windows.back().get();
 }
 

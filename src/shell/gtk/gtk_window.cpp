@@ -243,8 +243,13 @@ Monitor describe_monitor(GdkMonitor* monitor) {
                  static_cast<double>(gdk_monitor_get_scale_factor(monitor))};
 }
 
-GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation)
-    : host_(host), label_(window_spec.label), secret_(random_secret()), resizable_(window_spec.resizable) {
+GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation,
+                               WebKitWebView* related_view)
+    : host_(host),
+      label_(window_spec.label),
+      secret_(random_secret()),
+      resizable_(window_spec.resizable),
+      own_web_process_(window_spec.own_web_process) {
   content_ = webkit_user_content_manager_new();
   std::string script = replace_once(std::string(kBridgeScript), "__KAVRO_LABEL__", json_quote(label_));
   script = replace_once(std::move(script), "__KAVRO_SECRET__", json_quote(secret_));
@@ -257,8 +262,12 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   g_signal_connect(content_, "script-message-with-reply-received::ipc", G_CALLBACK(on_message), this);
   if (const char* ready_file = g_getenv("KAVRO_BENCH_READY_FILE")) add_bench_ready_probe(content_, label_, ready_file);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), "web-context", context, "user-content-manager", content_,
-                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  // A related view shares its web process (and so its context); the content manager stays this window's own.
+  view_ = related_view
+              ? WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), "related-view", related_view, "user-content-manager",
+                                             content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr))
+              : WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), "web-context", context, "user-content-manager",
+                                             content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   g_object_ref_sink(view_);  // ours until the destructor, whatever GTK does with the window
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

@@ -25,7 +25,9 @@ inline constexpr const char* kLocalOrigin = "kavro://localhost/";
 
 class GtkShellWindow final : public Window {
  public:
-  GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation);
+  // `related_view`, when given, is a view whose web process the page shares.
+  GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, WebKitWebContext* context, bool automation,
+                 WebKitWebView* related_view = nullptr);
   ~GtkShellWindow() override;
 
   const std::string& label() const override { return label_; }
@@ -53,6 +55,7 @@ class GtkShellWindow final : public Window {
   void deliver_event(std::string_view event, std::string_view payload_json) override;
 
   WebKitWebView* view() const { return view_; }
+  bool own_web_process() const { return own_web_process_; }
 
   // Bulk uploads of large arguments (see bridge.js): accepted only from this
   // view's bridge; each is taken once by the message that names it.
@@ -83,6 +86,7 @@ class GtkShellWindow final : public Window {
   std::string label_;
   std::string secret_;
   bool resizable_;
+  bool own_web_process_ = false;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;

@@ -1,0 +1,104 @@
+// Functional: which windows share a web process. The window that asks for a
+// process of its own gets one; the others, created in any order around it,
+// share a single process between them.
+#include <gtest/gtest.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "shell/gtk/gtk_shell.h"
+
+namespace kavro::shell::gtk {
+namespace {
+
+const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
+window.__KAVRO_IPC__.invoke('report', {});
+</script>)HTML";
+
+// The web processes this process started ("WebKitWebProcess", cut to 15 characters by the kernel).
+int child_web_processes() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string comm = line.substr(open + 1, close - open - 1);
+    int ppid = 0;
+    char state = 0;
+    std::istringstream(line.substr(close + 2)) >> state >> ppid;
+    if (ppid == getpid() && comm == "WebKitWebProces") ++count;
+  }
+  return count;
+}
+
+TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
+  static std::atomic<int> serial = 0;
+  auto data = std::filesystem::temp_directory_path() /
+              ("kavro-web-process-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+  Options options;
+  options.app_id = "com.qorvantil.virodozid.webprocesstest.p" + std::to_string(getpid());
+  options.program_name = "kavro_web_process_test";
+  options.version = "1.0.0";
+  options.web_data_dir = data;
+  options.assets = [](std::string_view path) -> std::optional<AssetResponse> {
+    if (path == "/index.html") return AssetResponse{kPage, "text/html; charset=utf-8"};
+    return std::nullopt;
+  };
+  GtkShellApp* app_ptr = nullptr;
+  std::set<std::string> reported;
+  int processes = -1;
+  options.invoke = [&](Window& caller, bool, std::string_view name, std::string, std::function<void(CommandReply)> resolve) {
+    if (name == "report") {
+      reported.insert(caller.label());
+      if (reported.size() == 4) {
+        processes = child_web_processes();
+        app_ptr->exit(0);
+      }
+    }
+    resolve(CommandReply::null());
+  };
+  // A small window first, then the one with a process of its own, then two more small ones.
+  options.on_ready = [](App& app) -> Result<void> {
+    for (const auto& [label, own] : {std::pair{"panel", false}, {"main", true}, {"float", false}, {"viewer", false}}) {
+      WindowSpec window_spec;
+      window_spec.label = label;
+      window_spec.url = "index.html";
+      window_spec.title = label;
+      window_spec.size = {200, 120};
+      window_spec.own_web_process = own;
+      auto made = app.create_window(window_spec);
+      if (!made) return fail(made.error().message);
+    }
+    return {};
+  };
+  GtkShellApp app(std::move(options));
+  app_ptr = &app;
+  // Pages that never report fail the test instead of hanging it.
+  guint guard = g_timeout_add_seconds(
+      120, [](gpointer p) -> gboolean {
+        static_cast<GtkShellApp*>(p)->exit(2);
+        return G_SOURCE_REMOVE;
+      },
+      &app);
+  char name[] = "kavro_web_process_test";
+  char* argv[] = {name, nullptr};
+  const int exit_code = app.run(1, argv);
+  g_source_remove(guard);
+  std::filesystem::remove_all(data);
+
+  ASSERT_EQ(exit_code, 0) << "reported: " << reported.size() << " of 4 windows";
+  EXPECT_EQ(processes, 2) << "one web process for main, one shared by the other three";
+}
+
+}  // namespace
+}  // namespace kavro::shell::gtk
