@@ -12,6 +12,7 @@
 
 #include "shell/gtk/bulk_wire.h"
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/test_app_run.h"
 #include "shell/gtk/gtk_window.h"
 
 namespace kavro::shell::gtk {
@@ -112,17 +113,7 @@ Outcome run_page(std::optional<std::filesystem::path> extensions_dir) {
   };
   GtkShellApp app(std::move(options));
   app_ptr = &app;
-  // A page that never reports fails the test instead of hanging it.
-  guint guard = g_timeout_add_seconds(
-      120, [](gpointer p) -> gboolean {
-        static_cast<GtkShellApp*>(p)->exit(2);
-        return G_SOURCE_REMOVE;
-      },
-      &app);
-  char name[] = "kavro_bulk_ipc_test";
-  char* argv[] = {name, nullptr};
-  outcome.exit_code = app.run(1, argv);
-  g_source_remove(guard);
+  outcome.exit_code = run_guarded(app, "kavro_bulk_ipc_test");
   std::filesystem::remove_all(data);
   return outcome;
 }

@@ -2,7 +2,6 @@
 // process of its own gets one; the others, created in any order around it,
 // share a single process between them.
 #include <gtest/gtest.h>
-#include <glib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/test_app_run.h"
 
 namespace kavro::shell::gtk {
 namespace {
@@ -83,17 +83,7 @@ TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
   };
   GtkShellApp app(std::move(options));
   app_ptr = &app;
-  // Pages that never report fail the test instead of hanging it.
-  guint guard = g_timeout_add_seconds(
-      120, [](gpointer p) -> gboolean {
-        static_cast<GtkShellApp*>(p)->exit(2);
-        return G_SOURCE_REMOVE;
-      },
-      &app);
-  char name[] = "kavro_web_process_test";
-  char* argv[] = {name, nullptr};
-  const int exit_code = app.run(1, argv);
-  g_source_remove(guard);
+  const int exit_code = run_guarded(app, "kavro_web_process_test");
   std::filesystem::remove_all(data);
 
   ASSERT_EQ(exit_code, 0) << "reported: " << reported.size() << " of 4 windows";
