@@ -314,7 +314,10 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
 
   std::string uri = std::string(kOrigin) + window_spec.url;
   webkit_web_view_load_uri(view_, uri.c_str());
-  if (window_spec.visible) gtk_widget_show(GTK_WIDGET(window_));
+  // A visible window is mapped once its page has committed. Mapped earlier, before
+  // the page exists in its web process, the view made GTK's main thread wait out
+  // WebKit's 500 ms limit for the page's reply (about one window in three).
+  show_pending_ = window_spec.visible;
 }
 
 GtkShellWindow::~GtkShellWindow() {
@@ -334,9 +337,11 @@ GtkShellWindow::~GtkShellWindow() {
 }
 
 void GtkShellWindow::show() {
+  show_pending_ = false;
   if (!destroyed_) gtk_widget_show(GTK_WIDGET(window_));
 }
 void GtkShellWindow::hide() {
+  show_pending_ = false;
   if (!destroyed_) gtk_widget_hide(GTK_WIDGET(window_));
 }
 void GtkShellWindow::minimize() {
@@ -451,7 +456,9 @@ std::optional<Monitor> GtkShellWindow::current_monitor() const {
   return describe_monitor(monitor);
 }
 
-bool GtkShellWindow::is_visible() const { return !destroyed_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool GtkShellWindow::is_visible() const {
+  return !destroyed_ && (show_pending_ || gtk_widget_get_visible(GTK_WIDGET(window_)));
+}
 bool GtkShellWindow::is_focused() const { return !destroyed_ && gtk_window_is_active(window_); }
 
 void GtkShellWindow::deliver_event(std::string_view event, std::string_view payload_json) {
@@ -551,7 +558,10 @@ gboolean GtkShellWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu
 }
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkShellWindow*>(self)->listeners_.clear();
+  auto* window = static_cast<GtkShellWindow*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED) window->listeners_.clear();
+  // A load that fails never commits: the window is shown when it finishes.
+  if ((event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) && window->show_pending_) window->show();
 }
 
 gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -87,6 +87,7 @@ class GtkShellWindow final : public Window {
   std::string secret_;
   bool resizable_;
   bool own_web_process_ = false;
+  bool show_pending_ = false;  // visible once the first page commits
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;

@@ -1,0 +1,76 @@
+// Functional: a window made visible is mapped once its page has committed, and
+// one whose page fails to load is mapped all the same.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/gtk/gtk_shell.h"
+#include "shell/gtk/gtk_window.h"
+#include "shell/gtk/test_app_run.h"
+
+namespace kavro::shell::gtk {
+namespace {
+
+struct Seen {
+  bool visible_before_commit = false;
+  bool mapped_before_commit = true;
+  GtkShellWindow* served = nullptr;
+  GtkShellWindow* missing = nullptr;
+};
+
+TEST(WindowShow, AVisibleWindowIsMappedOnceItsPageCommitsOrFails) {
+  auto data = std::filesystem::temp_directory_path() / ("kavro-window-show-test-" + std::to_string(getpid()));
+  Options options;
+  options.app_id = "com.qorvantil.virodozid.windowshowtest.p" + std::to_string(getpid());
+  options.program_name = "kavro_window_show_test";
+  options.version = "1.0.0";
+  options.web_data_dir = data;
+  options.assets = [](std::string_view path) -> std::optional<AssetResponse> {
+    if (path == "/index.html") return AssetResponse{"<!doctype html><p>page</p>", "text/html; charset=utf-8"};
+    return std::nullopt;  // "missing.html" fails to load
+  };
+  options.invoke = [](Window&, bool, std::string_view, std::string, std::function<void(CommandReply)> resolve) {
+    resolve(CommandReply::null());
+  };
+  static Seen seen;
+  options.on_ready = [](App& app) -> Result<void> {
+    for (const char* url : {"index.html", "missing.html"}) {
+      WindowSpec window_spec;
+      window_spec.label = url;
+      window_spec.url = url;
+      window_spec.title = url;
+      window_spec.size = {200, 120};
+      auto made = app.create_window(window_spec);
+      if (!made) return fail(made.error().message);
+      auto* window = static_cast<GtkShellWindow*>(*made);
+      (std::string_view(url) == "index.html" ? seen.served : seen.missing) = window;
+    }
+    seen.visible_before_commit = seen.served->is_visible();
+    seen.mapped_before_commit = gtk_widget_get_mapped(GTK_WIDGET(seen.served->gtk_window()));
+    return {};
+  };
+  GtkShellApp app(std::move(options));
+  // Ends the run once both windows are mapped.
+  g_timeout_add(
+      10,
+      [](gpointer p) -> gboolean {
+        if (!seen.served || !seen.missing) return G_SOURCE_CONTINUE;
+        if (!gtk_widget_get_mapped(GTK_WIDGET(seen.served->gtk_window())) ||
+            !gtk_widget_get_mapped(GTK_WIDGET(seen.missing->gtk_window())))
+          return G_SOURCE_CONTINUE;
+        static_cast<GtkShellApp*>(p)->exit(0);
+        return G_SOURCE_REMOVE;
+      },
+      &app);
+  const int exit_code = run_guarded(app, "kavro_window_show_test", 60);
+  std::filesystem::remove_all(data);
+
+  EXPECT_TRUE(seen.visible_before_commit) << "a window waiting for its page still counts as shown";
+  EXPECT_FALSE(seen.mapped_before_commit) << "mapped before its page existed";
+  EXPECT_EQ(exit_code, 0) << "both windows were never mapped";
+}
+
+}  // namespace
+}  // namespace kavro::shell::gtk
