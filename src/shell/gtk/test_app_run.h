@@ -4,12 +4,27 @@
 #pragma once
 
 #include <glib.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "shell/gtk/gtk_shell.h"
 
 namespace kavro::shell::gtk {
+
+// Options of a test app named `program` (letters and digits after "kavro_"), with a
+// web data folder of its own under the temporary directory.
+inline Options test_app_options(const std::string& program) {
+  Options options;
+  std::string id = program;
+  std::erase(id, '_');
+  options.app_id = "com.qorvantil.virodozid." + id + ".p" + std::to_string(getpid());
+  options.program_name = program;
+  options.version = "1.0.0";
+  options.web_data_dir = std::filesystem::temp_directory_path() / (program + "-" + std::to_string(getpid()));
+  return options;
+}
 
 inline int run_guarded(GtkShellApp& app, std::string program, guint seconds = 120) {
   guint guard = g_timeout_add_seconds(

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -42,14 +41,8 @@ int child_web_processes() {
 }
 
 TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
-  static std::atomic<int> serial = 0;
-  auto data = std::filesystem::temp_directory_path() /
-              ("kavro-web-process-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-  Options options;
-  options.app_id = "com.qorvantil.virodozid.webprocesstest.p" + std::to_string(getpid());
-  options.program_name = "kavro_web_process_test";
-  options.version = "1.0.0";
-  options.web_data_dir = data;
+  Options options = test_app_options("kavro_web_process_test");
+  const auto data = options.web_data_dir;
   options.assets = [](std::string_view path) -> std::optional<AssetResponse> {
     if (path == "/index.html") return AssetResponse{kPage, "text/html; charset=utf-8"};
     return std::nullopt;

@@ -21,12 +21,8 @@ struct Seen {
 };
 
 TEST(WindowShow, AVisibleWindowIsMappedOnceItsPageCommitsOrFails) {
-  auto data = std::filesystem::temp_directory_path() / ("kavro-window-show-test-" + std::to_string(getpid()));
-  Options options;
-  options.app_id = "com.qorvantil.virodozid.windowshowtest.p" + std::to_string(getpid());
-  options.program_name = "kavro_window_show_test";
-  options.version = "1.0.0";
-  options.web_data_dir = data;
+  Options options = test_app_options("kavro_window_show_test");
+  const auto data = options.web_data_dir;
   options.assets = [](std::string_view path) -> std::optional<AssetResponse> {
     if (path == "/index.html") return AssetResponse{"<!doctype html><p>page</p>", "text/html; charset=utf-8"};
     return std::nullopt;  // "missing.html" fails to load
