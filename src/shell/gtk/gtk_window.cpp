@@ -314,9 +314,9 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
 
   std::string uri = std::string(kOrigin) + window_spec.url;
   webkit_web_view_load_uri(view_, uri.c_str());
-  // A visible window is mapped once its page has committed. Mapped earlier, before
-  // the page exists in its web process, the view made GTK's main thread wait out
-  // WebKit's 500 ms limit for the page's reply (about one window in three).
+  // A visible window is mapped once its page has committed: mapped at once, before
+  // the page existed in its web process, its load started a fixed 500 ms late
+  // about one time in three.
   show_pending_ = window_spec.visible;
 }
 
