@@ -275,6 +275,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
@@ -562,6 +563,12 @@ void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpoi
   if (event == WEBKIT_LOAD_COMMITTED) window->listeners_.clear();
   // A load that fails never commits: the window is shown when it finishes.
   if ((event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) && window->show_pending_) window->show();
+}
+
+// A page whose process ended before it committed never will: the window is shown all the same.
+void GtkShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  auto* window = static_cast<GtkShellWindow*>(self);
+  if (window->show_pending_) window->show();
 }
 
 gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -1,5 +1,5 @@
-// Functional: a window made visible is mapped once its page has committed, and
-// one whose page fails to load is mapped all the same.
+// Functional: a window made visible is mapped once its page has committed; one
+// whose page fails to load, or whose web process ends first, is mapped all the same.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,6 +66,42 @@ TEST(WindowShow, AVisibleWindowIsMappedOnceItsPageCommitsOrFails) {
   EXPECT_TRUE(seen.visible_before_commit) << "a window waiting for its page still counts as shown";
   EXPECT_FALSE(seen.mapped_before_commit) << "mapped before its page existed";
   EXPECT_EQ(exit_code, 0) << "both windows were never mapped";
+}
+
+TEST(WindowShow, AWindowWhosePageProcessEndsBeforeItCommitsIsMapped) {
+  Options options = test_app_options("kavro_window_end_test");
+  const auto data = options.web_data_dir;
+  options.assets = [](std::string_view) -> std::optional<AssetResponse> {
+    return AssetResponse{"<!doctype html><p>page</p>", "text/html; charset=utf-8"};
+  };
+  options.invoke = [](Window&, bool, std::string_view, std::string, std::function<void(CommandReply)> resolve) {
+    resolve(CommandReply::null());
+  };
+  static GtkShellWindow* ended = nullptr;
+  options.on_ready = [](App& app) -> Result<void> {
+    WindowSpec window_spec;
+    window_spec.label = "ended";
+    window_spec.url = "index.html";
+    window_spec.title = "ended";
+    window_spec.size = {200, 120};
+    auto made = app.create_window(window_spec);
+    if (!made) return fail(made.error().message);
+    ended = static_cast<GtkShellWindow*>(*made);
+    webkit_web_view_terminate_web_process(ended->view());
+    return {};
+  };
+  GtkShellApp app(std::move(options));
+  g_timeout_add(
+      10,
+      [](gpointer p) -> gboolean {
+        if (!ended || !gtk_widget_get_mapped(GTK_WIDGET(ended->gtk_window()))) return G_SOURCE_CONTINUE;
+        static_cast<GtkShellApp*>(p)->exit(0);
+        return G_SOURCE_REMOVE;
+      },
+      &app);
+  const int exit_code = run_guarded(app, "kavro_window_end_test", 20);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(exit_code, 0) << "the window was never mapped";
 }
 
 }  // namespace
