@@ -26,6 +26,18 @@ inline Options test_app_options(const std::string& program) {
   return options;
 }
 
+// A small window titled by its label, on `url`.
+inline Result<Window*> create_test_window(App& app, const std::string& label, const std::string& url = "index.html",
+                                          bool own_web_process = false) {
+  WindowSpec window_spec;
+  window_spec.label = label;
+  window_spec.url = url;
+  window_spec.title = label;
+  window_spec.size = {200, 120};
+  window_spec.own_web_process = own_web_process;
+  return app.create_window(window_spec);
+}
+
 inline int run_guarded(GtkShellApp& app, std::string program, guint seconds = 120) {
   guint guard = g_timeout_add_seconds(
       seconds,

@@ -63,13 +63,7 @@ TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
   // A small window first, then the one with a process of its own, then two more small ones.
   options.on_ready = [](App& app) -> Result<void> {
     for (const auto& [label, own] : {std::pair{"panel", false}, {"main", true}, {"float", false}, {"viewer", false}}) {
-      WindowSpec window_spec;
-      window_spec.label = label;
-      window_spec.url = "index.html";
-      window_spec.title = label;
-      window_spec.size = {200, 120};
-      window_spec.own_web_process = own;
-      auto made = app.create_window(window_spec);
+      auto made = create_test_window(app, label, "index.html", own);
       if (!made) return fail(made.error().message);
     }
     return {};

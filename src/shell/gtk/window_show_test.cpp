@@ -33,12 +33,7 @@ TEST(WindowShow, AVisibleWindowIsMappedOnceItsPageCommitsOrFails) {
   static Seen seen;
   options.on_ready = [](App& app) -> Result<void> {
     for (const char* url : {"index.html", "missing.html"}) {
-      WindowSpec window_spec;
-      window_spec.label = url;
-      window_spec.url = url;
-      window_spec.title = url;
-      window_spec.size = {200, 120};
-      auto made = app.create_window(window_spec);
+      auto made = create_test_window(app, url, url);
       if (!made) return fail(made.error().message);
       auto* window = static_cast<GtkShellWindow*>(*made);
       (std::string_view(url) == "index.html" ? seen.served : seen.missing) = window;
@@ -79,12 +74,7 @@ TEST(WindowShow, AWindowWhosePageProcessEndsBeforeItCommitsIsMapped) {
   };
   static GtkShellWindow* ended = nullptr;
   options.on_ready = [](App& app) -> Result<void> {
-    WindowSpec window_spec;
-    window_spec.label = "ended";
-    window_spec.url = "index.html";
-    window_spec.title = "ended";
-    window_spec.size = {200, 120};
-    auto made = app.create_window(window_spec);
+    auto made = create_test_window(app, "ended");
     if (!made) return fail(made.error().message);
     ended = static_cast<GtkShellWindow*>(*made);
     webkit_web_view_terminate_web_process(ended->view());
