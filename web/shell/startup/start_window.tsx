@@ -31,8 +31,9 @@ export interface StartedWindow {
 }
 
 export function startWindow(win: Window = window): StartedWindow {
+  const kind = windowKindFromSearch(win.location.search);
   // The view's chunk is fetched while the steps below run; the root renders it once it is in.
-  void loadWindowView(windowKindFromSearch(win.location.search)).catch(() => undefined);
+  void loadWindowView(kind).catch(() => undefined);
   installGlobalLogging(APP_VERSION_NAME, { win });
   registerOfflineIcons();
   applyRenderingEffects();
@@ -43,7 +44,6 @@ export function startWindow(win: Window = window): StartedWindow {
   const element = doc.getElementById('app');
   if (!element) throw new Error('App root not found');
 
-  const kind = windowKindFromSearch(win.location.search);
   let removeDrag = () => undefined as void;
   if (isDesktopRuntime(win)) {
     doc.documentElement.classList.add('desktop-runtime');
