@@ -12,8 +12,8 @@
 
 #include "shell/gtk/bulk_wire.h"
 #include "shell/gtk/gtk_shell.h"
-#include "shell/gtk/test_app_run.h"
 #include "shell/gtk/gtk_window.h"
+#include "shell/gtk/test_app_run.h"
 
 namespace kavro::shell::gtk {
 namespace {

@@ -263,11 +263,10 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   if (const char* ready_file = g_getenv("KAVRO_BENCH_READY_FILE")) add_bench_ready_probe(content_, label_, ready_file);
 
   // A related view shares its web process (and so its context); the content manager stays this window's own.
-  view_ = related_view
-              ? WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), "related-view", related_view, "user-content-manager",
-                                             content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr))
-              : WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), "web-context", context, "user-content-manager",
-                                             content_, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(sized_view_get_type(), related_view ? "related-view" : "web-context",
+                                       related_view ? static_cast<gpointer>(related_view) : static_cast<gpointer>(context),
+                                       "user-content-manager", content_, "is-controlled-by-automation",
+                                       automation ? TRUE : FALSE, nullptr));
   g_object_ref_sink(view_);  // ours until the destructor, whatever GTK does with the window
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
