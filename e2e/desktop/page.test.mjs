@@ -21,6 +21,13 @@ export function pageTests({ browser, use, invoke, eventually }) {
       primary: document.body.style.getPropertyValue('--color-primary'),
       // The stack's first family: in the host, the one Linux has (not the Apple and Windows ones).
       font: getComputedStyle(document.body).fontFamily.split(',')[0].replace(/["']/g, '').trim(),
+      // The small shadow as unblurred rings: the host's engine blurs on the CPU.
+      shadow: document.body.style
+        .getPropertyValue('--shadow-sm')
+        .split(/,(?![^(]*\))/)
+        .every((layer) => /^\s*\S+ \S+ 0 /.test(layer))
+        ? 'rings'
+        : 'blurred',
     }));
   const waitForRoot = (kind) =>
     eventually(startState, (s) => s.kinds.length === 1 && s.kinds[0] === kind, 10000);
@@ -31,7 +38,7 @@ export function pageTests({ browser, use, invoke, eventually }) {
     {
       name: 'page: every window starts the root view of its kind',
       fn: async () => {
-        const common = { desktop: true, background: 'gradient', primary: '#3376f3', font: 'Noto Sans CJK SC' };
+        const common = { desktop: true, background: 'gradient', primary: '#3376f3', font: 'Noto Sans CJK SC', shadow: 'rings' };
         await use('main');
         assert.deepEqual(await waitForRoot('main'), { ...common, kinds: ['main'], tray: null, float: null, lock: 'main' });
         await use('tray-panel');

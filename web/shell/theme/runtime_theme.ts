@@ -11,6 +11,8 @@ import {
   type ColorScheme,
   type DesignTokens,
 } from './tokens';
+import { isDesktopRuntime } from '../startup/shell_ipc';
+import { steppedShadow } from './stepped_shadow';
 
 const WHITE = '#ffffff';
 const BLACK = '#000000';
@@ -49,7 +51,8 @@ function tokenSet(primary: string, dark: boolean): DesignTokens {
 
 const over = (color: string, percent: number) => `color-mix(in srgb, ${color} ${percent}%, transparent)`;
 
-function customProperties(p: DesignTokens, g: string, dark: boolean): Record<string, string> {
+function customProperties(p: DesignTokens, g: string, dark: boolean, stepShadows: boolean): Record<string, string> {
+  const shadowSm = stepShadows ? steppedShadow(p.shadowSm) : p.shadowSm;
   const s = p.colorBackground;
   const fill = dark ? 'rgba(255, 255, 255, ' : 'rgba(16, 24, 40, ';
   const [fillQuiet, fillHover, fillPressed] = dark ? [0.05, 0.08, 0.12] : [0.035, 0.055, 0.08];
@@ -133,11 +136,11 @@ function customProperties(p: DesignTokens, g: string, dark: boolean): Record<str
     '--report-card-border': p.colorBorderSubtle,
     '--report-card-track': over(p.colorBorder, 72),
     '--report-card-grid': over(p.colorBorder, 58),
-    '--shadow-sm': p.shadowSm,
+    '--shadow-sm': shadowSm,
     '--shadow-md': p.shadowMd,
     '--shadow-lg': p.shadowLg,
     '--shadow-xl': p.shadowXl,
-    '--card-shadow': p.shadowSm,
+    '--card-shadow': shadowSm,
   };
 }
 
@@ -149,7 +152,9 @@ export function applyRuntimeTokenTheme(themeColorId: unknown, scheme: ColorSchem
   Object.assign(tokens, set);
   if (typeof document !== 'undefined' && document.body) {
     const style = document.body.style;
-    for (const [name, value] of Object.entries(customProperties(set, theme.primary, dark))) {
+    // The desktop host's engine blurs shadows on the CPU; its small shadow is drawn in rings.
+    const stepShadows = typeof window !== 'undefined' && isDesktopRuntime(window);
+    for (const [name, value] of Object.entries(customProperties(set, theme.primary, dark, stepShadows))) {
       style.setProperty(name, value);
     }
     document.body.dataset.themeColor = theme.id;
