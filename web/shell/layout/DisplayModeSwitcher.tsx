@@ -1,6 +1,7 @@
 // The display-mode menu of the top bar: switch between the standard, work and life modes,
 // manage what each shows, and reach the password lock.
-import { Dropdown, type MenuProps } from 'antd';
+import type { MenuProps } from 'antd';
+import { TopBarDropdown } from '../widgets/TopBarDropdown';
 import { BriefcaseBusiness, Check, House, Layers } from 'lucide-react';
 import { useRawAppState } from '../../core/state/AppStateProvider';
 import { DISPLAY_MODE_LABELS, type DisplayMode } from '../../core/display_modes';
@@ -54,7 +55,7 @@ export function DisplayModeSwitcher() {
   };
 
   return (
-    <Dropdown trigger={['click']} placement="bottomRight" menu={{ items, onClick }}>
+    <TopBarDropdown trigger={['click']} placement="bottomRight" menu={{ items, onClick }}>
       <button
         type="button"
         className={styles.iconButton}
@@ -66,6 +67,6 @@ export function DisplayModeSwitcher() {
       >
         <Icon size={18} />
       </button>
-    </Dropdown>
+    </TopBarDropdown>
   );
 }

@@ -1,5 +1,5 @@
 // The account button of the top bar: avatar and name, with the sign-out in its menu.
-import { Dropdown } from 'antd';
+import { TopBarDropdown } from '../widgets/TopBarDropdown';
 import { useState } from 'react';
 import { userAvatarUrl, userDisplayName } from './user_profile';
 import styles from './TopBar.module.css';
@@ -16,7 +16,7 @@ export function UserAvatarMenu({ user, userInitial, apiBase, onLogout }: UserAva
   const [broken, setBroken] = useState<string | null>(null);
   const showImage = url !== null && broken !== url;
   return (
-    <Dropdown
+    <TopBarDropdown
       trigger={['click']}
       placement="bottomRight"
       menu={{ items: [{ key: 'logout', label: '退出登录' }], onClick: ({ key }) => key === 'logout' && onLogout() }}
@@ -27,6 +27,6 @@ export function UserAvatarMenu({ user, userInitial, apiBase, onLogout }: UserAva
         </span>
         <span className={styles.accountName}>{userDisplayName(user)}</span>
       </button>
-    </Dropdown>
+    </TopBarDropdown>
   );
 }

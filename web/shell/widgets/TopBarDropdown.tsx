@@ -1,0 +1,66 @@
+// The top bar's menus. The component library's dropdown registers its styles when it first
+// renders and brings the menu code with it: in the desktop host that was about 15 ms of the
+// main window's first frame for two menus nobody has opened yet. So the trigger is drawn on its
+// own in the first frame and the dropdown wraps it once the frame is on screen; a press that
+// comes before that opens the menu as soon as it is there.
+import type { DropdownProps } from 'antd';
+import { type ComponentType, type MouseEvent, type ReactElement, cloneElement, useEffect, useState } from 'react';
+
+type DropdownView = ComponentType<DropdownProps>;
+
+let dropdown: DropdownView | null = null;
+let loading: Promise<DropdownView> | null = null;
+
+/** The library's dropdown, from its own chunk; every caller shares one load. */
+export function loadTopBarDropdown(): Promise<DropdownView> {
+  loading ??= import('./top_bar_dropdown_view').then((module) => (dropdown = module.Dropdown));
+  return loading;
+}
+
+/** Runs `fn` once the frame being drawn now is on screen (the task after the next frame). */
+export function afterNextPaint(fn: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(fn, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    if (timer !== null) clearTimeout(timer);
+  };
+}
+
+export type TopBarDropdownProps = Omit<DropdownProps, 'open' | 'onOpenChange' | 'children'> & {
+  children: ReactElement<{ onClick?: (event: MouseEvent) => void }>;
+};
+
+export function TopBarDropdown({ children, ...props }: TopBarDropdownProps) {
+  const [View, setView] = useState<DropdownView | null>(() => dropdown);
+  const [open, setOpen] = useState(false);
+  useEffect(() => {
+    if (View) return undefined;
+    let live = true;
+    const cancel = afterNextPaint(() => {
+      loadTopBarDropdown().then(
+        (loaded) => live && setView(() => loaded),
+        (error: unknown) => console.error('top bar menu failed to load', error),
+      );
+    });
+    return () => {
+      live = false;
+      cancel();
+    };
+  }, [View]);
+  if (!View) {
+    return cloneElement(children, {
+      onClick: (event: MouseEvent) => {
+        children.props.onClick?.(event);
+        setOpen(true);
+      },
+    });
+  }
+  return (
+    <View {...props} open={open} onOpenChange={setOpen}>
+      {children}
+    </View>
+  );
+}
