@@ -1,6 +1,6 @@
 // The main window's root: the one place where the application-wide providers wrap the
 // routes, from the outside in.
-import { type ReactNode, useMemo } from 'react';
+import { type ReactNode, useMemo, useState } from 'react';
 import { BrowserRouter } from 'react-router-dom';
 import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider';
 import { runUndo, subscribeUndo } from '../core/undo';
@@ -13,7 +13,7 @@ import {
 import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
 import { BoundTrayBridge } from './tray/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
-import { AppRoutes } from './routes/AppRoutes';
+import { AppRoutes, settleInitialPath } from './routes/AppRoutes';
 import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from './widgets/GlobalFeedback';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
@@ -29,6 +29,8 @@ function StoreFeedbackSource({ children }: { children: ReactNode }) {
 }
 
 export function App() {
+  // Before the router below first reads the location.
+  useState(() => settleInitialPath());
   return (
     <AppProviders>
       <PasswordLockSeam>

@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { theme } from 'antd';
-import { MemoryRouter, useLocation } from 'react-router-dom';
+import { BrowserRouter, MemoryRouter, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY } from '../../core/account';
 import { AUTH, storeKit, USER } from '../../core/app_store_kit';
@@ -13,7 +13,7 @@ import { UI_PREFS_KEY } from '../../core/ui_prefs';
 import { FocusTimerProvider } from '../../focus';
 import { applyWindowBackground } from '../theme/window_background';
 import { AppProviders } from './AppProviders';
-import { AppRoutes } from './AppRoutes';
+import { AppRoutes, initialAppPath, settleInitialPath } from './AppRoutes';
 
 type Kit = ReturnType<typeof storeKit>;
 let kit: Kit;
@@ -124,6 +124,49 @@ describe('routes', () => {
       expect(where()).toBe(path);
       expect(kit.store.state.ui.nav).toBe(nav);
     }
+  });
+});
+
+describe('the path the window opens on', () => {
+  it.each([
+    ['/index.html', '/app/today'],
+    ['/', '/app/today'],
+    ['/app/nowhere/deep', '/app/today'],
+    ['/app/tasks', '/app/tasks'],
+    ['/app/stats/focus', '/app/stats/focus'],
+    ['/login', '/login'],
+  ])('%s opens on %s', (path, expected) => {
+    expect(initialAppPath(path)).toBe(expected);
+  });
+
+  it('replaces the history entry, and the routes then render the page without a redirect of their own', async () => {
+    setUp();
+    window.history.replaceState({ kept: 1 }, '', '/index.html');
+    const entries = window.history.length;
+    settleInitialPath(window);
+    expect(window.location.pathname).toBe('/app/today');
+    expect(window.history.length).toBe(entries);
+    expect(window.history.state).toEqual({ kept: 1 });
+
+    const replace = vi.spyOn(window.history, 'replaceState');
+    render(
+      <AppProviders>
+        <AppStateProvider store={kit.store}>
+          <FocusTimerProvider>
+            <BrowserRouter>
+              <AppRoutes />
+            </BrowserRouter>
+          </FocusTimerProvider>
+        </AppStateProvider>
+      </AppProviders>,
+    );
+    await act(() => kit.store.settled());
+    expect(page()).toBe('今天');
+    expect(window.location.pathname).toBe('/app/today');
+    // The router stamps its index on the entry in place; a redirect would give a new address.
+    expect(replace.mock.calls.filter((call) => call[2] != null)).toEqual([]);
+    replace.mockRestore();
+    window.history.replaceState(null, '', '/');
   });
 });
 

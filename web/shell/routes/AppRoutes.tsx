@@ -1,7 +1,7 @@
 // The main window's route table: the login page and the signed-in pages; every other path
 // goes to the today page.
 import { type ReactNode, Suspense } from 'react';
-import { Navigate, Route, Routes } from 'react-router-dom';
+import { matchRoutes, Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../../core/state/AppStateProvider';
 import { PendingPage } from '../frames/EmptyFrames';
@@ -47,19 +47,40 @@ export const JarRoute = () => <PageRoute page="jar" />;
 export const RecordsRoute = () => <PageRoute page="records" />;
 export const GroupRoute = () => <PageRoute page="group" />;
 
+// Every path with a view of its own; anything else goes to the today page.
+const ROUTES: readonly { path: string; View: () => ReactNode }[] = [
+  { path: appRoutes.login, View: LoginRoute },
+  { path: appRoutes.today, View: TodayRoute },
+  { path: appRoutes.tasks, View: TasksRoute },
+  { path: `${appRoutes.stats}/*`, View: StatsRoute },
+  { path: appRoutes.view, View: ViewRoute },
+  { path: appRoutes.focus, View: FocusRoute },
+  { path: appRoutes.jar, View: JarRoute },
+  { path: appRoutes.records, View: RecordsRoute },
+  { path: appRoutes.group, View: GroupRoute },
+];
+
+/**
+ * The path the window opens on: `pathname` when a route has it, else the today page, where the
+ * catch-all route would send it. Starting there spares the first frame a render of the redirect.
+ */
+export function initialAppPath(pathname: string): string {
+  return matchRoutes(ROUTES.map(({ path }) => ({ path })), pathname) ? pathname : appRoutes.today;
+}
+
+/** Puts the window on the path it opens on, before the router first reads the location. */
+export function settleInitialPath(win: Window = window): void {
+  const path = initialAppPath(win.location.pathname);
+  if (path !== win.location.pathname) win.history.replaceState(win.history.state, '', path);
+}
+
 export function AppRoutes() {
   return (
     <div className="app-root" data-window-kind="main" style={{ height: '100%' }}>
       <Routes>
-        <Route path={appRoutes.login} element={<LoginRoute />} />
-        <Route path={appRoutes.today} element={<TodayRoute />} />
-        <Route path={appRoutes.tasks} element={<TasksRoute />} />
-        <Route path={`${appRoutes.stats}/*`} element={<StatsRoute />} />
-        <Route path={appRoutes.view} element={<ViewRoute />} />
-        <Route path={appRoutes.focus} element={<FocusRoute />} />
-        <Route path={appRoutes.jar} element={<JarRoute />} />
-        <Route path={appRoutes.records} element={<RecordsRoute />} />
-        <Route path={appRoutes.group} element={<GroupRoute />} />
+        {ROUTES.map(({ path, View }) => (
+          <Route key={path} path={path} element={<View />} />
+        ))}
         <Route path="*" element={<Navigate to={appRoutes.today} replace />} />
       </Routes>
     </div>
