@@ -84,7 +84,8 @@ describe('the dialog controller', () => {
       asked = controller.chooseRepeatPolicy(weekly, ACTION);
     });
     await expect(controller.chooseRepeatPolicy(weekly, ACTION)).resolves.toBeNull();
-    expect(screen.getByText('下一期待办日期')).toBeTruthy();
+    // The dialogs load with the first question.
+    expect(await screen.findByText('下一期待办日期')).toBeTruthy();
     act(() => click('确认'));
     await expect(asked).resolves.toEqual({ policy: 'original', remember: false, actionAt: ACTION });
 
