@@ -1,22 +1,16 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installAntdJsdomStubs } from '../antd_jsdom';
 
-// jsdom has no layout; the library's menus only need the observer to exist.
-class NoLayoutObserver {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-}
+installAntdJsdomStubs();
 
 beforeEach(() => {
-  vi.stubGlobal('ResizeObserver', NoLayoutObserver);
   // Each test starts as a fresh window: the library's dropdown not loaded yet.
   vi.resetModules();
 });
 
 afterEach(() => {
   cleanup();
-  vi.unstubAllGlobals();
   document.body.innerHTML = '';
 });
 
