@@ -94,6 +94,7 @@ try {
     await editor.getByRole('button', { name: '完成' }).click();
     const scope = page.getByRole('dialog', { name: '修改重复待办' });
     await scope.waitFor();
+    await scope.screenshot({ path: join(shots, 'todo-series-scope.png') });
     await scope.getByText('全部', { exact: true }).click();
     await scope.getByRole('button', { name: /确\s*认/ }).click();
     await pill.filter({ hasText: `明天 08:30-09:15 · 每2天，5次后结束` }).waitFor({ timeout: 5_000 });
