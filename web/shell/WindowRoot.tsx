@@ -3,15 +3,16 @@
 // view is rendered once its chunk is in rather than through a suspended first render:
 // React holds back the content that replaces a shown fallback for 300 ms, which was
 // most of every window's time to its first frame.
-import { type ComponentType, useEffect, useState } from 'react';
+import type { ComponentType } from 'react';
 import type { WindowKind } from '../core/window_kind';
 import { PasswordLockSeam } from './frames/seams';
+import { type Loader, loader, useLoaded } from './loaded';
 
-const viewLoaders: Record<WindowKind, () => Promise<ComponentType>> = {
-  main: () => import('./MainApp').then((module) => module.App),
-  tray: () => import('../tray').then((module) => module.TrayApp),
-  'focus-float': () => import('../focus/page/FocusFloatApp').then((module) => module.FocusFloatApp),
-  'debug-storage': () => import('./frames/EmptyFrames').then((module) => module.StorageDebugFrame),
+const viewLoaders: Record<WindowKind, Loader<ComponentType>> = {
+  main: loader(() => import('./MainApp').then((module) => module.App)),
+  tray: loader(() => import('../tray').then((module) => module.TrayApp)),
+  'focus-float': loader(() => import('../focus/page/FocusFloatApp').then((module) => module.FocusFloatApp)),
+  'debug-storage': loader(() => import('./frames/EmptyFrames').then((module) => module.StorageDebugFrame)),
 };
 
 /** The window kind's view, once its chunk has loaded. */
@@ -39,17 +40,6 @@ function KindRoot({ kind, View }: { kind: WindowKind; View: ComponentType }) {
 }
 
 export function WindowRoot({ kind }: { kind: WindowKind }) {
-  const [loaded, setLoaded] = useState<{ kind: WindowKind; View: ComponentType } | null>(null);
-  useEffect(() => {
-    let live = true;
-    loadWindowView(kind).then(
-      (View) => live && setLoaded({ kind, View }),
-      (error: unknown) => console.error(`window view "${kind}" failed to load`, error),
-    );
-    return () => {
-      live = false;
-    };
-  }, [kind]);
-  if (!loaded || loaded.kind !== kind) return null;
-  return <KindRoot kind={kind} View={loaded.View} />;
+  const View = useLoaded(viewLoaders[kind]);
+  return View ? <KindRoot kind={kind} View={View} /> : null;
 }

@@ -4,18 +4,11 @@
 // own in the first frame and the dropdown wraps it once the frame is on screen; a press that
 // comes before that opens the menu as soon as it is there.
 import type { DropdownProps } from 'antd';
-import { type ComponentType, type MouseEvent, type ReactElement, cloneElement, useEffect, useState } from 'react';
-
-type DropdownView = ComponentType<DropdownProps>;
-
-let dropdown: DropdownView | null = null;
-let loading: Promise<DropdownView> | null = null;
+import { type MouseEvent, type ReactElement, cloneElement, useEffect, useState } from 'react';
+import { loader, useLoaded } from '../loaded';
 
 /** The library's dropdown, from its own chunk; every caller shares one load. */
-export function loadTopBarDropdown(): Promise<DropdownView> {
-  loading ??= import('./top_bar_dropdown_view').then((module) => (dropdown = module.Dropdown));
-  return loading;
-}
+export const loadTopBarDropdown = loader(() => import('./top_bar_dropdown_view').then((module) => module.Dropdown));
 
 /** Runs `fn` once the frame being drawn now is on screen (the task after the next frame). */
 export function afterNextPaint(fn: () => void): () => void {
@@ -34,22 +27,10 @@ export type TopBarDropdownProps = Omit<DropdownProps, 'open' | 'onOpenChange' | 
 };
 
 export function TopBarDropdown({ children, ...props }: TopBarDropdownProps) {
-  const [View, setView] = useState<DropdownView | null>(() => dropdown);
+  const [painted, setPainted] = useState(false);
+  const View = useLoaded(loadTopBarDropdown, painted);
   const [open, setOpen] = useState(false);
-  useEffect(() => {
-    if (View) return undefined;
-    let live = true;
-    const cancel = afterNextPaint(() => {
-      loadTopBarDropdown().then(
-        (loaded) => live && setView(() => loaded),
-        (error: unknown) => console.error('top bar menu failed to load', error),
-      );
-    });
-    return () => {
-      live = false;
-      cancel();
-    };
-  }, [View]);
+  useEffect(() => (View ? undefined : afterNextPaint(() => setPainted(true))), [View]);
   if (!View) {
     return cloneElement(children, {
       onClick: (event: MouseEvent) => {
