@@ -6,6 +6,7 @@
 // one tens of megabytes and a slower first frame.
 import { addCollection, addIcon } from '@iconify/react/offline';
 import type { IconifyJSON } from '@iconify/react/offline';
+import { loader } from '../loaded';
 import uiIcons from './mdi_ui_icons.json';
 
 const evenOdd = (d: string) => `<path fill="currentColor" fill-rule="evenodd" d="${d}"/>`;
@@ -41,9 +42,15 @@ const firstFrameNames = new Set<string>([
 ]);
 
 let registered = false;
-let loading: Promise<void> | null = null;
-let loaded = false;
-const listeners = new Set<() => void>();
+
+// The whole set: every window that draws an icon the subset lacks shares this one load.
+export const offlineIconSet = loader(() => {
+  registerOfflineIcons();
+  return import('@iconify-json/mdi/icons.json').then((module) => {
+    addCollection(module.default as IconifyJSON);
+    return true;
+  });
+});
 
 /** The interface's icons and our own; the whole set waits until an icon needs it. */
 export function registerOfflineIcons(): void {
@@ -54,27 +61,15 @@ export function registerOfflineIcons(): void {
 }
 
 /** Loads the whole mdi set once; settles when it is in. */
-export function loadOfflineIconSet(): Promise<void> {
-  registerOfflineIcons();
-  loading ??= import('@iconify-json/mdi/icons.json').then((module) => {
-    addCollection(module.default as IconifyJSON);
-    loaded = true;
-    for (const listener of listeners) listener();
-  });
-  return loading;
+export async function loadOfflineIconSet(): Promise<void> {
+  await offlineIconSet();
 }
 
 /** Whether drawing `name` needs the whole set (a key of the set that the first subset lacks). */
 export function needsOfflineIconSet(name: string): boolean {
-  return !loaded && name.startsWith('mdi:') && !firstFrameNames.has(name);
+  return !offlineIconSetLoaded() && name.startsWith('mdi:') && !firstFrameNames.has(name);
 }
 
 export function offlineIconSetLoaded(): boolean {
-  return loaded;
-}
-
-/** Calls `listener` once the mdi set is in; answers the unsubscribe. */
-export function subscribeOfflineIcons(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
+  return offlineIconSet.current !== null;
 }

@@ -2,20 +2,12 @@
 // is drawn again once it has arrived: the package's icon is memoised on its props, so one
 // asked for before that would stay empty. Icons the subset has are left as they are.
 import { Icon as OfflineIconView, type IconProps } from '@iconify/react/offline';
-import { useEffect, useSyncExternalStore } from 'react';
-import {
-  loadOfflineIconSet,
-  needsOfflineIconSet,
-  offlineIconSetLoaded,
-  subscribeOfflineIcons,
-} from '../startup/offline_icons';
+import { useLoaded } from '../loaded';
+import { needsOfflineIconSet, offlineIconSet } from '../startup/offline_icons';
 
 export function Icon(props: IconProps) {
-  // Renders again once the set is in, when a waiting icon changes its key.
-  useSyncExternalStore(subscribeOfflineIcons, offlineIconSetLoaded);
   const waiting = typeof props.icon === 'string' && needsOfflineIconSet(props.icon);
-  useEffect(() => {
-    if (waiting) void loadOfflineIconSet();
-  }, [waiting]);
+  // Loads the set for a waiting icon and renders it again once the set is in, under a new key.
+  useLoaded(offlineIconSet, waiting);
   return <OfflineIconView key={waiting ? 'waiting' : 'drawn'} {...props} />;
 }
