@@ -3,7 +3,6 @@
 // ways across the inline limit, a large failure value, and the extension's
 // native function out of reach of page scripts and subframes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -71,13 +70,8 @@ struct Outcome {
 Outcome run_page(std::optional<std::filesystem::path> extensions_dir) {
   static std::atomic<int> serial = 0;
   Outcome outcome;
-  auto data = std::filesystem::temp_directory_path() /
-              ("kavro-bulk-ipc-test-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-  Options options;
-  options.app_id = "com.qorvantil.virodozid.bulktest.p" + std::to_string(getpid()) + "n" + std::to_string(serial);
-  options.program_name = "kavro_bulk_ipc_test";
-  options.version = "1.0.0";
-  options.web_data_dir = data;
+  Options options = test_app_options("kavro_bulk_ipc_test", ++serial);
+  const auto data = options.web_data_dir;
   options.web_extensions_dir = std::move(extensions_dir);
   options.assets = [](std::string_view path) -> std::optional<AssetResponse> {
     if (path == "/frame.html") return AssetResponse{kFrame, "text/html; charset=utf-8"};
@@ -102,12 +96,7 @@ Outcome run_page(std::optional<std::filesystem::path> extensions_dir) {
     resolve(CommandReply::failure("unknown"));
   };
   options.on_ready = [](App& app) -> Result<void> {
-    WindowSpec window_spec;
-    window_spec.label = "main";
-    window_spec.url = "index.html";
-    window_spec.title = "bulk ipc test";
-    window_spec.size = {300, 200};
-    auto made = app.create_window(window_spec);
+    auto made = create_test_window(app, "main");
     if (!made) return fail(made.error().message);
     return {};
   };

@@ -14,15 +14,17 @@
 namespace kavro::shell::gtk {
 
 // Options of a test app named `program` (letters and digits after "kavro_"), with a
-// web data folder of its own under the temporary directory.
-inline Options test_app_options(const std::string& program) {
+// web data folder of its own under the temporary directory. A test that runs several
+// apps in one process numbers them with `run`, so no two share an id or a folder.
+inline Options test_app_options(const std::string& program, int run = 0) {
   Options options;
   std::string id = program;
   std::erase(id, '_');
-  options.app_id = "com.qorvantil.virodozid." + id + ".p" + std::to_string(getpid());
+  const std::string instance = std::to_string(getpid()) + (run ? "n" + std::to_string(run) : "");
+  options.app_id = "com.qorvantil.virodozid." + id + ".p" + instance;
   options.program_name = program;
   options.version = "1.0.0";
-  options.web_data_dir = std::filesystem::temp_directory_path() / (program + "-" + std::to_string(getpid()));
+  options.web_data_dir = std::filesystem::temp_directory_path() / (program + "-" + instance);
   return options;
 }
 
