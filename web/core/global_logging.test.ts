@@ -19,25 +19,38 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+// The task after the next frame, when the start entry is due.
+const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
 describe('global hooks', () => {
-  it('mirrors the console, records errors and navigation, writes the start entry, once per page', () => {
+  it('mirrors the console, records errors and navigation, once per page, and writes the start entry after the first frame', async () => {
     const quiet = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     const uninstall = installGlobalLogging('1.20.2', { buildTime: 'b1', desktop: false });
     expect(installGlobalLogging('1.20.2')).toBeTypeOf('function'); // second call is a no-op
     console.warn('磁盘 token=abc');
     window.dispatchEvent(new ErrorEvent('error', { message: 'boom', filename: 'a.js', lineno: 3 }));
     window.history.pushState({}, '', '/app/tasks?x=1');
+    expect(entries().map((e) => e.tag)).not.toContain('启动');
+    await nextPaint();
     uninstall();
     console.warn('after');
     quiet.mockRestore();
     const got = entries();
-    expect(got[0]).toMatchObject({ tag: '启动' });
-    expect(JSON.parse(got[0].message)).toMatchObject({ version: '1.20.2', buildTime: 'b1', surface: 'browser', timeZone: 'Asia/Shanghai' });
-    expect(got.slice(1)).toEqual([
+    expect(got.slice(0, 3)).toEqual([
       { level: 'WARN', tag: 'console', message: '磁盘 token=[已隐藏]' },
       { level: 'ERROR', tag: '全局异常', message: '{"message":"boom","file":"a.js","line":3}' },
       { level: 'INFO', tag: '导航', message: '/app/tasks' },
     ]);
+    expect(got).toHaveLength(4);
+    expect(got[3]).toMatchObject({ level: 'INFO', tag: '启动' });
+    expect(JSON.parse(got[3].message)).toMatchObject({ version: '1.20.2', buildTime: 'b1', surface: 'browser', timeZone: 'Asia/Shanghai' });
+  });
+
+  it('writes no start entry once uninstalled before the first frame', async () => {
+    installGlobalLogging('1.20.2', { desktop: false })();
+    await nextPaint();
+    await nextPaint();
+    expect(entries()).toEqual([]);
   });
 });
 

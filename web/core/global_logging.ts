@@ -1,5 +1,6 @@
 // Page-wide log hooks: console mirror, global errors, flush on hide/leave, navigation and the
 // start entry. Installed once per page at start-up; returns an uninstall function for tests.
+import { afterNextPaint } from './after_paint';
 import { pageBridge } from './bridge';
 import type { LogLevel } from './ipc_commands';
 import { flushLogs, log } from './log';
@@ -68,13 +69,17 @@ export function installGlobalLogging(version: string, options: GlobalLoggingOpti
     });
   }
 
-  log('INFO', '启动', {
-    version,
-    buildTime: options.buildTime ?? '',
-    timeZone: Intl.DateTimeFormat().resolvedOptions().timeZone,
-    platform: win.navigator.platform,
-    language: win.navigator.language,
-    surface: (options.desktop ?? pageBridge().desktop) ? 'desktop' : 'browser',
-  });
+  // The time zone is the page's first use of Intl, which loads its data (about 8 ms in the
+  // desktop host): the entry is written once the first frame is on screen.
+  const writeStart = () =>
+    log('INFO', '启动', {
+      version,
+      buildTime: options.buildTime ?? '',
+      timeZone: Intl.DateTimeFormat().resolvedOptions().timeZone,
+      platform: win.navigator.platform,
+      language: win.navigator.language,
+      surface: (options.desktop ?? pageBridge().desktop) ? 'desktop' : 'browser',
+    });
+  undo.push(afterNextPaint(writeStart, win));
   return () => undo.reverse().forEach((fn) => fn());
 }

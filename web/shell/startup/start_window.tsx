@@ -1,6 +1,7 @@
 // Start-up of every window: logging, icons, rendering effects, colours and zoom,
 // then the root view of the window kind named by the `window` URL parameter.
 import { createRoot, type Root } from 'react-dom/client';
+import { afterNextPaint } from '../../core/after_paint';
 import { APP_VERSION_NAME } from '../../core/api_client';
 import { installGlobalLogging } from '../../core/global_logging';
 import { windowKindFromSearch, type WindowKind } from '../../core/window_kind';
@@ -36,7 +37,9 @@ export function startWindow(win: Window = window): StartedWindow {
   void loadWindowView(kind).catch(() => undefined);
   installGlobalLogging(APP_VERSION_NAME, { win });
   registerOfflineIcons();
-  applyRenderingEffects();
+  // The probe makes a WebGL context (about 17 ms in the desktop host); only blur and fixed
+  // pictures depend on it, so the first frame does not wait for it.
+  const cancelEffects = afterNextPaint(() => applyRenderingEffects(), win);
   applyWindowBackground();
   void applyFontLevel();
 
@@ -58,6 +61,7 @@ export function startWindow(win: Window = window): StartedWindow {
     kind,
     root,
     stop() {
+      cancelEffects();
       root.unmount();
       removeDrag();
     },

@@ -135,6 +135,13 @@ describe('window start-up', () => {
     expect(calls).toContainEqual(['plugin:webview|set_webview_zoom', { value: 1.3 }]);
   });
 
+  it('decides the effects once the first frame is on screen', async () => {
+    localStorage.setItem(REDUCED_EFFECTS_KEY, '1');
+    start('?window=focus-float');
+    expect(document.documentElement.getAttribute('data-reduced-effects')).toBeNull();
+    await waitFor(() => expect(document.documentElement.getAttribute('data-reduced-effects')).toBe('1'));
+  });
+
   it('stops with "App root not found" when the mount element is missing', () => {
     document.body.innerHTML = '';
     expect(() => startWindow()).toThrow('App root not found');

@@ -5,22 +5,11 @@
 // comes before that opens the menu as soon as it is there.
 import type { DropdownProps } from 'antd';
 import { type MouseEvent, type ReactElement, cloneElement, useEffect, useState } from 'react';
+import { afterNextPaint } from '../../core/after_paint';
 import { loader, useLoaded } from '../loaded';
 
 /** The library's dropdown, from its own chunk; every caller shares one load. */
 export const loadTopBarDropdown = loader(() => import('./top_bar_dropdown_view').then((module) => module.Dropdown));
-
-/** Runs `fn` once the frame being drawn now is on screen (the task after the next frame). */
-export function afterNextPaint(fn: () => void): () => void {
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  const frame = requestAnimationFrame(() => {
-    timer = setTimeout(fn, 0);
-  });
-  return () => {
-    cancelAnimationFrame(frame);
-    if (timer !== null) clearTimeout(timer);
-  };
-}
 
 export type TopBarDropdownProps = Omit<DropdownProps, 'open' | 'onOpenChange' | 'children'> & {
   children: ReactElement<{ onClick?: (event: MouseEvent) => void }>;
