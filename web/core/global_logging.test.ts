@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterNextPaint } from './after_paint';
 import { createFakeBridge } from './bridge_fake';
 import { diagnosticStep, logTaskSnapshot, startDiagnostic } from './diagnostics';
 import { installGlobalLogging } from './global_logging';
@@ -20,7 +21,7 @@ afterEach(() => {
 });
 
 // The task after the next frame, when the start entry is due.
-const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+const nextPaint = () => new Promise<void>((resolve) => afterNextPaint(resolve));
 
 describe('global hooks', () => {
   it('mirrors the console, records errors and navigation, once per page, and writes the start entry after the first frame', async () => {
