@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed) return 0;
   const auto path = folder->tmp.path() / "sync-data-f.json";
   ParsedRecordWrite write(*parsed);
-  auto written = write.write(folder->fs, path, text, 7, 11, nullptr);
+  auto written = write.write(folder->fs, path, 7, 11, nullptr);
   FUZZ_CHECK(written.has_value());
   if (!*written) return 0;
   auto doc = parse_json(text);

@@ -3,7 +3,6 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -95,9 +94,8 @@ class Converter {
  public:
   // With `deferred`, the children of large containers are left as nulls
   // and listed there instead of converted.
-  // `zeros` is set when a double zero is met (see the DOUBLE case).
-  Converter(Allocator& allocator, std::atomic<bool>& zeros, std::vector<Deferred>* deferred = nullptr)
-      : allocator_(allocator), zeros_(zeros), deferred_(deferred) {}
+  explicit Converter(Allocator& allocator, std::vector<Deferred>* deferred = nullptr)
+      : allocator_(allocator), deferred_(deferred) {}
 
   // False when the element holds anything parse_json might see differently.
   bool convert(simdjson::dom::element e, JsonValue& out, int depth) {
@@ -155,13 +153,10 @@ class Converter {
       case element_type::UINT64: out.SetUint64(e.get_uint64().value_unsafe()); return true;
       case element_type::DOUBLE: {
         const double d = e.get_double().value_unsafe();
-        // Zero is where the readers disagree: negative zero may be an
-        // integer or a double, and the strict reader refuses a zero with an
-        // exponent past 308 ("0e400") that simdjson reads as 0; the text is
-        // checked for those once the tree is built. Every other number is
-        // read alike by both, or refused by both.
+        // A negative zero double is left to the strict reader: sign and type
+        // of zeros are where JSON readers differ most. Every other number is
+        // read alike by both (correctly rounded), or refused by both.
         if (d == 0 && std::signbit(d)) return false;
-        if (d == 0) zeros_.store(true, std::memory_order_relaxed);
         out.SetDouble(d);
         return true;
       }
@@ -173,7 +168,6 @@ class Converter {
 
  private:
   Allocator& allocator_;
-  std::atomic<bool>& zeros_;
   std::vector<Deferred>* deferred_;
 };
 
@@ -206,8 +200,8 @@ bool all_parts(size_t size, size_t threads, Part&& part) {
   return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
 }
 
-bool convert_run(std::span<const Deferred> run, Allocator& allocator, std::atomic<bool>& zeros) {
-  Converter converter(allocator, zeros);
+bool convert_run(std::span<const Deferred> run, Allocator& allocator) {
+  Converter converter(allocator);
   for (const Deferred& d : run) {
     if (!converter.convert(d.element, *d.out, d.depth)) return false;
   }
@@ -215,15 +209,14 @@ bool convert_run(std::span<const Deferred> run, Allocator& allocator, std::atomi
 }
 
 // Converts the deferred values, on several threads when there are many.
-bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Deferred>& deferred,
-                      std::atomic<bool>& zeros) {
+bool convert_deferred(Arena& arena, Allocator& allocator, const std::vector<Deferred>& deferred) {
   const size_t threads = thread_count(deferred.size(), kMinDeferredPerThread, kMaxThreads);
-  if (threads < 2) return convert_run(deferred, allocator, zeros);
+  if (threads < 2) return convert_run(deferred, allocator);
   if (arena.helper_pools.size() < threads - 1) arena.helper_pools.resize(threads - 1);
   std::vector<Allocator*> allocators{&allocator};
   for (size_t t = 1; t < threads; ++t) allocators.push_back(&arena.helper_pools[t - 1].start());
   return all_parts(deferred.size(), threads, [&](size_t t, size_t from, size_t to) {
-    return convert_run(std::span<const Deferred>(deferred).subspan(from, to - from), *allocators[t], zeros);
+    return convert_run(std::span<const Deferred>(deferred).subspan(from, to - from), *allocators[t]);
   });
 }
 
@@ -237,76 +230,6 @@ bool has_escaped_surrogate(std::string_view text) {
   }
   return false;
 }
-
-bool is_zero_char(char c) { return c == '0' || c == '.'; }
-// What may stand beside a number token in JSON text: never '"' nor a letter.
-bool may_precede_number(char c) { return c == '[' || c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool may_follow_number(char c) { return c == ']' || c == '}' || c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Whether the 'e' or 'E' at `at`, after a '0', ends the mantissa of a zero
-// number token with a positive exponent of three or more digits
-// ("-0.0e+400"). Only runs that stand where a number token can stand count,
-// so ids such as "0e105a7c" inside strings do not; a string that holds a
-// whole such token merely sends the text the strict way.
-bool is_zero_with_long_exponent(std::string_view text, size_t at) {
-  size_t p = at + 1;
-  if (p < text.size() && text[p] == '+') ++p;
-  size_t digits = 0;
-  while (p + digits < text.size() && text[p + digits] >= '0' && text[p + digits] <= '9') ++digits;
-  if (digits < 3 || (p + digits < text.size() && !may_follow_number(text[p + digits]))) return false;
-  size_t start = at;
-  while (start > 0 && is_zero_char(text[start - 1])) --start;
-  if (start > 0 && text[start - 1] == '-') --start;
-  return start == 0 || may_precede_number(text[start - 1]);
-}
-
-bool is_zero_exponent_mark(std::string_view text, size_t at) {
-  return (text[at] | 0x20) == 'e' && text[at - 1] == '0' && is_zero_with_long_exponent(text, at);
-}
-
-}  // namespace
-
-namespace {
-
-// The marks at positions [from, to) of `text`, 16 bytes a step for "0e"/"0E".
-bool has_zero_with_long_exponent_in(std::string_view text, size_t from, size_t to) {
-  using Bytes16 = char __attribute__((vector_size(16)));
-  const char* p = text.data();
-  size_t at = std::max<size_t>(from, 1);
-  for (; at + 16 <= to; at += 16) {
-    Bytes16 mark, before;
-    std::memcpy(&mark, p + at, 16);
-    std::memcpy(&before, p + at - 1, 16);
-    const Bytes16 hit = ((mark | 0x20) == 'e') & (before == '0');
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hit, 16);
-    if ((halves[0] | halves[1]) == 0) continue;
-    for (size_t i = at; i < at + 16; ++i) {
-      if (is_zero_exponent_mark(text, i)) return true;
-    }
-  }
-  for (; at < to; ++at) {
-    if (is_zero_exponent_mark(text, at)) return true;
-  }
-  return false;
-}
-
-constexpr size_t kScanPerThread = size_t{1} << 20;
-constexpr size_t kMaxScanThreads = 8;
-
-}  // namespace
-
-// Runs only when a zero double was met, but then over the whole text: large
-// texts are searched in ranges on several threads.
-bool has_zero_with_long_exponent(std::string_view text) {
-  const size_t threads = thread_count(text.size(), kScanPerThread, kMaxScanThreads);
-  if (threads < 2) return has_zero_with_long_exponent_in(text, 0, text.size());
-  return !all_parts(text.size(), threads, [&](size_t, size_t from, size_t to) {
-    return !has_zero_with_long_exponent_in(text, from, to);
-  });
-}
-
-namespace {
 
 // simdjson's parse of `text` in a kept arena; null when the text must go
 // the strict way before any value is looked at.
@@ -347,10 +270,8 @@ std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text) {
   Allocator& allocator = arena->pool.start();
   arena->doc = std::make_unique<JsonDocument>(&allocator);
   std::vector<Deferred> deferred;
-  std::atomic<bool> zeros{false};
-  if (!Converter(allocator, zeros, &deferred).convert(root, *arena->doc, 0)) return nullptr;
-  if (!convert_deferred(*arena, allocator, deferred, zeros)) return nullptr;
-  if (zeros && has_zero_with_long_exponent(text)) return nullptr;
+  if (!Converter(allocator, &deferred).convert(root, *arena->doc, 0)) return nullptr;
+  if (!convert_deferred(*arena, allocator, deferred)) return nullptr;
   JsonDocument* doc = arena->doc.get();
   return std::shared_ptr<JsonDocument>(std::move(arena), doc);
 }

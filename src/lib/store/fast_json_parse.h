@@ -20,18 +20,13 @@ namespace kavro::store {
 std::shared_ptr<JsonDocument> try_fast_parse_json(std::string_view text);
 
 // simdjson's parse of `text` under the same rules, for a caller that walks
-// it instead of building the tree: its values are parse_json's except that
-// a double zero may differ, so whoever uses them notes zero doubles
-// (ZeroDoubles) and checks the text with has_zero_with_long_exponent.
+// it instead of building the tree: its values are parse_json's, except that
+// negative zero doubles are not checked, so whoever uses them notes those
+// (ZeroDoubles) and then reads the text the strict way.
 struct FastParse {
   simdjson::dom::element root;
   std::shared_ptr<const void> keep;  // the memory the values live in
 };
 std::optional<FastParse> try_fast_parse_dom(std::string_view text);
-
-// Whether `text` holds a number token that is a zero with an exponent of
-// three or more digits ("0e400"), which parse_json refuses and simdjson
-// reads as 0. Tokens inside strings do not count.
-bool has_zero_with_long_exponent(std::string_view text);
 
 }  // namespace kavro::store

@@ -78,6 +78,86 @@ std::optional<JsonValue> number_value(std::string_view s) {
   return JsonValue(negative ? -0.0 : 0.0);
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the number token at `at` by the JSON grammar; 0 when none
+// starts there.
+size_t number_token_length(std::string_view text, size_t at) {
+  size_t i = at;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '0') {
+    ++i;
+  } else if (digits() == 0) {
+    return 0;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (digits() == 0) return 0;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return 0;
+  }
+  return i - at;
+}
+
+// Whether the reader may refuse the token before its value is known: it
+// adds up the integer part in a double and gives up past 308 digits, and
+// gives up on a positive exponent past 308 whatever the digits before it
+// ("0e400").
+bool reader_may_refuse(std::string_view token) {
+  const size_t start = token.starts_with('-') ? 1 : 0;
+  size_t integer = start;
+  while (integer < token.size() && is_digit(token[integer])) ++integer;
+  if (integer - start > 308) return true;
+  const size_t e = token.find_first_of("eE");
+  if (e == std::string_view::npos || token[e + 1] == '-') return false;
+  std::uint64_t exponent = 0;
+  for (size_t i = token[e + 1] == '+' ? e + 2 : e + 1; i < token.size(); ++i) {
+    exponent = std::min<std::uint64_t>(exponent * 10 + static_cast<unsigned>(token[i] - '0'), 1'000'000);
+  }
+  return exponent > 308;
+}
+
+// The text with every number token the reader would refuse although its
+// value is a double (number_value decides) replaced by a zero of the same
+// length ("0.000", "-0.00"); `ends` gets the end offset of each. Nothing
+// when there is none. Strings are left as they are.
+std::optional<std::string> with_followable_numbers(std::string_view text, std::vector<size_t>& ends) {
+  std::optional<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      ++i;
+      continue;
+    }
+    const size_t length = c == '-' || is_digit(c) ? number_token_length(text, i) : 0;
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    const std::string_view token = text.substr(i, length);
+    if (reader_may_refuse(token) && number_value(token)) {
+      if (!out) out.emplace(text);
+      const size_t sign = token.starts_with('-') ? 1 : 0;
+      // Candidates are at least five bytes long ("0e309").
+      out->replace(i + sign, length - sign, "0." + std::string(length - sign - 2, '0'));
+      ends.push_back(i + length);
+    }
+    i += length;
+  }
+  return out;
+}
+
 bool is_high_surrogate(unsigned u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low_surrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -123,9 +203,24 @@ std::optional<std::string> replace_lone_surrogates(std::string_view text) {
 using TextStream = rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream>;
 
 // Forwards SAX events to the document and stops the parse past the depth limit.
+// Where a text's numbers were rewritten (with_followable_numbers): the
+// reader then meets the rewritten token, and its value is read from the
+// original text, found by where the stream stands right after the token.
+struct NumberOrigins {
+  std::string_view original;
+  std::span<const size_t> ends;
+  const TextStream* stream = nullptr;
+  size_t next = 0;
+
+  std::string_view token(std::string_view seen) {
+    if (next < ends.size() && stream->Tell() == ends[next]) return original.substr(ends[next++] - seen.size(), seen.size());
+    return seen;
+  }
+};
+
 class DepthGuard {
  public:
-  explicit DepthGuard(JsonDocument& doc) : doc_(doc) {}
+  DepthGuard(JsonDocument& doc, NumberOrigins* origins) : doc_(doc), origins_(origins) {}
   bool too_deep() const { return too_deep_; }
 
   bool Null() { return doc_.Null(); }
@@ -136,7 +231,9 @@ class DepthGuard {
   bool Uint64(uint64_t u) { return doc_.Uint64(u); }
   bool Double(double d) { return doc_.Double(d); }
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-    std::optional<JsonValue> number = number_value({s, n});
+    std::string_view token(s, n);
+    if (origins_) token = origins_->token(token);
+    std::optional<JsonValue> number = number_value(token);
     if (!number) {
       number_too_big_ = true;
       return false;
@@ -158,6 +255,7 @@ class DepthGuard {
     return !too_deep_;
   }
   JsonDocument& doc_;
+  NumberOrigins* origins_;
   int depth_ = 0;
   bool too_deep_ = false;
   bool number_too_big_ = false;
@@ -236,21 +334,33 @@ Result<std::shared_ptr<JsonDocument>> parse_json(std::string_view text) {
   // (or refuse it); it reads as U+FFFD instead.
   const std::optional<std::string> repaired = replace_lone_surrogates(text);
   const std::string_view input = repaired ? std::string_view(*repaired) : text;
-  auto doc = std::make_shared<JsonDocument>();
-  rapidjson::MemoryStream memory(input.data(), input.size());
-  TextStream stream(memory);
+  std::shared_ptr<JsonDocument> doc;
   rapidjson::ParseResult result;
   bool too_deep = false;
   bool too_big = false;
-  auto generate = [&](JsonDocument& target) {
-    DepthGuard guard(target);
-    rapidjson::Reader reader;
-    result = reader.Parse<kParseFlags>(stream, guard);
-    too_deep = guard.too_deep();
-    too_big = guard.number_too_big();
-    return !result.IsError();
+  size_t end = 0;
+  auto read = [&](std::string_view source, std::span<const size_t> rewritten) {
+    doc = std::make_shared<JsonDocument>();
+    rapidjson::MemoryStream memory(source.data(), source.size());
+    TextStream stream(memory);
+    NumberOrigins origins{input, rewritten, &stream};
+    auto generate = [&](JsonDocument& target) {
+      DepthGuard guard(target, rewritten.empty() ? nullptr : &origins);
+      rapidjson::Reader reader;
+      result = reader.Parse<kParseFlags>(stream, guard);
+      too_deep = guard.too_deep();
+      too_big = guard.number_too_big();
+      return !result.IsError();
+    };
+    doc->Populate(generate);
+    end = stream.Tell();
   };
-  doc->Populate(generate);
+  read(input, {});
+  // Only then is the text searched for numbers the reader cannot follow.
+  std::vector<size_t> rewritten;
+  std::optional<std::string> followable;
+  if (result.Code() == rapidjson::kParseErrorNumberTooBig) followable = with_followable_numbers(input, rewritten);
+  if (followable) read(*followable, rewritten);
   if (too_deep) return fail("recursion limit exceeded" + position_text(text, result.Offset()));
   if (too_big) return fail(std::string(kNumberTooBig) + position_text(text, result.Offset()));
   if (result.IsError()) {
@@ -258,21 +368,32 @@ Result<std::shared_ptr<JsonDocument>> parse_json(std::string_view text) {
     if (!reason.empty() && reason.back() == '.') reason.pop_back();
     return fail(reason + position_text(text, result.Offset()));
   }
-  if (stream.Tell() != text.size()) return fail("trailing characters" + position_text(text, stream.Tell()));
+  if (end != text.size()) return fail("trailing characters" + position_text(text, end));
   return doc;
 }
 
 std::string describe_fault(std::string_view text, const JsonFault& fault) {
   const std::optional<std::string> repaired = replace_lone_surrogates(text);
   if (repaired) text = *repaired;
-  rapidjson::MemoryStream memory(text.data(), text.size());
-  TextStream stream(memory);
-  PathLocator locator(fault, stream);
-  rapidjson::Reader reader;
-  reader.Parse<kParseFlags>(stream, locator);
+  std::optional<size_t> at;
+  auto locate = [&](std::string_view source) {
+    rapidjson::MemoryStream memory(source.data(), source.size());
+    TextStream stream(memory);
+    PathLocator locator(fault, stream);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, locator);
+    if (locator.found()) at = locator.offset();
+    return result.Code();
+  };
+  // The fault lies past a number the reader cannot follow: walk the text
+  // with such numbers rewritten, as parse_json read it.
+  std::vector<size_t> rewritten;
+  if (locate(text) == rapidjson::kParseErrorNumberTooBig && !at) {
+    if (auto followable = with_followable_numbers(text, rewritten)) locate(*followable);
+  }
   // The reader reports a value (or a container's end) once past it; name
   // its last byte.
-  size_t end = locator.found() ? locator.offset() : text.size();
+  size_t end = at.value_or(text.size());
   end = end == 0 ? 0 : end - 1;
   return fault.reason + position_text(text, end);
 }
@@ -623,10 +744,7 @@ class DomTree {
       default: break;
     }
     const double d = v.get_double().value_unsafe();
-    if (d == 0) {
-      zeros_->any.store(true, std::memory_order_relaxed);
-      if (std::signbit(d)) zeros_->negative.store(true, std::memory_order_relaxed);
-    }
+    if (d == 0 && std::signbit(d)) zeros_->negative.store(true, std::memory_order_relaxed);
     put_double(sink, d);
   }
   template <class Each>

@@ -63,11 +63,10 @@ class TextTarget {
   virtual int take(std::string_view piece) = 0;
 };
 
-// Zero doubles met while writing values of simdjson's parse: there simdjson
-// and parse_json may disagree (see try_fast_parse_json), so such a text is
-// read again the strict way before its writing is used.
+// Negative zero doubles met while writing values of simdjson's parse: there
+// simdjson and parse_json may disagree (see try_fast_parse_dom), so such a
+// text is read again the strict way before its writing is used.
 struct ZeroDoubles {
-  std::atomic<bool> any{false};
   std::atomic<bool> negative{false};
 };
 

@@ -92,25 +92,18 @@ std::optional<ParsedStoreRecord> read_parsed_store_record(simdjson::dom::element
 ParsedRecordWrite::ParsedRecordWrite(const ParsedStoreRecord& record)
     : record_(record), data_ahead_(record.data, true, 1, zeros_) {}
 
-bool ParsedRecordWrite::plausible(std::string_view text) const {
-  // The tree would refuse a negative zero double outright (see
-  // try_fast_parse_json); other zeros only when written with a long exponent.
-  if (zeros_.negative) return false;
-  return !(zeros_.any && has_zero_with_long_exponent(text));
-}
-
-bool ParsedRecordWrite::ready(std::string_view text) {
+bool ParsedRecordWrite::ready() {
   // The values' text is thrown away: only the zeros they hold count here.
   std::string scratch;
   JsonWriter out(scratch);
   if (!data_ahead_.wait()) out.value(record_.data, true, 1, zeros_);
   out.value(record_.outbox, true, 1, zeros_);
   if (record_.auxiliary) out.value(*record_.auxiliary, true, 1, zeros_);
-  return plausible(text);
+  return !zeros_.negative;
 }
 
-Result<bool> ParsedRecordWrite::write(FileSystem& fs, const std::filesystem::path& path, std::string_view text,
-                                      std::uint64_t revision, std::int64_t updated_at, RevisionCache* cache) {
+Result<bool> ParsedRecordWrite::write(FileSystem& fs, const std::filesystem::path& path, std::uint64_t revision,
+                                      std::int64_t updated_at, RevisionCache* cache) {
   return write_file_form(fs, path, revision, cache, [&](JsonWriter& out) {
     out.use(data_ahead_);
     const StoreRecordHead head{record_.version, updated_at, revision, record_.cursors};
@@ -127,7 +120,7 @@ Result<bool> ParsedRecordWrite::write(FileSystem& fs, const std::filesystem::pat
           break;
       }
     });
-    return plausible(text);
+    return !zeros_.negative;
   });
 }
 

@@ -50,22 +50,20 @@ class ParsedRecordWrite {
   ParsedRecordWrite(const ParsedRecordWrite&) = delete;
   ParsedRecordWrite& operator=(const ParsedRecordWrite&) = delete;
 
-  // Waits until every value is written. False when they hold a zero
-  // double that only parse_json reads right (see ZeroDoubles); `text` is
-  // what the record was parsed from.
-  bool ready(std::string_view text);
+  // Waits until every value is written. False when they hold a negative
+  // zero double, which only parse_json reads right (see ZeroDoubles).
+  bool ready();
   // Replaces the file as write_store_file does, with the record's
   // revision and time replaced by the given ones, taking the parts of
   // `data` as they are done. False, with the stored file untouched, where
   // ready() would be false. Once only.
-  Result<bool> write(FileSystem& fs, const std::filesystem::path& path, std::string_view text,
-                     std::uint64_t revision, std::int64_t updated_at, RevisionCache* cache);
+  Result<bool> write(FileSystem& fs, const std::filesystem::path& path, std::uint64_t revision,
+                     std::int64_t updated_at, RevisionCache* cache);
 
  private:
   const ParsedStoreRecord& record_;
   ZeroDoubles zeros_;
   JsonPrewrite data_ahead_;
-  bool plausible(std::string_view text) const;
 };
 
 }  // namespace kavro::store

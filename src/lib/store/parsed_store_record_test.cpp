@@ -54,7 +54,7 @@ std::pair<bool, std::string> parsed_file(std::string_view text, const std::files
   EXPECT_TRUE(record) << text.substr(0, 80);
   if (!record) return {false, {}};
   ParsedRecordWrite write(*record);
-  auto done = write.write(posix_file_system(), path, text, kRevision, kUpdatedAt, nullptr);
+  auto done = write.write(posix_file_system(), path, kRevision, kUpdatedAt, nullptr);
   EXPECT_TRUE(done) << done.error().message;
   return {done && *done, read_bytes(path)};
 }
@@ -149,19 +149,24 @@ TEST(ParsedStoreRecord, LeavesAnythingUnusualToTheTree) {
   EXPECT_EQ(record->revision, 18446744073709551615u);
 }
 
-// A negative zero and a zero with a long exponent read differently on the
-// two routes; the parsed route must notice them wherever they are.
-TEST(ParsedStoreRecord, ZeroDoublesTheStrictReaderMustReadAreNoticed) {
+// A negative zero double is left to the strict reader; the parsed route
+// must notice it wherever it is, and leave nothing behind. Every other
+// number it writes as the tree does, the ones the strict reader follows
+// only by their value included.
+TEST(ParsedStoreRecord, NegativeZeroesAreNoticedAndOtherNumbersWrittenAsTheTreeWrites) {
+  const std::string long_integer(400, '1');
   const struct {
     std::string values;
-    bool plausible;
+    bool written;
   } cases[] = {
       {R"("data":[-0.0],"outbox":[])", false},
       {R"("data":[1,{"a":-1e-400}],"outbox":[])", false},
-      {R"("data":[0e400],"outbox":[])", false},
-      {R"("data":null,"outbox":[{"x":0E+401}])", false},
       {R"("data":null,"outbox":[],"auxiliary":{"x":-0.0})", false},
-      {R"("data":[0.0,0e5,1e-400,"0e400",-0],"outbox":[])", true},
+      {R"("data":[-0e400],"outbox":[])", false},
+      {R"("data":[0.0,0e5,1e-400,"0e400",0e400,0E+401,-0],"outbox":[])", true},
+      {R"("data":[)" + long_integer + "e-300," + long_integer + R"(.5e-300],"outbox":[])", true},
+      {R"("data":null,"outbox":[],"unknown":0e400)", true},
+      {R"("data":null,"outbox":[],"unknown":[)" + long_integer + "e-300]", true},
   };
   TempDir tmp;
   const auto path = tmp.path() / "sync-data-z.json";
@@ -172,14 +177,12 @@ TEST(ParsedStoreRecord, ZeroDoublesTheStrictReaderMustReadAreNoticed) {
     ASSERT_TRUE(parse) << text;
     auto record = read_parsed_store_record(parse->root);
     ASSERT_TRUE(record) << text;
-    EXPECT_EQ(ParsedRecordWrite(*record).ready(text), c.plausible) << text;
+    EXPECT_EQ(ParsedRecordWrite(*record).ready(), c.written) << text;
     ParsedRecordWrite write(*record);
-    auto done = write.write(posix_file_system(), path, text, kRevision, kUpdatedAt, nullptr);
+    auto done = write.write(posix_file_system(), path, kRevision, kUpdatedAt, nullptr);
     ASSERT_TRUE(done) << done.error().message;
-    EXPECT_EQ(*done, c.plausible) << text;
-    if (!c.plausible) {
-      EXPECT_EQ(read_bytes(path), "before") << text;
-    }
+    EXPECT_EQ(*done, c.written) << text;
+    EXPECT_EQ(read_bytes(path), c.written ? tree_file_form(text) : "before") << text;
   }
 }
 

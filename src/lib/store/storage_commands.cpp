@@ -89,21 +89,21 @@ Result<std::uint64_t> stored_revision(StoreEnv& env, const std::filesystem::path
 // strict way after all.
 std::optional<Result<std::string>> save_parsed(StoreEnv& env, const std::filesystem::path& path,
                                                const StorageRequestRecord& request,
-                                               std::optional<std::uint64_t>& writing, std::string_view args_json,
+                                               std::optional<std::uint64_t>& writing,
                                                const Result<std::uint64_t>* read_ahead) {
   // The new file form is written in memory while the stored file is read.
   ParsedRecordWrite text(*request.parsed);
   auto stored = stored_revision(env, path, read_ahead);
-  // The strict reader may refuse these arguments: decided before any answer.
+  // A negative zero sends the save the strict way: decided before any answer.
   if (!stored || *stored != request.expected_revision) {
-    if (!text.ready(args_json)) return std::nullopt;
+    if (!text.ready()) return std::nullopt;
   }
   if (!stored) return std::unexpected(stored.error());
   if (*stored != request.expected_revision) return std::string("false");
   auto next = next_revision(*stored);
   if (!next) return std::unexpected(next.error());
   writing = *next;
-  auto done = text.write(env.fs, path, args_json, *next, now_ms(), &env.cache);
+  auto done = text.write(env.fs, path, *next, now_ms(), &env.cache);
   if (!done) return std::unexpected(done.error());
   if (!*done) return std::nullopt;
   return std::string("true");
@@ -114,7 +114,7 @@ Result<std::string> run_locked(StorageCommand command, StoreEnv& env, const std:
                                StorageRequestRecord& request, std::optional<std::uint64_t>& writing,
                                std::string_view args_json, const Result<std::uint64_t>* read_ahead = nullptr) {
   if (command == StorageCommand::SaveState && request.parsed) {
-    if (auto answer = save_parsed(env, path, request, writing, args_json, read_ahead)) return std::move(*answer);
+    if (auto answer = save_parsed(env, path, request, writing, read_ahead)) return std::move(*answer);
     auto tree = read_request(info_of(command), args_json, true);
     if (!tree) return std::unexpected(tree.error());
     request = std::move(*tree);

@@ -101,24 +101,34 @@ TEST(StorageSaveState, LargeSavesAnswerAsSmallOnes) {
   expect_failure(h.save(0, state, "a.b"), std::string(kLegacyFileMessage));
 }
 
-// Numbers that only the strict reader reads right: a zero with a long
-// exponent is refused before any answer, whatever the revision; a negative
-// zero is kept.
-TEST(StorageSaveState, ZeroDoublesAreReadTheStrictWay) {
+// Numbers the two readers once saw differently: a zero with a long exponent
+// and an integer part of 400 digits are stored by their value on both
+// routes, a number beyond double is refused before any answer whatever the
+// revision, and a negative zero is kept.
+TEST(StorageSaveState, NumbersAreReadByTheirValueOnBothRoutes) {
+  const std::string ones(400, '1');
   for (const bool large : {false, true}) {
     SCOPED_TRACE(large ? "large" : "small");
     Harness h;
     expect_value(h.save(0, kState), "true");
     const std::string before = read_bytes(h.file());
-    const std::string refused = large ? large_state(R"("x":[0e400])") : R"({"version":2,"data":[0e400],"outbox":[]})";
+    const std::string refused = large ? large_state(R"("x":[1e400])") : R"({"version":2,"data":[1e400],"outbox":[]})";
     for (std::uint64_t expected : {1, 5}) {
       const CommandReply r = h.save(expected, refused);
       EXPECT_FALSE(r.ok);
       EXPECT_THAT(r.json, HasSubstr("invalid args `input` for command `storage_save_state`: Number too big"));
       EXPECT_EQ(read_bytes(h.file()), before);
     }
+    const std::string values = "[0e400," + ones + "e-300]";
+    const std::string followed =
+        large ? large_state(R"("x":)" + values, "[0e400]") : R"({"version":2,"data":)" + values + R"(,"outbox":[0e400],"z":0e400})";
+    expect_value(h.save(1, followed), "true");
+    const std::string stored = read_bytes(h.file());
+    EXPECT_THAT(stored, HasSubstr("0.0,\n"));
+    EXPECT_THAT(stored, HasSubstr("1.111111111111111e+99\n"));
+    EXPECT_THAT(stored, HasSubstr("\"outbox\": [\n    0.0\n  ]"));
     const std::string kept = large ? large_state(R"("x":[-0.0])", "[-1e-400]") : R"({"version":2,"data":[-0.0],"outbox":[-1e-400]})";
-    expect_value(h.save(1, kept), "true");
+    expect_value(h.save(2, kept), "true");
     const std::string file = read_bytes(h.file());
     EXPECT_THAT(file, HasSubstr("\"outbox\": [\n    -0.0\n  ]"));
     EXPECT_NE(file.find("-0.0"), file.rfind("-0.0")) << "the data's negative zero";

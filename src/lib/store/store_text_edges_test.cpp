@@ -64,6 +64,7 @@ TEST(StoreText, LoneSurrogatesAreSavedAsReplacementCharacters) {
 // The value each reader gives: an integer, a double (bit for bit) or an error.
 TEST(StoreText, NumbersReadExactlyOnBothPaths) {
   const std::string zeros(400, '0');
+  const std::string ones(400, '1');
   const struct {
     std::string text;
     bool ok;
@@ -72,6 +73,17 @@ TEST(StoreText, NumbersReadExactlyOnBothPaths) {
       {"0." + zeros, true, 0.0},
       {"0." + zeros + "1e401", true, 1.0},
       {"0e107", true, 0.0},
+      // Numbers the reader cannot follow digit by digit read by their value:
+      // zeros with long exponents, integer parts of 309 digits or more.
+      {"0e400", true, 0.0},
+      {"0e3088", true, 0.0},
+      {"-0.0E+400", true, -0.0},
+      {ones + "e-300", true, 1.111111111111111e+99},
+      {"-" + ones + ".5e-300", true, -1.111111111111111e+99},
+      {"17976931348623157" + std::string(292, '0'), true, 1.7976931348623157e308},
+      {std::string(309, '1'), true, 1.1111111111111112e+308},
+      {std::string(309, '9'), false, 0},
+      {ones + "e-10", false, 0},
       {"1e-400", true, 0.0},
       {"-1e-400", true, -0.0},
       {"4.9e-324", true, 4.9e-324},
@@ -102,9 +114,10 @@ TEST(StoreText, NumbersReadExactlyOnBothPaths) {
       EXPECT_EQ(std::memcmp(&f, &read, sizeof(double)), 0) << c.text;
     }
   }
-  // A zero with a huge exponent: both ways refuse it alike.
-  EXPECT_FALSE(parse_json("[0e3088]"));
-  EXPECT_EQ(try_fast_parse_json("[0e3088]"), nullptr);
+  // Past such a number, one beyond double is still found where it stands.
+  auto beyond = parse_json("[0e400,\n 1e400]");
+  ASSERT_FALSE(beyond);
+  EXPECT_EQ(beyond.error().message, "Number too big to be stored in double at line 2 column 2");
   // Integers keep their width.
   auto ints = parse_json("[-0,18446744073709551615,-9223372036854775808,-9223372036854775809]");
   ASSERT_TRUE(ints);
@@ -114,18 +127,25 @@ TEST(StoreText, NumbersReadExactlyOnBothPaths) {
   EXPECT_TRUE((**ints)[3].IsDouble());
 }
 
-// Which texts the fast reader takes: text inside strings never counts as a
-// number, however it looks; zeros with long exponents, which the two
-// readers see differently, are left to the strict one.
-TEST(StoreText, OnlyRealNumbersSendATextToTheStrictReader) {
-  for (const std::string text : {R"(["570f1556-e21f-42d2-8c52-3e1054bbc576"])", R"({"id":"12e456-x","n":1.5})",
-                                 R"(["a 1e400 b",1e100,0.01e310])", R"(["0e105a7c",0.0,0e3,"c 0e400"])"}) {
-    EXPECT_NE(try_fast_parse_json(text), nullptr) << text;
+// Text inside strings never counts as a number, however it looks, and is
+// kept as it is when the numbers around it are read by their value.
+TEST(StoreText, NumberLikeTextInStringsIsText) {
+  const std::string ones(400, '1');
+  const std::string texts[] = {R"(["570f1556-e21f-42d2-8c52-3e1054bbc576"])", R"({"id":"12e456-x","n":1.5})",
+                               R"(["a 1e400 b",1e100,0.01e310])", R"(["0e105a7c",0.0,0e3,"c 0e400"])",
+                               R"(["570f1556-0e1054bbc576",0.0e400])", R"(["\"0e400",0e400,"0e400\\",")" + ones + R"("])",
+                               R"({"0e400":0e400,")" + ones + R"(e-300":)" + ones + "e-300}"};
+  for (const std::string& text : texts) {
+    auto strict = parse_json(text);
+    ASSERT_TRUE(strict) << text << ": " << strict.error().message;
+    auto fast = try_fast_parse_json(text);
+    ASSERT_NE(fast, nullptr) << text;
+    EXPECT_TRUE(testing::same_tree(**strict, *fast)) << text;
   }
-  for (const std::string text : {"[0e309]", "[0.0e400]", "[-0e400]", "[0E+400]", R"(["570f1556-0e1054bbc576",0.0e400])"}) {
-    EXPECT_EQ(try_fast_parse_json(text), nullptr) << text;
-    EXPECT_FALSE(parse_json(text)) << text;
-  }
+  auto strings = parse_json(R"(["\"0e400",0e400,"0e400\\"])");
+  ASSERT_TRUE(strings);
+  EXPECT_STREQ((**strings)[0].GetString(), "\"0e400");
+  EXPECT_STREQ((**strings)[2].GetString(), "0e400\\");
 }
 
 TEST(StoreText, NumbersThatCannotBeStoredAreRefusedNotWritten) {
