@@ -159,6 +159,10 @@ class PosixFileSystem final : public FileSystem {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
 
+  int remove(const std::filesystem::path& path) override {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+  }
+
   std::unique_ptr<HeldFile> hold(const std::filesystem::path& path) override {
     int fd;
     do {

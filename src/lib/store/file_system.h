@@ -38,6 +38,8 @@ class FileSystem {
   // Creates or truncates a file with mode 0600.
   virtual int create_file(const std::filesystem::path& path, std::unique_ptr<WritableFile>& out) = 0;
   virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Removes a file; one that does not exist is no error.
+  virtual int remove(const std::filesystem::path& path) = 0;
   virtual int sync_directory(const std::filesystem::path& dir) = 0;
   // Holds the file at `path` (nullptr when there is none or it cannot be
   // held) so that replacing it does not wait for its blocks to be freed.

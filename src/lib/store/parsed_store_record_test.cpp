@@ -183,6 +183,7 @@ TEST(ParsedStoreRecord, NegativeZeroesAreNoticedAndOtherNumbersWrittenAsTheTreeW
     ASSERT_TRUE(done) << done.error().message;
     EXPECT_EQ(*done, c.written) << text;
     EXPECT_EQ(read_bytes(path), c.written ? tree_file_form(text) : "before") << text;
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp")) << text;
   }
 }
 

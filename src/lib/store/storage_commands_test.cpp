@@ -118,6 +118,7 @@ TEST(StorageSaveState, NumbersAreReadByTheirValueOnBothRoutes) {
       EXPECT_FALSE(r.ok);
       EXPECT_THAT(r.json, HasSubstr("invalid args `input` for command `storage_save_state`: Number too big"));
       EXPECT_EQ(read_bytes(h.file()), before);
+      EXPECT_FALSE(std::filesystem::exists(h.file().string() + ".tmp")) << "the refused record stayed beside the file";
     }
     const std::string values = "[0e400," + ones + "e-300]";
     const std::string followed =

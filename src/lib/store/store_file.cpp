@@ -48,14 +48,33 @@ class FileTarget final : public TextTarget {
   size_t size_ = 0;
 };
 
+// The temporary file of one write: removed unless it took the file's place,
+// so a write that fails or is given up leaves no record beside the file.
+class TemporaryFile {
+ public:
+  TemporaryFile(FileSystem& fs, std::filesystem::path path) : fs_(fs), path_(std::move(path)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!renamed_) fs_.remove(path_);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  void renamed() { renamed_ = true; }
+
+ private:
+  FileSystem& fs_;
+  std::filesystem::path path_;
+  bool renamed_ = false;
+};
+
 // Steps 3-4 of a replace once the bytes are in the temporary file.
-Result<void> commit_file(FileSystem& fs, WritableFile& file, const std::filesystem::path& tmp,
-                         const std::filesystem::path& path) {
+Result<void> commit_file(FileSystem& fs, WritableFile& file, TemporaryFile& tmp, const std::filesystem::path& path) {
   if (int err = file.sync()) return fail("保存本地数据失败: " + os_error_text(err));
   if (int err = file.close()) return fail("替换本地数据失败: " + os_error_text(err));
   // Released only once the rename is durable (see HeldFile).
   const std::unique_ptr<HeldFile> replaced = fs.hold(path);
-  if (int err = fs.rename(tmp, path)) return fail("替换本地数据失败: " + os_error_text(err));
+  if (int err = fs.rename(tmp.path(), path)) return fail("替换本地数据失败: " + os_error_text(err));
+  tmp.renamed();
   // The rename is durable only once the folder is flushed too.
   if (int err = fs.sync_directory(path.parent_path())) return fail("保存本地数据失败: " + os_error_text(err));
   return {};
@@ -201,9 +220,9 @@ std::string serialize_store_file(const LocalStoreFile& record) {
 }
 
 Result<void> replace_file(FileSystem& fs, const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path tmp = temporary_path(path);
+  TemporaryFile tmp(fs, temporary_path(path));
   std::unique_ptr<WritableFile> file;
-  if (int err = fs.create_file(tmp, file)) return fail("创建本地临时数据失败: " + os_error_text(err));
+  if (int err = fs.create_file(tmp.path(), file)) return fail("创建本地临时数据失败: " + os_error_text(err));
   if (int err = file->append(bytes)) return fail("写入本地数据失败: " + os_error_text(err));
   return commit_file(fs, *file, tmp, path);
 }
@@ -226,10 +245,10 @@ Result<void> write_store_file(FileSystem& fs, const std::filesystem::path& path,
 
 Result<bool> write_file_form(FileSystem& fs, const std::filesystem::path& path, std::uint64_t revision,
                              RevisionCache* cache, const std::function<bool(JsonWriter&)>& serialize) {
-  const std::filesystem::path tmp = temporary_path(path);
   if (cache) cache->forget(path);
+  TemporaryFile tmp(fs, temporary_path(path));
   std::unique_ptr<WritableFile> file;
-  if (int err = fs.create_file(tmp, file)) return fail("创建本地临时数据失败: " + os_error_text(err));
+  if (int err = fs.create_file(tmp.path(), file)) return fail("创建本地临时数据失败: " + os_error_text(err));
   // Serialised straight into the temporary file a chunk at a time: no copy of
   // the whole file form is built in memory first.
   std::string local;

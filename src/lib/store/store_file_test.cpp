@@ -304,6 +304,7 @@ TEST(WriteStoreFile, AFailedStepLeavesThePreviousFile) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().message, c.prefix + "No space left on device (os error 28)");
     EXPECT_EQ(read_bytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp")) << "a failed write left its record beside the file";
   }
   // Past the rename the new file is in place, but not known to be durable.
   testing::FaultFileSystem fs;
@@ -311,8 +312,10 @@ TEST(WriteStoreFile, AFailedStepLeavesThePreviousFile) {
   auto r = write_store_file(fs, path, record);
   ASSERT_FALSE(r);
   EXPECT_THAT(r.error().message, HasSubstr("保存本地数据失败: "));
-  // A later write truncates whatever temporary file a failure left behind.
+  // A later write truncates whatever temporary file a crash left behind.
+  write_bytes(path.string() + ".tmp", "left by a crash");
   ASSERT_TRUE(write_store_file(posix_file_system(), path, record));
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
   EXPECT_THAT(read_bytes(path), HasSubstr("\"changed\""));
 }
 

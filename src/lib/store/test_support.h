@@ -110,6 +110,7 @@ class FaultFileSystem final : public FileSystem {
     if (auto e = hit(Step::Rename)) return e;
     return real().rename(a, b);
   }
+  int remove(const std::filesystem::path& p) override { return real().remove(p); }
   int sync_directory(const std::filesystem::path& d) override {
     if (auto e = hit(Step::SyncDir)) return e;
     return skip_sync ? 0 : real().sync_directory(d);
