@@ -39,16 +39,11 @@ std::string compact(const JsonValue& value) {
   return out;
 }
 
-// Every write raises the revision by one over what was read and stamps the time.
-Result<std::uint64_t> next_revision(std::uint64_t stored_revision) {
-  if (stored_revision == std::numeric_limits<std::uint64_t>::max()) {
-    return fail("序列化本地数据失败: the revision cannot rise past " + std::to_string(stored_revision));
-  }
-  return stored_revision + 1;
-}
-
-Result<void> stamp(LocalStoreFile& record, std::uint64_t stored_revision) {
-  auto next = next_revision(stored_revision);
+// Every write raises the revision over what was read (see next_store_revision)
+// and stamps the time.
+Result<void> stamp(LocalStoreFile& record, const std::filesystem::path& path, std::uint64_t stored_revision,
+                   const RevisionCache& cache) {
+  auto next = next_store_revision(path, stored_revision, &cache);
   if (!next) return std::unexpected(next.error());
   record.revision = *next;
   record.updated_at = now_ms();
@@ -70,7 +65,7 @@ Result<StorageRequestRecord> read_request(const CommandInfo& info, std::string_v
 Result<std::string> write_back(StoreEnv& env, const std::filesystem::path& path, LocalStoreFile& record,
                                std::uint64_t stored_revision, std::optional<std::uint64_t>& writing,
                                JsonPrewrite* data_ahead = nullptr) {
-  if (auto stamped = stamp(record, stored_revision); !stamped) return std::unexpected(stamped.error());
+  if (auto stamped = stamp(record, path, stored_revision, env.cache); !stamped) return std::unexpected(stamped.error());
   writing = record.revision;
   if (auto done = write_store_file(env.fs, path, record, &env.cache, data_ahead); !done) {
     return std::unexpected(done.error());
@@ -100,7 +95,7 @@ std::optional<Result<std::string>> save_parsed(StoreEnv& env, const std::filesys
   }
   if (!stored) return std::unexpected(stored.error());
   if (*stored != request.expected_revision) return std::string("false");
-  auto next = next_revision(*stored);
+  auto next = next_store_revision(path, *stored, &env.cache);
   if (!next) return std::unexpected(next.error());
   writing = *next;
   auto done = text.write(env.fs, path, *next, now_ms(), &env.cache);

@@ -425,6 +425,45 @@ TEST(StorageCommands, ARetriedWriteThatAlreadyLandedIsNotAppliedTwice) {
   expect_value(other.run(C::LoadOutbox, R"({"input":["u1"]})"), R"(["x","y","x"])");
 }
 
+// A store file deleted, or put back from an older copy, while the program
+// runs: a page still holding the revision of its last write (the page's
+// write cache) must never write over what another window stored since,
+// however many writes those were. Revisions are never handed out twice.
+TEST(StorageCommands, AFileResetNeverGivesARevisionOutAgain) {
+  const std::string page_record = R"({"version":2,"data":{"mine":1},"outbox":["page"]})";
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "small");
+    const std::string held_state = large ? large_state(R"("mine":1)", R"(["page"])") : page_record;
+    Harness h;
+    expect_value(h.save(0, held_state), "true");
+    expect_value(h.run(C::QueueMutation, R"({"input":["u1","a"]})"), "null");
+    expect_value(h.save(2, held_state), "true");
+    const std::uint64_t held = h.stored().revision;  // what the page's cache holds
+    ASSERT_EQ(held, 3u);
+
+    std::filesystem::remove(h.file());  // reset
+    auto reset = h.run(C::LoadState, R"({"input":["u1"]})");
+    ASSERT_TRUE(reset.ok);
+    EXPECT_THAT(reset.json, HasSubstr(R"("revision":4)"));
+    EXPECT_THAT(reset.json, HasSubstr(R"("outbox":[])"));
+    // Another window queues as many entries as it takes to reach the held revision and past it.
+    for (const char* entry : {R"({"input":["u1","other-1"]})", R"({"input":["u1","other-2"]})", R"({"input":["u1","other-3"]})"})
+      expect_value(h.run(C::QueueMutation, entry), "null");
+    for (std::uint64_t expected : {held - 1, held, held + 1}) expect_value(h.save(expected, held_state), "false");
+    expect_value(h.run(C::LoadOutbox, R"({"input":["u1"]})"), R"(["other-1","other-2","other-3"])");
+    EXPECT_EQ(h.stored().revision, 7u);
+
+    // Put back from an older copy: the next writes go on past every revision given out.
+    std::filesystem::remove(h.file());
+    write_bytes(h.file(), R"({"version":2,"data":null,"outbox":["old"],"revision":2})");
+    expect_value(h.run(C::QueueMutation, R"({"input":["u1","after"]})"), "null");
+    EXPECT_EQ(h.stored().revision, 8u);
+    expect_value(h.save(7, held_state), "false");
+    expect_value(h.save(8, held_state), "true");
+    EXPECT_EQ(h.stored().revision, 9u);
+  }
+}
+
 TEST(StorageCommands, TheRevisionNeverWrapsAround) {
   Harness h;
   std::filesystem::create_directories(h.env.data_dir);

@@ -7,7 +7,9 @@
 // The library picks the widest vector unit at run time; the hash is the same.
 #include <xxh_x86dispatch.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace kavro::store {
 namespace {
@@ -175,6 +177,30 @@ void RevisionCache::remember(const std::filesystem::path& path, std::string_view
 void RevisionCache::remember(const std::filesystem::path& path, size_t size, std::uint64_t hash,
                              std::uint64_t revision) {
   entries_[path.native()] = Entry{size, hash, revision};
+  auto [it, added] = highest_.try_emplace(path.native(), revision);
+  if (!added) it->second = std::max(it->second, revision);
+}
+
+std::optional<std::uint64_t> RevisionCache::highest(const std::filesystem::path& path) const {
+  auto it = highest_.find(path.native());
+  if (it == highest_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::uint64_t missing_file_revision(const std::filesystem::path& path, const RevisionCache* cache) {
+  const auto known = cache ? cache->highest(path) : std::nullopt;
+  // At the very top the write that follows fails as it would on the file.
+  if (!known || *known == std::numeric_limits<std::uint64_t>::max()) return known.value_or(0);
+  return *known + 1;
+}
+
+Result<std::uint64_t> next_store_revision(const std::filesystem::path& path, std::uint64_t stored,
+                                          const RevisionCache* cache) {
+  const std::uint64_t from = std::max(stored, (cache ? cache->highest(path) : std::nullopt).value_or(0));
+  if (from == std::numeric_limits<std::uint64_t>::max()) {
+    return fail("序列化本地数据失败: the revision cannot rise past " + std::to_string(from));
+  }
+  return from + 1;
 }
 
 std::optional<std::uint64_t> RevisionCache::lookup(const std::filesystem::path& path, std::string_view bytes) const {
@@ -192,7 +218,11 @@ Result<LocalStoreFile> read_store_file(FileSystem& fs, const std::filesystem::pa
   auto found = read_text(fs, path, bytes);
   if (!found) return std::unexpected(found.error());
   if (exists) *exists = *found;
-  if (!*found) return new_store_record(now_ms());
+  if (!*found) {
+    LocalStoreFile record = new_store_record(now_ms());
+    record.revision = missing_file_revision(path, cache);
+    return record;
+  }
   auto record = parse_store_text(bytes);
   if (record && cache) cache->remember(path, bytes, record->revision);
   return record;
@@ -203,7 +233,7 @@ Result<std::uint64_t> read_store_revision(FileSystem& fs, const std::filesystem:
   std::string& bytes = cache ? cache->read_buffer : local;
   auto found = read_text(fs, path, bytes);
   if (!found) return std::unexpected(found.error());
-  if (!*found) return 0;
+  if (!*found) return missing_file_revision(path, cache);
   if (cache) {
     if (auto known = cache->lookup(path, bytes)) return *known;
   }

@@ -59,9 +59,27 @@ class RevisionCache {
   std::optional<std::uint64_t> lookup(const std::filesystem::path& path, std::string_view bytes) const;
   void forget(const std::filesystem::path& path) { entries_.erase(path.native()); }
 
+  // The highest revision this process has seen in `path` or written there
+  // (forget() keeps it). A file deleted or replaced by an older copy while
+  // the program runs would otherwise hand out revisions it handed out
+  // before, and a writer still holding one of those would write over what
+  // others stored since.
+  std::optional<std::uint64_t> highest(const std::filesystem::path& path) const;
+
  private:
   std::map<std::string, Entry> entries_;
+  std::map<std::string, std::uint64_t> highest_;
 };
+
+// The revision a missing file reads as: 0, or one past the highest revision
+// this process knew there (a file deleted while the program runs).
+std::uint64_t missing_file_revision(const std::filesystem::path& path, const RevisionCache* cache);
+
+// The revision a write over `stored` gives: one past both it and the
+// highest revision known there, so no revision is handed out twice in a
+// run. Fails when it cannot rise.
+Result<std::uint64_t> next_store_revision(const std::filesystem::path& path, std::uint64_t stored,
+                                          const RevisionCache* cache);
 
 // The record in the file; a new record when the file does not exist (ENOENT
 // only: any other failure to read is an error). `exists` says which.
