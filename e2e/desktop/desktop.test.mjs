@@ -2,7 +2,7 @@
 // driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync, readdirSync, realpathSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, realpathSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { runTests, startSession } from './harness.mjs';
@@ -64,6 +64,25 @@ async function eventually(read, check, ms = 5000) {
 }
 
 const tests = [
+  {
+    name: "the program's folders are private, each one it made included",
+    fn: async () => {
+      const id = 'com.qorvantil.virodozid.desktop';
+      const folders = [
+        join(process.env.XDG_DATA_HOME, id),
+        join(process.env.XDG_DATA_HOME, id, 'webview'),
+        join(process.env.XDG_STATE_HOME, id),
+        join(process.env.XDG_STATE_HOME, id, 'logs'),
+      ];
+      // The log folder comes with the first lines the pages log.
+      const modes = await eventually(
+        () => folders.map((folder) => (existsSync(folder) ? (statSync(folder).mode & 0o777).toString(8) : 'missing')),
+        (found) => !found.includes('missing'),
+        20000,
+      );
+      assert.deepEqual(Object.fromEntries(folders.map((f, i) => [f, modes[i]])), Object.fromEntries(folders.map((f) => [f, '700'])));
+    },
+  },
   {
     name: "invoke('desktop_app_info') from main",
     fn: async () => {
@@ -278,9 +297,11 @@ for (const file of readdirSync(here).filter((f) => f.endsWith('.test.mjs') && f 
   }
 }
 
+// KAVRO_E2E_ONLY (a regular expression) runs only the tests whose names match, and no flow after them.
+const only = process.env.KAVRO_E2E_ONLY ? new RegExp(process.env.KAVRO_E2E_ONLY) : null;
 let failures = 1;
 try {
-  failures = await runTests('desktop', tests, report);
+  failures = await runTests('desktop', only ? tests.filter((t) => only.test(t.name)) : tests, report);
 } finally {
   await browser.deleteSession().catch(() => {});
   driver.kill('SIGTERM');
@@ -288,7 +309,7 @@ try {
 
 // Flows that restart the program run after, each in its own process and sessions;
 // they write their own report beside this one.
-for (const flow of ['focus_page_flow.mjs']) {
+for (const flow of only ? [] : ['focus_page_flow.mjs']) {
   const run = spawnSync(process.execPath, [join(here, flow), dirname(report)], { stdio: 'inherit' });
   if (run.status !== 0) failures += 1;
 }

@@ -81,6 +81,11 @@ int run(int argc, char** argv) {
   // The web storage holds the sign-in token: no other local user may read it.
   if (int err = make_private_folder(options.web_data_dir))
     std::fprintf(stderr, "kavro_time: cannot make the web data folder private: %s\n", std::strerror(err));
+  // The app's own folders an older build made readable to others are private from now on.
+  for (const auto& own : {ctx.paths.data_dir, ctx.paths.log_dir.parent_path(), ctx.paths.log_dir}) {
+    if (int err = make_folder_private(own))
+      std::fprintf(stderr, "kavro_time: cannot make %s private: %s\n", own.c_str(), std::strerror(err));
+  }
   options.assets = [](std::string_view path) -> std::optional<shell::gtk::AssetResponse> {
     auto asset = context::serve_asset(path);
     if (!asset) return std::nullopt;

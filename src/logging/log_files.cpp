@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "lib/core/private_folder.h"
 #include "logging/posix_io.h"
 #include "logging/system_error.h"
 #include "logging/utf8_text.h"
@@ -30,16 +31,7 @@ bool is_log_file_name(std::string_view name) {
 }
 
 Result<void> create_private_directories(const std::filesystem::path& dir) {
-  std::filesystem::path partial;
-  for (const auto& part : dir) {
-    partial /= part;
-    if (part == "/" || part.empty()) continue;
-    if (mkdir(partial.c_str(), 0700) == 0) continue;
-    const int err = errno;
-    struct stat st {};
-    if (err == EEXIST && stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    return fail(system_error_text(err == EEXIST ? ENOTDIR : err));
-  }
+  if (int err = create_private_folders(dir)) return fail(system_error_text(err));
   return {};
 }
 

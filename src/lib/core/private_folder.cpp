@@ -23,14 +23,33 @@ int tighten(const std::filesystem::path& path, mode_t folder_mode, mode_t file_m
 
 }  // namespace
 
+int create_private_folders(const std::filesystem::path& dir) {
+  std::filesystem::path partial;
+  for (const auto& part : dir) {
+    partial /= part;
+    if (part == "/" || part.empty()) continue;
+    if (::mkdir(partial.c_str(), 0700) == 0) continue;
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    return err == EEXIST ? ENOTDIR : err;
+  }
+  return 0;
+}
+
+int make_folder_private(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  return S_ISDIR(st.st_mode) ? tighten(dir, 0700, 0600) : 0;
+}
+
 int make_private_folder(const std::filesystem::path& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return ec.value();
+  if (int err = create_private_folders(dir)) return err;
   struct stat st {};
   if (::lstat(dir.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   int first = tighten(dir, 0700, 0600);
+  std::error_code ec;
   std::filesystem::recursive_directory_iterator it(dir, std::filesystem::directory_options::skip_permission_denied, ec);
   if (ec) return first ? first : ec.value();
   for (const std::filesystem::recursive_directory_iterator end; it != end; it.increment(ec)) {

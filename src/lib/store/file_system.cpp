@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+#include "lib/core/private_folder.h"
+
 namespace kavro::store {
 namespace {
 
@@ -131,12 +133,7 @@ class PosixFileSystem final : public FileSystem {
   int create_directories(const std::filesystem::path& dir) override {
     struct stat st {};
     if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT) return errno;
-    if (dir.has_parent_path() && dir.parent_path() != dir) {
-      if (int err = create_directories(dir.parent_path())) return err;
-    }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    return 0;
+    return create_private_folders(dir);
   }
 
   int create_file(const std::filesystem::path& path, std::unique_ptr<WritableFile>& out) override {
