@@ -1,4 +1,4 @@
-// Writes web/shell/startup/mdi_ui_icons.json: the mdi icons the interface names in its
+// Writes web/ui/icons/mdi_ui_icons.json: the mdi icons the interface names in its
 // own code ("mdi:…" in web/, tests aside), so a window draws them with its first frame
 // while the whole set (3 MB) loads only when an icon the subset lacks is drawn. Run
 // again when the code names a new icon.
@@ -33,7 +33,7 @@ for (const name of [...namedIcons(join(root, 'web'))].sort()) {
     subset.icons[name] = set.icons[name];
   }
 }
-const file = join(root, 'web/shell/startup/mdi_ui_icons.json');
+const file = join(root, 'web/ui/icons/mdi_ui_icons.json');
 const text = `${JSON.stringify(subset, null, 2)}\n`;
 if (process.argv.includes('--check')) {
   if (readFileSync(file, 'utf8') !== text) {

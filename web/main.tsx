@@ -1,4 +1,4 @@
-import './shell/theme/global.css';
-import { startWindow } from './shell/startup/start_window';
+import './ui/theme/global.css';
+import { startWindow } from './app/start_window';
 
 startWindow();

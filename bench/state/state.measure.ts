@@ -6,7 +6,7 @@ import { tmpdir, loadavg } from 'node:os';
 import { join } from 'node:path';
 import { it } from 'vitest';
 import { AUTH_STORAGE_KEY } from '../../web/core/account';
-import { createAppStateActions } from '../../web/core/app_actions';
+import { createAppStateActions } from '../../web/app/actions/app_actions';
 import { AppStore } from '../../web/core/app_store';
 import { MemoryStorage } from '../../web/core/bridge_fake';
 import { DISPLAY_MODES_KEY, filterDisplayData, type DisplayPreferences } from '../../web/core/display_modes';

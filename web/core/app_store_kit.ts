@@ -1,7 +1,7 @@
 // Test kit of the state store: a store on a fake host (store file) and a fake service, with its
 // own window events, storage, undo slot and online switch. Fresh per test.
 import { AUTH_STORAGE_KEY, type AuthRecord } from './account';
-import { type ActionsOptions, createAppStateActions } from './app_actions';
+import { type ActionsOptions, createAppStateActions } from '../app/actions/app_actions';
 import { AppStore, type FruitSyncSeam } from './app_store';
 import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';

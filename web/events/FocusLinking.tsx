@@ -2,7 +2,7 @@
 // form that enters a missed session by hand.
 import { useMemo, useRef, useState } from 'react';
 import { X } from 'lucide-react';
-import { SliderTabSwitch } from '../shell';
+import { SliderTabSwitch } from '../ui';
 import { FOCUS_MOOD_OPTIONS } from '../core/model_status';
 import { buildManualFocusSession, formatSessionSummary, linkableFocusSessions, toLocalInput, type FocusSession } from './focus_sessions';
 import { FocusSessionList, FocusTimeFields } from './FocusSessionParts';

@@ -2,8 +2,8 @@
 // legacy ids through the attachment image (download URL, placeholder), with the full-window
 // preview on a click where asked.
 import { useState } from 'react';
-import { AttachmentImage } from '../shell/attachments/AttachmentImage';
-import { ImagePreview } from '../shell/attachments/ImagePreview';
+import { AttachmentImage } from '../ui/attachments/AttachmentImage';
+import { ImagePreview } from '../ui/attachments/ImagePreview';
 import styles from './RecordImages.module.css';
 import { recordImageReference, recordImageSources } from './event_model';
 

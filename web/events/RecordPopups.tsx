@@ -1,7 +1,7 @@
 // The read-only popups on a record: an event record, a focus session and a plan record.
 import { useRef, useState, type ReactNode } from 'react';
 import { Pencil, Tag as TagIcon, X } from 'lucide-react';
-import { EventIcon, PLAN_ICON_KEY, TodoActionIcon } from '../shell';
+import { EventIcon, PLAN_ICON_KEY, TodoActionIcon } from '../ui';
 import { focusMoodEmoji } from '../core/model_status';
 import { timestamp } from '../core/time';
 import { clockText, readSessionNotes, sessionEndMs, type FocusSession } from './focus_sessions';

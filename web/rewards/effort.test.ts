@@ -4,7 +4,7 @@ import {
   readEffortAccount, requireEffortAccount, canUseSkin, claimableEffort, DEFAULT_EFFORT_ACCOUNT, earnedEffort, effortAssets, effortDate, type EffortAccount,
   settleCompletedEffort, shownSkin, skinHint, skinOwned, skinPrice, skinTiles,
 } from './effort';
-import { REDEEM_KEYS_PREFIX, runEffortAction, SIGN_IN_FIRST, type EffortActionDeps } from '../core/effort_actions';
+import { REDEEM_KEYS_PREFIX, runEffortAction, SIGN_IN_FIRST, type EffortActionDeps } from './effort_actions';
 
 // 2026-03-10 10:00 in Shanghai.
 const NOW = Date.UTC(2026, 2, 10, 2, 0, 0);

@@ -1,7 +1,7 @@
 // Effort points: the point rule, the effort record of a completed focus session, the local view of
 // pending points (`effortAssets`) and the skin tables with their price and ownership rules. Pure
 // functions over the data set; the account's validation and settlement live in the data core.
-import type { SkinType } from '../core/effort_actions';
+import type { SkinType } from './effort_actions';
 import {
   applyEffortAccount, DEFAULT_EFFORT_ACCOUNT, EFFORT_ACCOUNT_INCOMPLETE, type EffortAccount, FRUIT_PRICES,
   type FocusSettlement, JAR_PRICES, readEffortAccount, requireEffortAccount,

@@ -1,6 +1,6 @@
 // The fruit rewards' exported surface: effort points and skins, fruit boxes, crafting and fruit sync.
 export * from './effort';
-export * from '../core/effort_actions';
+export * from './effort_actions';
 export * from './fruits';
 export * from './fruit_store';
 export * from './fruit_sync';

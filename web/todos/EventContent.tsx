@@ -2,7 +2,7 @@
 // beside it or in a drawer.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
-import { CardContextMenu, type CardMenuItem } from '../shell';
+import { CardContextMenu, type CardMenuItem } from '../ui';
 import { logSleep } from '../health/sleep_log';
 import { diagnosticId } from '../core/redaction';
 import { ListHeader } from './ListHeader';

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { Modal } from 'antd';
 import { Plus } from 'lucide-react';
-import { CardContextMenu, EventIcon } from '../shell';
+import { CardContextMenu, EventIcon } from '../ui';
 import { TASK_LIST_TYPE_LABELS, taskListIconKey } from './task_lists';
 import {
   DRAG_THRESHOLD_PX, moveIdNextTo, sameOrder, sidebarOrder, taskListDeleteText, type SidebarEntry,

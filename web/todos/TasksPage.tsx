@@ -1,7 +1,7 @@
 // The tasks page: the sidebar of lists, its resizer, and the selected list's content under the
 // header slot.
 import { useRef, useState, type ReactNode } from 'react';
-import { PageHeader } from '../shell';
+import { PageHeader } from '../ui';
 import { taskListType } from '../core/model_status';
 import { ListHeaderSlotContext } from './ListHeader';
 import { TaskListSidebar } from './TaskListSidebar';

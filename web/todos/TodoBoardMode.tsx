@@ -2,7 +2,7 @@
 import { useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
 import { activeSubTodos } from './todo_execution';
-import { TodoActionIcon } from '../shell';
+import { TodoActionIcon } from '../ui';
 import { DraftTodoInput } from './TodoListMode';
 import { BoardTodoCard } from './TodoRows';
 import { UNGROUPED_ID, boardColumns, isHistoryRow } from './todo_views';

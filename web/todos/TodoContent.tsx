@@ -2,8 +2,8 @@
 // the list or in a drawer, and the todos' context menu.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { Modal } from 'antd';
-import { Icon } from '../shell/widgets/OfflineIcon';
-import { CardContextMenu, TodoAppIcon, type CardMenuItem } from '../shell';
+import { Icon } from '../ui/widgets/OfflineIcon';
+import { CardContextMenu, TodoAppIcon, type CardMenuItem } from '../ui';
 import { activeSubTodos } from './todo_execution';
 import type { Tag, Todo, TodoGroup } from './todo_model';
 import { todayKey } from './todo_days';

@@ -3,7 +3,7 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo, TodoExecutionRecord, TodoGroup } from './todo_model';
 import { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
-import { loadOfflineIconSet } from '../shell';
+import { loadOfflineIconSet } from '../ui';
 
 beforeAll(() => loadOfflineIconSet());
 

@@ -3,7 +3,7 @@
 // through the callbacks; the pane keeps only what is being typed.
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Check, ChevronDown, ChevronRight, GripVertical, Trash2 } from 'lucide-react';
-import { EventIcon, TodoAbandonedIcon, TodoActionIcon, TodoAppIcon, TodoCheckbox } from '../shell';
+import { EventIcon, TodoAbandonedIcon, TodoActionIcon, TodoAppIcon, TodoCheckbox } from '../ui';
 import { activeTodoGroups } from '../core/model_status';
 import type { SyncRow } from '../core/sync_data';
 import {

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState, type DragEvent, type ReactNode } 
 import { Select } from 'antd';
 import { CalendarDays, ChevronRight, Flag, GripVertical } from 'lucide-react';
 import { activeTodoGroups } from '../core/model_status';
-import { TodoActionIcon } from '../shell';
+import { TodoActionIcon } from '../ui';
 import { todayKey } from './todo_days';
 import type { TodoSchedule } from './todo_schedule';
 import { QUADRANT_OPTIONS, TODO_QUADRANT_COLORS, todoRepeatType, type Todo, type TodoQuadrant } from './todo_model';

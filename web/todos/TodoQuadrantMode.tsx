@@ -1,7 +1,7 @@
 // The four urgency-importance quadrants, each split into date buckets.
 import { useEffect, useRef, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
-import { TodoActionIcon } from '../shell';
+import { TodoActionIcon } from '../ui';
 import { TodoRow } from './TodoRows';
 import { groupedQuadrantTodos, isFinishedTodo, isHistoryRow, quadrantOpenTodos, quadrants, sortTodoHistory } from './todo_views';
 import { normalizeTodoQuadrant, type Todo } from './todo_model';

@@ -1,6 +1,6 @@
 // The rows of the list view, the compact rows of the quadrant view and the board's cards.
 import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
-import { TodoAbandonedIcon, TodoAppIcon, TodoCheckbox } from '../shell';
+import { TodoAbandonedIcon, TodoAppIcon, TodoCheckbox } from '../ui';
 import { useTodoCompletionAnimation } from './todo_animation';
 import { isAbandonedTodo, normalizeTodoQuadrant, parseTodoReminders, todoRepeatType, type Tag, type Todo } from './todo_model';
 import { formatTodoDue, isTodoOverdue } from './todo_texts';

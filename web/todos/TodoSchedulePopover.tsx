@@ -2,7 +2,7 @@
 // on the date tab hand a result out.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Check, ChevronLeft, ChevronRight } from 'lucide-react';
-import { SliderTabSwitch } from '../shell';
+import { SliderTabSwitch } from '../ui';
 import { normalizeTodoDate, parseDayKey, todayKey, type RepeatUnit } from './todo_days';
 import {
   isRangeTodo, parseTodoReminders, todoRepeatType, todoRepeatUnit, todoSkipsLegalHolidays, todoStartDay, todoTimeOptions,

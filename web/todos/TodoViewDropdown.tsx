@@ -1,7 +1,7 @@
 // The "更多" menu of the todo content: the three views and the completed switch.
 import { useEffect, useRef, useState } from 'react';
 import { Eye, EyeOff, KanbanSquare, LayoutGrid, List } from 'lucide-react';
-import { TodoActionIcon } from '../shell';
+import { TodoActionIcon } from '../ui';
 import { TODO_VIEW_MODE_OPTIONS, type TodoViewModeName } from './todo_views';
 import styles from './TodoViews.module.css';
 

@@ -28,7 +28,7 @@ export * from './todo_detail';
 export * from './todo_pane_actions';
 export { TodoSchedulePopover, TodoScheduleTimeEditor, type TodoSchedulePopoverProps } from './TodoSchedulePopover';
 export { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
-export { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
+export { ConnectedTodoDetailPane } from '../app/routes/ConnectedTodoDetailPane';
 export * from './todo_views';
 export * from './tasks_page_rules';
 export { TasksPage, goalListContentSeam, useSidebarWidth, type TasksPageProps, type TaskListActions } from './TasksPage';

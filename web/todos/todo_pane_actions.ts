@@ -1,6 +1,6 @@
 // The writers the todo detail pane calls, by the names and argument shapes of the state store's
 // todo writers and focus-session writers.
-import type { AppStateActions } from '../core/app_actions';
+import type { AppStateActions } from '../app/actions/app_actions';
 import type { SyncRow } from '../core/sync_data';
 import type { Todo } from './todo_model';
 

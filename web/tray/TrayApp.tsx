@@ -9,7 +9,7 @@ import {
   writeStoredText,
 } from '../focus';
 import { lunarDayLabel } from '../plans';
-import { SegmentedControl } from '../shell/widgets/SegmentedControl';
+import { SegmentedControl } from '../ui/widgets/SegmentedControl';
 import { parseDayKey, todayKey } from '../todos';
 import { resizeTrayPanel } from './resize_panel';
 import {

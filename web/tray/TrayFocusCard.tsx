@@ -3,8 +3,8 @@
 import { ChevronDown, SkipForward, Square } from 'lucide-react';
 import { useState } from 'react';
 import type { TrayCalendarEntry } from '../focus';
-import { EventIcon } from '../shell/widgets/EventIcon';
-import { SegmentedControl } from '../shell/widgets/SegmentedControl';
+import { EventIcon } from '../ui/widgets/EventIcon';
+import { SegmentedControl } from '../ui/widgets/SegmentedControl';
 import type { TrayFocus } from './useTrayFocus';
 import { focusTodayLine, MODE_LABEL, primaryButton, secondaryButton, STATUS_TEXT } from './tray_model';
 import styles from './Tray.module.css';

@@ -2,7 +2,7 @@
 import { Bell, ChevronDown, ChevronRight, Link2, Repeat, StickyNote } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
 import { emitToggleTodo, type TrayTodo } from '../focus';
-import { TodoCheckbox } from '../shell/widgets/TodoCheckbox';
+import { TodoCheckbox } from '../ui/widgets/TodoCheckbox';
 import type { Bridge } from '../core/bridge';
 import { effectiveCompleted, rowDueText, todoListFingerprint, trayTodayModel } from './tray_model';
 import styles from './Tray.module.css';

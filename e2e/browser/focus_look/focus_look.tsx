@@ -1,16 +1,16 @@
 // Test entry: the focus page on sample data with the real stylesheet and theme, in a plain
 // browser (wall-clock focus time). The query picks the face (?face=ring|flip|room) and the
 // floating card's own window view (?view=float).
-import '../../../web/shell/theme/global.css';
+import '../../../web/ui/theme/global.css';
 import { createRoot } from 'react-dom/client';
 import { MemoryRouter } from 'react-router-dom';
 import { UI_PREFS_KEY } from '../../../web/core/ui_prefs';
 import { FocusTimerProvider } from '../../../web/focus/FocusTimerProvider';
-import { FocusFloatApp } from '../../../web/focus/page/FocusFloatApp';
+import { FocusFloatApp } from '../../../web/float/FocusFloatApp';
 import { FocusPage } from '../../../web/focus/page/FocusPage';
 import { TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY } from '../../../web/focus/tray_channel';
-import { applyWindowBackground } from '../../../web/shell/theme/window_background';
-import { registerOfflineIcons } from '../../../web/shell/startup/offline_icons';
+import { applyWindowBackground } from '../../../web/ui/theme/window_background';
+import { registerOfflineIcons } from '../../../web/ui/icons/offline_icons';
 
 const query = new URLSearchParams(location.search);
 const face = query.get('face') ?? 'ring';

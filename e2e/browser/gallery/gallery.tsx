@@ -1,21 +1,21 @@
 // Test entry: the shared widgets on the real stylesheet and runtime theme. The query
 // picks the look: ?scheme=dark&bg=seacoast&theme=TEAL&open=sheet|menu
-import '../../../web/shell/theme/global.css';
+import '../../../web/ui/theme/global.css';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { UI_PREFS_KEY } from '../../../web/shell/ui_prefs';
-import { applyWindowBackground } from '../../../web/shell/theme/window_background';
-import { registerOfflineIcons } from '../../../web/shell/startup/offline_icons';
-import { PageHeader } from '../../../web/shell/widgets/PageHeader';
-import { SegmentedControl } from '../../../web/shell/widgets/SegmentedControl';
-import { SliderTabSwitch } from '../../../web/shell/widgets/SliderTabSwitch';
-import { TodoCheckbox } from '../../../web/shell/widgets/TodoCheckbox';
-import { TodoAbandonedIcon, TodoActionIcon, TodoAppIcon, SelectChevron } from '../../../web/shell/widgets/TodoIcons';
-import { EventIcon } from '../../../web/shell/widgets/EventIcon';
-import { DetailPaneHeader } from '../../../web/shell/widgets/DetailPaneHeader';
-import { Sheet } from '../../../web/shell/widgets/Sheet';
-import { CardContextMenu } from '../../../web/shell/widgets/CardContextMenu';
-import { GlobalFeedbackView, type UndoFeed } from '../../../web/shell/widgets/GlobalFeedback';
+import { UI_PREFS_KEY } from '../../../web/ui/ui_prefs';
+import { applyWindowBackground } from '../../../web/ui/theme/window_background';
+import { registerOfflineIcons } from '../../../web/ui/icons/offline_icons';
+import { PageHeader } from '../../../web/ui/widgets/PageHeader';
+import { SegmentedControl } from '../../../web/ui/widgets/SegmentedControl';
+import { SliderTabSwitch } from '../../../web/ui/widgets/SliderTabSwitch';
+import { TodoCheckbox } from '../../../web/ui/widgets/TodoCheckbox';
+import { TodoAbandonedIcon, TodoActionIcon, TodoAppIcon, SelectChevron } from '../../../web/ui/widgets/TodoIcons';
+import { EventIcon } from '../../../web/ui/widgets/EventIcon';
+import { DetailPaneHeader } from '../../../web/ui/widgets/DetailPaneHeader';
+import { Sheet } from '../../../web/ui/widgets/Sheet';
+import { CardContextMenu } from '../../../web/ui/widgets/CardContextMenu';
+import { GlobalFeedbackView, type UndoFeed } from '../../../web/ui/widgets/GlobalFeedback';
 
 const query = new URLSearchParams(location.search);
 localStorage.setItem(

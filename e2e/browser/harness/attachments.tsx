@@ -3,7 +3,7 @@
 // steps and the host's `attachment_put`, then shown again from its download URL in an
 // `AttachmentImage` that opens the `ImagePreview`. Runs in the desktop host (script injected
 // into the main window) and in Chromium (the browser route, where the upload must stop).
-import '../../../web/shell/theme/global.css';
+import '../../../web/ui/theme/global.css';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { KavroApi } from '../../../web/core/api_client';
@@ -13,8 +13,8 @@ import { createBridge } from '../../../web/core/bridge';
 import { md5Hex } from '../../../web/core/md5';
 import { AppStateContext, type AppStateValue } from '../../../web/core/state/AppStateProvider';
 import { createEmptySyncData } from '../../../web/core/sync_data';
-import { AttachmentImage } from '../../../web/shell/attachments/AttachmentImage';
-import { ImagePreview } from '../../../web/shell/attachments/ImagePreview';
+import { AttachmentImage } from '../../../web/ui/attachments/AttachmentImage';
+import { ImagePreview } from '../../../web/ui/attachments/ImagePreview';
 
 const bridge = createBridge(window as never);
 let session: { api: KavroApi; token: string } | null = null;

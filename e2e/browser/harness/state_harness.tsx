@@ -7,7 +7,7 @@ import { createRoot } from 'react-dom/client';
 import { useState } from 'react';
 import { userStorageId } from '../../../web/core/account';
 import { KavroApi, normalizeApiBase } from '../../../web/core/api_client';
-import { createAppStateActions } from '../../../web/core/app_actions';
+import { createAppStateActions } from '../../../web/app/actions/app_actions';
 import { AppStore } from '../../../web/core/app_store';
 import { createBridge, type Bridge } from '../../../web/core/bridge';
 import { filterDisplayData, type DisplayPreferences } from '../../../web/core/display_modes';

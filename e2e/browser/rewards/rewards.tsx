@@ -1,7 +1,7 @@
 // Test entry for the browser route: a completed focus session is recorded and uploaded as the app
 // does (effort record, outbox, focus upload), the skin dialog is shown for the user to redeem in,
 // and a room is joined with the presence loop mounted. Exposed to Playwright as `window.kavroRewards`.
-import '../../../web/shell/theme/global.css';
+import '../../../web/ui/theme/global.css';
 import { useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { readAuthRecord, userStorageId, writeAuthRecord } from '../../../web/core/account';

@@ -3,7 +3,7 @@
 // the page model, the list editor and the detail pane are built by other pieces; this page
 // stands in for them with the smallest versions that drive the same state, and exposes
 // `window.kavroTasks`.
-import '../../../web/shell/theme/global.css';
+import '../../../web/ui/theme/global.css';
 import { useMemo, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ConfigProvider } from 'antd';
@@ -18,9 +18,9 @@ import {
 } from '../../../web/core/model_status';
 import { AppStateProvider, useAppState } from '../../../web/core/state/AppStateProvider';
 import { rowsOf, type SyncRow } from '../../../web/core/sync_data';
-import { registerOfflineIcons } from '../../../web/shell/startup/offline_icons';
-import { applyWindowBackground } from '../../../web/shell/theme/window_background';
-import { GlobalFeedbackView } from '../../../web/shell/widgets/GlobalFeedback';
+import { registerOfflineIcons } from '../../../web/ui/icons/offline_icons';
+import { applyWindowBackground } from '../../../web/ui/theme/window_background';
+import { GlobalFeedbackView } from '../../../web/ui/widgets/GlobalFeedback';
 import { TasksPage } from '../../../web/todos/TasksPage';
 import type { TasksPageModel } from '../../../web/todos/tasks_page_model';
 import type { SidebarEntry } from '../../../web/todos/tasks_page_rules';

@@ -3,16 +3,16 @@
 // and focus sessions. The store's todo writers are not there yet, so this page binds stand-ins
 // for them: the series edit and abandon actions of the todo domain, and a plain completion of
 // the current occurrence. `window.kavroTodoPaneE2E` lets the suite read the stored rows.
-import '../../../web/shell/theme/global.css';
+import '../../../web/ui/theme/global.css';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { storeKit } from '../../../web/core/app_store_kit';
 import { AppStateProvider } from '../../../web/core/state/AppStateProvider';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from '../../../web/core/sync_data';
 import { uuid } from '../../../web/core/model_ids';
-import { applyWindowBackground } from '../../../web/shell/theme/window_background';
-import { registerOfflineIcons } from '../../../web/shell/startup/offline_icons';
-import { UI_PREFS_KEY } from '../../../web/shell/ui_prefs';
+import { applyWindowBackground } from '../../../web/ui/theme/window_background';
+import { registerOfflineIcons } from '../../../web/ui/icons/offline_icons';
+import { UI_PREFS_KEY } from '../../../web/ui/ui_prefs';
 import {
   FocusRecordEditDialog, LinkedFocusControl, PlanRecordDetailPopup, RecordDetailPopup, takenFocusIds, type FocusSession,
 } from '../../../web/events';

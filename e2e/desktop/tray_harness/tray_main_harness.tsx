@@ -6,7 +6,7 @@ import { useMemo, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { MemoryRouter } from 'react-router-dom';
 import { useTrayTimer } from '../../../web/focus';
-import { TrayBridge, type TrayBridgeActions, type TrayBridgeData } from '../../../web/shell/tray/TrayBridge';
+import { TrayBridge, type TrayBridgeActions, type TrayBridgeData } from '../../../web/app/tray_bridge/TrayBridge';
 
 type Row = Record<string, unknown> & { id: string };
 

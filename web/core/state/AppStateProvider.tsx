@@ -2,7 +2,7 @@
 // (what actions derive from) and, inside it, the state as the display mode shows it.
 import { createContext, type ReactNode, useContext, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { KavroApi } from '../api_client';
-import { type ActionsOptions, type AppStateActions, createAppStateActions } from '../app_actions';
+import { type ActionsOptions, type AppStateActions, createAppStateActions } from '../../app/actions/app_actions';
 import { type AppState, accountOf } from '../app_state';
 import { AppStore, type AppStoreOptions } from '../app_store';
 import { pageBridge } from '../bridge';

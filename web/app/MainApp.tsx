@@ -1,0 +1,56 @@
+// The main window's root: the one place where the application-wide providers wrap the
+// routes, from the outside in.
+import { type ReactNode, useMemo, useState } from 'react';
+import { BrowserRouter } from 'react-router-dom';
+import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider';
+import { runUndo, subscribeUndo } from '../core/undo';
+import { FocusTimerProvider } from '../focus';
+import {
+  DesktopUpdatePromptSeam,
+  InterfaceGuideSeam,
+  PasswordLockSeam,
+} from './frames/seams';
+import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
+import { BoundTrayBridge } from './tray_bridge/BoundTrayBridge';
+import { AppProviders } from './routes/AppProviders';
+import { AppRoutes, settleInitialPath } from './routes/AppRoutes';
+import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from '../ui/widgets/GlobalFeedback';
+
+const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
+
+/** The feedback layer reads the store's message and sync flag and the page's undo offer. */
+function StoreFeedbackSource({ children }: { children: ReactNode }) {
+  const { ui } = useRawAppState().state;
+  const source = useMemo<FeedbackSource>(
+    () => ({ ui: { message: ui.message, syncing: ui.syncing }, undo: pageUndoFeed }),
+    [ui.message, ui.syncing],
+  );
+  return <FeedbackSourceContext.Provider value={source}>{children}</FeedbackSourceContext.Provider>;
+}
+
+export function App() {
+  // Before the router below first reads the location.
+  useState(() => settleInitialPath());
+  return (
+    <AppProviders>
+      <PasswordLockSeam>
+        <AppStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
+          <StoreFeedbackSource>
+            <FocusTimerProvider>
+              <BrowserRouter>
+                <InterfaceGuideSeam>
+                  <AppRoutes />
+                  <BoundTrayBridge />
+                  <MainFocusGroupSync />
+                  <MainReflectionDraftGuard />
+                </InterfaceGuideSeam>
+              </BrowserRouter>
+            </FocusTimerProvider>
+            <DesktopUpdatePromptSeam />
+            <GlobalFeedback />
+          </StoreFeedbackSource>
+        </AppStateProvider>
+      </PasswordLockSeam>
+    </AppProviders>
+  );
+}

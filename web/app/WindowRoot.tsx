@@ -1,0 +1,45 @@
+// The root view of each window kind. Each kind's view is a chunk of its own, so the tray
+// panel and the floating window do not load the main window's pages, nor it theirs. The
+// view is rendered once its chunk is in rather than through a suspended first render:
+// React holds back the content that replaces a shown fallback for 300 ms, which was
+// most of every window's time to its first frame.
+import type { ComponentType } from 'react';
+import type { WindowKind } from '../core/window_kind';
+import { PasswordLockSeam } from './frames/seams';
+import { type Loader, loader, useLoaded } from '../ui/loaded';
+
+const viewLoaders: Record<WindowKind, Loader<ComponentType>> = {
+  main: loader(() => import('./MainApp').then((module) => module.App)),
+  tray: loader(() => import('../tray').then((module) => module.TrayApp)),
+  'focus-float': loader(() => import('../float/FocusFloatApp').then((module) => module.FocusFloatApp)),
+  'debug-storage': loader(() => import('./frames/EmptyFrames').then((module) => module.StorageDebugFrame)),
+};
+
+/** The window kind's view, once its chunk has loaded. */
+export function loadWindowView(kind: WindowKind): Promise<ComponentType> {
+  return viewLoaders[kind]();
+}
+
+function KindRoot({ kind, View }: { kind: WindowKind; View: ComponentType }) {
+  switch (kind) {
+    case 'tray':
+      return (
+        <PasswordLockSeam auxiliary>
+          <View />
+        </PasswordLockSeam>
+      );
+    case 'focus-float':
+      return (
+        <div data-window-kind="focus-float" style={{ display: 'contents' }}>
+          <View />
+        </div>
+      );
+    default:
+      return <View />;
+  }
+}
+
+export function WindowRoot({ kind }: { kind: WindowKind }) {
+  const View = useLoaded(viewLoaders[kind]);
+  return View ? <KindRoot kind={kind} View={View} /> : null;
+}

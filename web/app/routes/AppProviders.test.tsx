@@ -1,0 +1,47 @@
+import { cleanup, render, screen } from '@testing-library/react';
+import { act } from 'react';
+import { Empty, theme } from 'antd';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { setPageBridge } from '../../core/bridge';
+import { createFakeBridge, MemoryStorage } from '../../core/bridge_fake';
+import { tokens } from '../../ui/theme/tokens';
+import { setColorScheme } from '../../ui/theme/window_background';
+import { AppProviders } from './AppProviders';
+
+function Probe() {
+  const { token } = theme.useToken();
+  return (
+    <output data-testid="probe">
+      {JSON.stringify({ layout: token.colorBgLayout, heading: token.colorTextHeading, radius: token.borderRadius, font: token.fontFamily })}
+    </output>
+  );
+}
+
+beforeEach(() => setPageBridge(createFakeBridge({ storage: new MemoryStorage() })));
+afterEach(() => {
+  cleanup();
+  setPageBridge(null);
+});
+
+describe('AppProviders', () => {
+  it('speaks Chinese and follows the colour scheme with our tokens', () => {
+    render(
+      <AppProviders>
+        <Empty />
+        <Probe />
+      </AppProviders>,
+    );
+    expect(screen.getAllByText('暂无数据').length).toBeGreaterThan(0);
+    expect(screen.queryByText('No data')).toBeNull();
+    const read = () => JSON.parse(screen.getByTestId('probe').textContent ?? '{}');
+    act(() => setColorScheme('light'));
+    const light = read();
+    // The stylesheet's stack, so the desktop host's narrower one reaches the library's controls too.
+    const font = 'var(--font-family-base)';
+    expect(light).toEqual({ layout: tokens.colorBackground, heading: tokens.colorTextPrimary, radius: 8, font });
+    act(() => setColorScheme('dark'));
+    const dark = read();
+    expect(dark).toEqual({ layout: tokens.colorBackground, heading: '#f4f5f7', radius: 8, font });
+    expect(dark.layout).not.toBe(light.layout);
+  });
+});

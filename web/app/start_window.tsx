@@ -1,0 +1,69 @@
+// Start-up of every window: logging, icons, rendering effects, colours and zoom,
+// then the root view of the window kind named by the `window` URL parameter.
+import { createRoot, type Root } from 'react-dom/client';
+import { afterNextPaint } from '../core/after_paint';
+import { APP_VERSION_NAME } from '../core/api_client';
+import { installGlobalLogging } from '../core/global_logging';
+import { windowKindFromSearch, type WindowKind } from '../core/window_kind';
+import { applyWindowBackground } from '../ui/theme/window_background';
+import { loadWindowView, WindowRoot } from './WindowRoot';
+import { applyFontLevel } from '../ui/theme/font_level';
+import { registerOfflineIcons } from '../ui/icons/offline_icons';
+import { applyRenderingEffects } from '../ui/theme/rendering_effects';
+import { isDesktopRuntime } from '../ui/host/shell_ipc';
+import { installWindowDrag } from '../ui/host/window_drag';
+
+const windowParam = (search: string) => new URLSearchParams(search).get('window');
+
+export const isStorageDebugWindow = (search = window.location.search) => windowParam(search) === 'debug-storage';
+export const isTrayWindow = (search = window.location.search) => windowParam(search) === 'tray';
+export const isFocusFloatWindow = (search = window.location.search) => windowParam(search) === 'focus-float';
+
+/** Whether the window kind may be moved by its drag regions (main and floating focus). */
+export function draggableWindow(kind: WindowKind): boolean {
+  return kind === 'main' || kind === 'focus-float';
+}
+
+export interface StartedWindow {
+  kind: WindowKind;
+  root: Root;
+  /** Unmounts and removes the drag handler (tests). */
+  stop(): void;
+}
+
+export function startWindow(win: Window = window): StartedWindow {
+  const kind = windowKindFromSearch(win.location.search);
+  // The view's chunk is fetched while the steps below run; the root renders it once it is in.
+  void loadWindowView(kind).catch(() => undefined);
+  installGlobalLogging(APP_VERSION_NAME, { win });
+  registerOfflineIcons();
+  // The probe makes a WebGL context (about 17 ms in the desktop host); only blur and fixed
+  // pictures depend on it, so the first frame does not wait for it.
+  const cancelEffects = afterNextPaint(() => applyRenderingEffects(), win);
+  applyWindowBackground();
+  void applyFontLevel();
+
+  const doc = win.document;
+  const element = doc.getElementById('app');
+  if (!element) throw new Error('App root not found');
+
+  let removeDrag = () => undefined as void;
+  if (isDesktopRuntime(win)) {
+    doc.documentElement.classList.add('desktop-runtime');
+    if (draggableWindow(kind)) removeDrag = installWindowDrag(win);
+  }
+  if (kind === 'tray') doc.body.setAttribute('data-tray-window', '1');
+  if (kind === 'focus-float') doc.body.setAttribute('data-focus-float', '1');
+
+  const root = createRoot(element);
+  root.render(<WindowRoot kind={kind} />);
+  return {
+    kind,
+    root,
+    stop() {
+      cancelEffects();
+      root.unmount();
+      removeDrag();
+    },
+  };
+}
