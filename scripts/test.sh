@@ -27,6 +27,10 @@ run_suite() {  # name, command...
 run_suite ctest xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --output-junit "$PWD/$RESULTS/ctest.xml"
 
+# The web app's import layers (.dependency-cruiser.cjs) and its lint (eslint.config.js).
+run_suite depcruise node scripts/junit-check.mjs depcruise "$RESULTS/depcruise.xml" -- npx depcruise web
+run_suite eslint node scripts/junit-check.mjs eslint "$RESULTS/eslint.xml" -- npx eslint web
+
 # Web unit tests.
 run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --reporter=default \
   --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"

@@ -1,4 +1,4 @@
 import './ui/theme/global.css';
-import { startWindow } from './app/start_window';
+import { startWindow } from './app';
 
 startWindow();

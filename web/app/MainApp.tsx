@@ -2,7 +2,7 @@
 // routes, from the outside in.
 import { type ReactNode, useMemo, useState } from 'react';
 import { BrowserRouter } from 'react-router-dom';
-import { AppStateProvider, useRawAppState } from '../core/state/AppStateProvider';
+import { MainStateProvider, useRawAppState } from './state/main_state';
 import { runUndo, subscribeUndo } from '../core/undo';
 import { FocusTimerProvider } from '../focus';
 import {
@@ -14,7 +14,7 @@ import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflection
 import { BoundTrayBridge } from './tray_bridge/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
 import { AppRoutes, settleInitialPath } from './routes/AppRoutes';
-import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from '../ui/widgets/GlobalFeedback';
+import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from '../ui';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
 
@@ -34,7 +34,7 @@ export function App() {
   return (
     <AppProviders>
       <PasswordLockSeam>
-        <AppStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
+        <MainStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
           <StoreFeedbackSource>
             <FocusTimerProvider>
               <BrowserRouter>
@@ -49,7 +49,7 @@ export function App() {
             <DesktopUpdatePromptSeam />
             <GlobalFeedback />
           </StoreFeedbackSource>
-        </AppStateProvider>
+        </MainStateProvider>
       </PasswordLockSeam>
     </AppProviders>
   );

@@ -6,11 +6,11 @@
 import type { ComponentType } from 'react';
 import type { WindowKind } from '../core/window_kind';
 import { PasswordLockSeam } from './frames/seams';
-import { type Loader, loader, useLoaded } from '../ui/loaded';
+import { type Loader, loader, useLoaded } from '../ui';
 
 const viewLoaders: Record<WindowKind, Loader<ComponentType>> = {
   main: loader(() => import('./MainApp').then((module) => module.App)),
-  tray: loader(() => import('../tray').then((module) => module.TrayApp)),
+  tray: loader(() => import('../tray/TrayApp').then((module) => module.TrayApp)),
   'focus-float': loader(() => import('../float/FocusFloatApp').then((module) => module.FocusFloatApp)),
   'debug-storage': loader(() => import('./frames/EmptyFrames').then((module) => module.StorageDebugFrame)),
 };

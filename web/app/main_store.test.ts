@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startedKit } from '../core/app_store_kit';
+import { startedKit } from './actions/actions_kit';
 import { DEFAULT_EFFORT_ACCOUNT } from '../core/effort_account';
 import { createEmptySyncData, rowsOf, type SyncRow } from '../core/sync_data';
 import { fruitRewardsSync, mainActionsOptions } from './main_store';

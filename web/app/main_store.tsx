@@ -4,7 +4,8 @@
 import type { ActionsOptions } from './actions/app_actions';
 import type { AppStore, FruitSyncSeam } from '../core/app_store';
 import type { SyncRow } from '../core/sync_data';
-import { createPageStore, useRawAppState } from '../core/state/AppStateProvider';
+import { createPageStore } from '../core/state/AppStateProvider';
+import { useRawAppState } from './state/main_state';
 import { refreshSyncedSettings } from '../core/synced_settings';
 import { useEffect, useRef } from 'react';
 import { pageBridge } from '../core/bridge';

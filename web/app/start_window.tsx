@@ -5,13 +5,8 @@ import { afterNextPaint } from '../core/after_paint';
 import { APP_VERSION_NAME } from '../core/api_client';
 import { installGlobalLogging } from '../core/global_logging';
 import { windowKindFromSearch, type WindowKind } from '../core/window_kind';
-import { applyWindowBackground } from '../ui/theme/window_background';
+import { applyWindowBackground, applyFontLevel, registerOfflineIcons, applyRenderingEffects, isDesktopRuntime, installWindowDrag } from '../ui';
 import { loadWindowView, WindowRoot } from './WindowRoot';
-import { applyFontLevel } from '../ui/theme/font_level';
-import { registerOfflineIcons } from '../ui/icons/offline_icons';
-import { applyRenderingEffects } from '../ui/theme/rendering_effects';
-import { isDesktopRuntime } from '../ui/host/shell_ipc';
-import { installWindowDrag } from '../ui/host/window_drag';
 
 const windowParam = (search: string) => new URLSearchParams(search).get('window');
 

@@ -2,9 +2,10 @@ import { setPageBridge } from '../core/bridge';
 import { waitFor } from '@testing-library/react';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FONT_LEVEL_KEY, applyFontLevel, fontLevelZoom, setFontLevel } from '../ui/theme/font_level';
-import { REDUCED_EFFECTS_KEY, applyRenderingEffects, readOverride, usesSoftwareRendering } from '../ui/theme/rendering_effects';
-import { shouldStartWindowDrag } from '../ui/host/window_drag';
+import {
+  FONT_LEVEL_KEY, applyFontLevel, fontLevelZoom, setFontLevel, REDUCED_EFFECTS_KEY, applyRenderingEffects, readOverride,
+  usesSoftwareRendering, shouldStartWindowDrag,
+} from '../ui';
 import { startWindow, type StartedWindow } from './start_window';
 
 // The first load of a window's chunk transforms its modules in the test run.

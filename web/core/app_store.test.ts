@@ -2,10 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY } from './account';
 import { ApiError } from './api_client';
 import { AUTH, storeKit, USER } from './app_store_kit';
-import {
-  MESSAGE_DURATION_MS, NOT_READY, OFFLINE_MESSAGE, sameJsonText, SIGN_IN_EXPIRED, SYNC_DONE, SYNC_STAMP_WITHHELD,
-} from './app_store';
-import { OUTBOX_CORRUPT } from './outbox';
+import { MESSAGE_DURATION_MS, OFFLINE_MESSAGE, sameJsonText, SIGN_IN_EXPIRED, SYNC_DONE, SYNC_STAMP_WITHHELD } from './app_store';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 
 const T0 = Date.UTC(2026, 11, 17, 2, 0, 0);
@@ -97,7 +94,7 @@ describe('background loop', () => {
   it('stops on sign-out', async () => {
     const kit = await started(storeKit({ snapshot: seed() }));
     const runSync = vi.spyOn(kit.store, 'runSync');
-    kit.actions.logout();
+    kit.store.logout();
     kit.events.dispatchEvent(new Event('focus'));
     await vi.advanceTimersByTimeAsync(300_000);
     expect(runSync).not.toHaveBeenCalled();
@@ -255,20 +252,6 @@ describe('state changes', () => {
     await kit.store.runSync('incremental');
     expect(kit.service.row('todos', 't1')?.name).toBe('下载中改的');
     expect(kit.outbox()).toEqual([]);
-  });
-
-  it('after a failed initial load stays not ready and actions say nothing was kept', async () => {
-    const kit = storeKit();
-    kit.host.files.set(USER, JSON.stringify({ version: 2, revision: 1, data: null, outbox: [{ broken: true }], cursors: {} }));
-    const runSync = vi.spyOn(kit.store, 'runSync');
-    await started(kit);
-    expect(kit.store.ready).toBe(false);
-    expect(kit.store.state.ui.message).toBe(OUTBOX_CORRUPT);
-    expect(await kit.actions.saveEntities({ todos: [todo('t5', '新')] })).toBe(false);
-    expect(kit.store.state.ui.message).toBe(`${NOT_READY}：${OUTBOX_CORRUPT}`);
-    expect(kit.store.state.data.todos).toEqual([]);
-    await vi.advanceTimersByTimeAsync(120_000);
-    expect(runSync).not.toHaveBeenCalled();
   });
 });
 

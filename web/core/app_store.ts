@@ -25,7 +25,6 @@ import {
 } from './sync_data';
 import { loadTodoListViewMode } from './ui_prefs';
 import { queueAfterUploadFailure, type UploadFailureReport } from './upload_failure';
-import { TodoDialogController } from '../todos/todo_dialog_controller';
 import { type ConfirmAsk, SignInFlow } from './sign_in';
 
 export const MESSAGE_DURATION_MS = 3_200;
@@ -61,6 +60,11 @@ export const fruitSyncSeam: FruitSyncSeam = {
   bindAccount: () => undefined,
 };
 
+/** Questions asked over the store's data (the todo series-edit and repeat-date dialogs). */
+export interface HostedDialogs {
+  closeAll(): void;
+}
+
 export interface AppStoreOptions {
   bridge: Bridge;
   api?: KavroApi;
@@ -71,8 +75,6 @@ export interface AppStoreOptions {
   online?: () => boolean;
   now?: () => number;
   fruit?: FruitSyncSeam;
-  /** The todo series-edit and repeat-date questions the store hosts, one of each at a time. */
-  todoDialogs?: TodoDialogController;
   /** Asks the user a yes-or-no question (the new-address confirmation of the sign-in). */
   confirm?: ConfirmAsk;
 }
@@ -166,7 +168,7 @@ export class AppStore {
   private readonly online: () => boolean;
   private readonly now: () => number;
   private readonly fruit: FruitSyncSeam;
-  readonly todoDialogs: TodoDialogController;
+  private readonly dialogs = new Set<HostedDialogs>();
   private readonly listeners = new Set<() => void>();
   private readonly shownRuns = new Map<string, number>();
   private signInEpoch: number | null = null;
@@ -188,7 +190,6 @@ export class AppStore {
     this.online = options.online ?? defaultOnline;
     this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
     this.fruit = options.fruit ?? fruitSyncSeam;
-    this.todoDialogs = options.todoDialogs ?? new TodoDialogController();
     this.api = options.api ?? new KavroApi(null, this.bridge);
     this.localStore = options.localStore ?? new LocalStore(this.bridge);
     this.coordinator = new SyncCoordinator(this.localStore, this.bridge.desktop ? null : this.bridge.locks);
@@ -298,7 +299,7 @@ export class AppStore {
     const nextToken = next.auth?.token ?? null;
     const previousAccount = accountOf(previous);
     const nextAccount = accountOf(next);
-    if (previousToken !== nextToken) this.todoDialogs.closeAll();
+    if (previousToken !== nextToken) this.closeDialogs();
     if (previous.ui.syncing !== next.ui.syncing || Boolean(previousToken) !== Boolean(nextToken)) {
       log('INFO', '同步指示状态', { syncing: next.ui.syncing, signedIn: Boolean(nextToken) });
     }
@@ -789,9 +790,21 @@ export class AppStore {
     this.onDisplayModeChange();
   };
 
+  /** Hosts dialogs over the store: they close when the sign-in or the display mode changes. Returns the release. */
+  hostDialogs(dialogs: HostedDialogs): () => void {
+    this.dialogs.add(dialogs);
+    return () => {
+      this.dialogs.delete(dialogs);
+    };
+  }
+
+  private closeDialogs(): void {
+    for (const dialogs of this.dialogs) dialogs.closeAll();
+  }
+
   /** The display preferences were saved: close dialogs and put the selection on what the mode shows. */
   onDisplayModeChange(): void {
-    this.todoDialogs.closeAll();
+    this.closeDialogs();
     this.updateAppState((s) => {
       const preferences = this.displayPreferences(accountOf(s));
       const lists = listSort(

@@ -1,14 +1,13 @@
 // Test kit of the state store: a store on a fake host (store file) and a fake service, with its
-// own window events, storage, undo slot and online switch. Fresh per test.
+// own window events, storage and online switch. Fresh per test. The main window's kit adds its
+// action set (web/app/actions/actions_kit.ts).
 import { AUTH_STORAGE_KEY, type AuthRecord } from './account';
-import { type ActionsOptions, createAppStateActions } from '../app/actions/app_actions';
 import { AppStore, type FruitSyncSeam } from './app_store';
 import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
 import { createServiceFake } from './service_fake';
 import type { ConfirmAsk } from './sign_in';
 import { rowsOf, type SyncData, type SyncRow } from './sync_data';
-import { UndoSlot } from './undo';
 
 export const USER = 'u1';
 export const AUTH: AuthRecord = { token: 'token-1', user: { id: USER, email: 'a@kavro.test' } };
@@ -18,7 +17,6 @@ export interface KitOptions {
   snapshot?: SyncData | null;
   path?: string;
   fruit?: FruitSyncSeam;
-  actionsOptions?: ActionsOptions;
   confirm?: ConfirmAsk;
 }
 
@@ -37,11 +35,9 @@ export function storeKit(options: KitOptions = {}) {
   };
   const net = { online: true };
   const store = new AppStore({ bridge, events, online: () => net.online, path: options.path ?? '/app/tasks', fruit: options.fruit, confirm: options.confirm });
-  const undo = new UndoSlot();
-  const actions = createAppStateActions(store, { offerUndo: undo.offerUndo.bind(undo), ...options.actionsOptions });
   const outbox = () => host.read(USER).outbox;
   const stored = () => host.read(USER).data as SyncData | null;
-  return { host, service, storage, events, bridge, net, store, undo, actions, outbox, stored };
+  return { host, service, storage, events, bridge, net, store, outbox, stored };
 }
 
 /** A kit whose store has started and finished loading the store file. */

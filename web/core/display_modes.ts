@@ -65,17 +65,24 @@ export function readDisplayModesText(storage: Storage | null = defaultStorage())
   }
 }
 
-function readAll(storage: Storage | null): Record<string, unknown> {
+function parseAll(text: string): Record<string, unknown> {
   try {
-    const parsed: unknown = JSON.parse(readDisplayModesText(storage) || 'null');
+    const parsed: unknown = JSON.parse(text || 'null');
     return isObject(parsed) ? parsed : {};
   } catch {
     return {};
   }
 }
 
+const readAll = (storage: Storage | null) => parseAll(readDisplayModesText(storage));
+
+/** The account's preferences in a stored text of all accounts' records. */
+export function displayPreferencesIn(text: string, account: string | null | undefined): DisplayPreferences {
+  return parseDisplayPreferences(parseAll(text)[accountKey(account)]);
+}
+
 export function loadDisplayPreferences(account: string | null | undefined, storage: Storage | null = defaultStorage()): DisplayPreferences {
-  return parseDisplayPreferences(readAll(storage)[accountKey(account)]);
+  return displayPreferencesIn(readDisplayModesText(storage), account);
 }
 
 export function saveDisplayPreferences(

@@ -1,7 +1,5 @@
-// The service's effort-points account as the sync core needs it: validation of a received
-// account and its application to the data set (settled effort records). Pure functions.
-import type { SyncData, SyncRow } from './sync_data';
-
+// The service's effort-points account as the sync core needs it: its shape, defaults and the
+// validation of a received account. Pure functions; the data set applies it (`applyEffortAccount`).
 export interface FocusSettlement {
   id: string;
   delta: number;
@@ -75,20 +73,4 @@ export function requireEffortAccount(value: unknown): EffortAccount {
   const account = readEffortAccount(value);
   if (!account) throw new Error(EFFORT_ACCOUNT_INCOMPLETE);
   return account;
-}
-
-/** Stores the account and settles the effort records it lists. */
-export function applyEffortAccount(data: SyncData, account: EffortAccount, now: number = Date.now()): SyncData {
-  const settled = new Map((account.focus_settlements ?? []).map((s) => [String(s.id), s.delta]));
-  const at = typeof account._received_at === 'number' ? account._received_at : now;
-  const records = Array.isArray(data.effort_records) ? (data.effort_records as SyncRow[]) : [];
-  return {
-    ...data,
-    effort_account: account,
-    effort_records: records.map((row) =>
-      settled.has(String(row.id))
-        ? { ...row, delta: settled.get(String(row.id)), _pending: false, _received_at: at }
-        : row,
-    ),
-  };
 }

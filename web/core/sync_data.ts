@@ -1,6 +1,6 @@
 // The synced data set (`SyncData`): its collections, domains and wire keys, and the three
 // operations that build and combine data sets. Pure functions; values are never mutated.
-import { applyEffortAccount, type EffortAccount } from './effort_account';
+import type { EffortAccount } from './effort_account';
 import { timestampMillis } from './time';
 
 export type SyncRow = Record<string, unknown> & { id: string | number };
@@ -209,4 +209,20 @@ export function hasIncompleteCrossDayTodos(data: SyncData | null | undefined): b
     const mode = String(todo.schedule_mode ?? 'DATE').toUpperCase();
     return mode !== 'RANGE' || !todo.end_date;
   });
+}
+
+/** Stores the account and settles the effort records it lists. */
+export function applyEffortAccount(data: SyncData, account: EffortAccount, now: number = Date.now()): SyncData {
+  const settled = new Map((account.focus_settlements ?? []).map((s) => [String(s.id), s.delta]));
+  const at = typeof account._received_at === 'number' ? account._received_at : now;
+  const records = Array.isArray(data.effort_records) ? (data.effort_records as SyncRow[]) : [];
+  return {
+    ...data,
+    effort_account: account,
+    effort_records: records.map((row) =>
+      settled.has(String(row.id))
+        ? { ...row, delta: settled.get(String(row.id)), _pending: false, _received_at: at }
+        : row,
+    ),
+  };
 }

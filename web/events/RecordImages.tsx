@@ -2,8 +2,7 @@
 // legacy ids through the attachment image (download URL, placeholder), with the full-window
 // preview on a click where asked.
 import { useState } from 'react';
-import { AttachmentImage } from '../ui/attachments/AttachmentImage';
-import { ImagePreview } from '../ui/attachments/ImagePreview';
+import { AttachmentImage, ImagePreview } from '../ui';
 import styles from './RecordImages.module.css';
 import { recordImageReference, recordImageSources } from './event_model';
 

@@ -1,7 +1,7 @@
 // Read-only pictures of a record or a todo. Only addresses a page may load directly are drawn;
 // stored attachment references go through the attachment image, which looks up their download URL.
 import { useState } from 'react';
-import { AttachmentImage } from '../ui/attachments/AttachmentImage';
+import { AttachmentImage } from '../ui';
 import { recordImageReference } from './event_model';
 import { displayableImageUrl } from './record_popup_texts';
 import styles from './RecordPopups.module.css';

@@ -8,9 +8,9 @@ import type { SyncData, SyncRow } from '../core/sync_data';
 import { rowsOf } from '../core/sync_data';
 import { EVENT_SYNC_FIELDS } from '../core/sync_wire';
 import { timestamp } from '../core/time';
-import { mix, tokens } from '../ui/theme/tokens';
-import { md5 } from '../todos/md5';
-import { eventRelationUpdates } from '../todos/task_lists';
+import { mix, tokens } from '../ui';
+import { md5 } from '../core/md5';
+import { eventRelationUpdates } from '../core/card_slots';
 
 export { EVENT_SYNC_FIELDS };
 

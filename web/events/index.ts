@@ -1,4 +1,4 @@
-// The events folder's public surface: dynamic properties and their editors.
+// The events domain: event items, their records and dynamic properties, with their editors and popups.
 export * from './dynamic_property';
 export * from './event_model';
 export * from './choice_color';
@@ -18,3 +18,4 @@ export { RecordPictures } from './RecordPictures';
 export { RecordDetailPopup, FocusRecordDetailPopup, PlanRecordDetailPopup } from './RecordPopups';
 export { FocusRecordEditDialog, FocusRecordListDialog, EMPTY_FOCUS_LIST } from './FocusRecordDialogs';
 export { LinkedFocusControl, FocusSessionPicker, ManualFocusForm } from './FocusLinking';
+export { EVENT_ACTION_ICONS, eventActionPresentation, type EventActionMode, type EventActionPresentation } from './event_action';

@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { installAntdJsdomStubs } from '../ui/antd_jsdom';
+import { installAntdJsdomStubs } from '../ui';
 import { ColorPresetPopup } from './ColorPresetPopup';
 import { DynamicPropertyEditor } from './DynamicPropertyEditor';
 import { DynamicPropertyField } from './DynamicPropertyField';

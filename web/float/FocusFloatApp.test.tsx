@@ -3,12 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../core/bridge';
 import { createFakeBridge, type FakeBridge } from '../core/bridge_fake';
 import { UI_PREFS_KEY } from '../core/ui_prefs';
-import { parseDockClock } from '../focus/float_dock';
-import { FocusClock, setPageFocusClock } from '../focus/focus_clock';
-import { TIMER_LEDGER_KEY, type FocusTimerStatus } from '../focus/timer_ledger';
-import { TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY } from '../focus/tray_channel';
+import {
+  parseDockClock, FocusClock, setPageFocusClock, TIMER_LEDGER_KEY, type FocusTimerStatus, TRAY_FOCUS_ITEMS_KEY,
+  TRAY_SELECTED_FOCUS_ITEM_KEY, floatPrimary, floatSecondary, floatStatusLine, floatTone,
+} from '../focus';
 import { FocusFloatApp, FocusFloatDockTab, readFloatContext } from './FocusFloatApp';
-import { floatPrimary, floatSecondary, floatStatusLine, floatTone } from '../focus/page/FocusFloatCard';
 
 const BASE = 1_760_000_000_000;
 let bridge: FakeBridge;

@@ -2,19 +2,15 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type PointerEvent } from 'react';
 import { pageBridge } from '../core/bridge';
 import { loadUiPrefs } from '../core/ui_prefs';
-import { shellCommand } from '../ui/host/shell_ipc';
+import { shellCommand } from '../ui';
 import {
   DRAG_THRESHOLD_PX, dockedSizeFor, FLOAT_DOCKED_SIZE, FocusFloatDock, parseDockClock, type DockClock, type DockLayout, type DockSide,
-  type DockWindow, type Rect, type Size,
-} from '../focus/float_dock';
-import { readFocusFloatDockPrefs, type FocusFloatDockPrefs } from '../focus/focus_prefs';
-import { MIN_SESSION_SECONDS } from '../focus/focus_sessions';
-import { listenDataUpdated, openMainWindow, readSelectedFocusItemId } from '../focus/tray_channel';
-import { readFocusItems, type TrayFocusItem } from '../tray/tray_read_models';
-import type { FocusTimerStatus } from '../focus/timer_ledger';
-import { useTrayTimer } from '../focus/useTrayTimer';
-import { FocusFloatCard, floatTone } from '../focus/page/FocusFloatCard';
-import styles from '../focus/page/float.module.css';
+  type DockWindow, type Rect, type Size, readFocusFloatDockPrefs, type FocusFloatDockPrefs, MIN_SESSION_SECONDS, listenDataUpdated,
+  openMainWindow, readSelectedFocusItemId, useTrayTimer, FocusFloatCard, floatTone,
+} from '../focus';
+import { readFocusItems, type TrayFocusItem } from '../tray';
+import type { FocusTimerStatus } from '../focus';
+import styles from './dock_tab.module.css';
 
 export interface FloatContext {
   item: TrayFocusItem | null;

@@ -4,7 +4,7 @@ import { MIN_SESSION_SECONDS } from './timer_ledger';
 
 export { MIN_SESSION_SECONDS };
 // The one-line summary is shared with the record popups.
-export { formatSessionSummary } from '../events/focus_sessions';
+export { formatSessionSummary } from '../events';
 
 export type FocusEntityType = 'event_item' | 'todo' | 'plan';
 export type FocusMood = 'distracted' | 'normal' | 'focused';

@@ -1,5 +1,7 @@
-// The focus timer's public surface for the other folders of the app.
-export { FOCUS_CLOCK_EPOCH_KEY, FocusClock, focusClockId, focusNow, refreshFocusClock, type FocusClockEpoch } from './focus_clock';
+// The focus domain: the focus timer shared by the windows, focus sessions and targets, and the focus page.
+export {
+  FOCUS_CLOCK_EPOCH_KEY, FocusClock, focusClockId, focusNow, refreshFocusClock, setPageFocusClock, type FocusClockEpoch,
+} from './focus_clock';
 export * from './timer_ledger';
 export {
   advancePhases, liveMs, pauseTimer, planFinished, restoreClock, resumeTimer, roundLiveMs, settle, startNextFocus,
@@ -13,8 +15,6 @@ export { useFocusTimer, type FocusTimer, type FocusTimerControls, type FocusTime
 export { FocusTimerProvider, useSharedFocusTimer, type SharedFocusTimerValue } from './FocusTimerProvider';
 export * from './selected_target';
 export * from './tray_channel';
-export * from '../tray/tray_read_models';
-export { toTrayTodo, type TrayTodo } from '../tray/tray_todo';
 export * from './focus_sessions';
 export * from './focus_targets';
 export * from './focus_faces';
@@ -23,8 +23,7 @@ export * from './room_walk';
 export * from './run_recording';
 export * from './focus_prefs';
 export { FocusPage, type FocusPageProps } from './page/FocusPage';
-export { FocusFloatApp, FocusFloatDockTab, readFloatContext, useFocusFloatDock } from '../float/FocusFloatApp';
-export { FocusFloatCard, STATUS_TEXT } from './page/FocusFloatCard';
+export { FocusFloatCard, floatPrimary, floatSecondary, floatStatusLine, floatTone, STATUS_TEXT } from './page/FocusFloatCard';
 export { FocusCompleteDialog } from './page/FocusCompleteDialog';
 export { FocusItemPicker } from './page/FocusItemPicker';
 export { FocusStartPanel, DurationControl, FocusTimerSettingsDialog, Stepper, TimerStyleMenu, FocusTimerStyleDialog, FocusFloatDockDialog } from './page/FocusControls';

@@ -1,4 +1,4 @@
-// The health folder's public surface: sleep with naps, and the menstrual cycle.
+// The health domain: sleep with naps, and the menstrual cycle.
 export * from './period_model';
 export * from './sleep_actions';
 export * from './sleep_log';

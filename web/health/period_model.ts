@@ -1,7 +1,7 @@
 // The menstrual-cycle card: its settings and day records, the option tables, the cycle
 // reconstruction and day-state prediction, the texts of the card and the patch builders.
 // Dates are local "YYYY-MM-DD" keys; day arithmetic counts whole calendar days.
-import { cardSlotUpdates } from '../todos/task_lists';
+import { cardSlotUpdates } from '../core/card_slots';
 import { charCount } from '../core/chars';
 import { uuid as makeUuid } from '../core/model_ids';
 import { type EntityPatch, stampAfter } from '../core/patch_stamp';

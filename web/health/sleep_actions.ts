@@ -2,7 +2,7 @@
 // setter, the two upload methods, the outbox queue and the message bar) so that the state store
 // binds them in its common action shape: change the state at once, upload exactly the changed
 // rows, queue them locally on failure and say what happened. Nothing is rolled back.
-import { cardSlotUpdates } from '../todos/task_lists';
+import { cardSlotUpdates } from '../core/card_slots';
 import { uuid as makeUuid } from '../core/model_ids';
 import { isDeletedEntityStatus } from '../core/model_status';
 import type { EntityPatch } from '../core/patch_stamp';

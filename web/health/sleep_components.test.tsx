@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { installAntdJsdomStubs } from '../ui/antd_jsdom';
+import { installAntdJsdomStubs } from '../ui';
 import { NapDialog } from './NapDialog';
 import { SleepGoalModal } from './SleepGoalModal';
 import { SleepRecordDialog } from './SleepRecordDialog';

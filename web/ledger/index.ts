@@ -1,4 +1,4 @@
-// The ledger folder's public surface.
+// The ledger domain: bills, their amounts, periods and statistics.
 export * from './ledger_amount';
 export * from './ledger_patches';
 export * from './ledger_period';

@@ -1,6 +1,6 @@
 // The ledger's records, what the screens select from the data set, and the pure patch builders
 // they hand to `saveEntities`. The ledger has no trash: a deletion is "permanently_deleted".
-import { cardSlotUpdates } from '../todos/task_lists';
+import { cardSlotUpdates } from '../core/card_slots';
 import { cutChars } from '../core/chars';
 import { uuid as makeUuid } from '../core/model_ids';
 import { type EntityPatch, stampAfter } from '../core/patch_stamp';

@@ -1,4 +1,4 @@
-// The notes folder's public surface.
+// The notes domain: notes, their bodies and colours.
 export * from './note_body';
 export * from './note_color';
 export * from './note_model';

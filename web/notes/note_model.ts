@@ -1,6 +1,6 @@
 // Note groups, notes and note images: the queries the screens read and the pure patch
 // builders that turn a user action into rows for `saveEntities`. Nothing here writes.
-import { cardSlotUpdates } from '../todos/task_lists';
+import { cardSlotUpdates } from '../core/card_slots';
 import { charCount, cutChars } from '../core/chars';
 import { uuid as makeUuid } from '../core/model_ids';
 import { parseAppColor } from '../core/model_properties';

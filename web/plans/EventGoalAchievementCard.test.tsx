@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { defaultEventGoal } from './event_goal';
 import { EventGoalAchievementCard } from './EventGoalAchievementCard';
-import type { ExecutionMonthCalendarProps } from '../todos/ExecutionMonthCalendar';
+import type { ExecutionMonthCalendarProps } from '../todos';
 
 afterEach(cleanup);
 

@@ -3,8 +3,7 @@ import { dateKey } from '../core/time';
 import { eventGoalTargetCaption, readEventGoal } from './event_goal';
 import { eventGoalMonthDays, monthKeysAround } from './event_goal_engine';
 import styles from './EventGoalAchievementCard.module.css';
-import { ExecutionCalendarLegend, type ExecutionCalendarLegendProps } from '../todos/ExecutionCalendarLegend';
-import { ExecutionMonthCalendar, type ExecutionMonthCalendarProps } from '../todos/ExecutionMonthCalendar';
+import { ExecutionCalendarLegend, type ExecutionCalendarLegendProps, ExecutionMonthCalendar, type ExecutionMonthCalendarProps } from '../todos';
 import { defaultWorkday, type WorkdayTest } from './workday';
 
 type Row = Record<string, unknown>;

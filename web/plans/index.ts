@@ -1,4 +1,4 @@
-// The plans and goals folder's public surface.
+// The plans domain: goals, plan groups and plans, their engines, workdays and the lunar calendar.
 export * from './calendar_days';
 export * from './event_goal';
 export * from './event_goal_engine';

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { Button, Modal, Tooltip } from 'antd';
 import { Info, Lock } from 'lucide-react';
-import { SegmentedControl } from '../ui/widgets/SegmentedControl';
+import { SegmentedControl } from '../ui';
 import type { SyncData } from '../core/sync_data';
 import {
   canUseSkin, effortAssets, JAR_SKINS, shownSkin, skinHint, skinInfo, skinOwned, skinPrice, skinTiles, type SkinType,

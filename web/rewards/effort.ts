@@ -3,10 +3,10 @@
 // functions over the data set; the account's validation and settlement live in the data core.
 import type { SkinType } from './effort_actions';
 import {
-  applyEffortAccount, DEFAULT_EFFORT_ACCOUNT, EFFORT_ACCOUNT_INCOMPLETE, type EffortAccount, FRUIT_PRICES,
-  type FocusSettlement, JAR_PRICES, readEffortAccount, requireEffortAccount,
+  DEFAULT_EFFORT_ACCOUNT, EFFORT_ACCOUNT_INCOMPLETE, type EffortAccount, FRUIT_PRICES, type FocusSettlement, JAR_PRICES, readEffortAccount,
+  requireEffortAccount,
 } from '../core/effort_account';
-import { rowsOf, type SyncData, type SyncRow } from '../core/sync_data';
+import { applyEffortAccount, rowsOf, type SyncData, type SyncRow } from '../core/sync_data';
 
 export {
   applyEffortAccount, DEFAULT_EFFORT_ACCOUNT, EFFORT_ACCOUNT_INCOMPLETE, FRUIT_PRICES, JAR_PRICES, readEffortAccount,

@@ -1,4 +1,4 @@
-// The fruit rewards' exported surface: effort points and skins, fruit boxes, crafting and fruit sync.
+// The rewards domain: effort points and skins, fruit boxes, crafting and fruit sync.
 export * from './effort';
 export * from './effort_actions';
 export * from './fruits';

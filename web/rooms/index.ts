@@ -1,4 +1,4 @@
-// The focus rooms' exported surface.
+// The focus rooms domain: rooms, their members and the presence loop.
 export * from './room_types';
 export * from './room_rpc';
 export * from './room_helpers';

@@ -1,7 +1,6 @@
 // The card grid of a normal list: week cards of events, reordered by a long press.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { Icon } from '../ui/widgets/OfflineIcon';
-import { EventIcon } from '../ui';
+import { Icon, EventIcon } from '../ui';
 import { LONG_PRESS_MS, MOVE_CANCEL_PX, eventAccentColor, eventCardTags, relativeTimeLabel, sameOrder, weekStrip } from './tasks_page_rules';
 import type { EventCardItem } from './tasks_page_model';
 import styles from './TasksPage.module.css';

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
 import { CardContextMenu, type CardMenuItem } from '../ui';
-import { logSleep } from '../health/sleep_log';
+import { logSleep } from '../health';
 import { diagnosticId } from '../core/redaction';
 import { ListHeader } from './ListHeader';
 import { DetailDrawer, EmptyDetailPane, useElementWidth } from './TodoContent';
@@ -125,9 +125,10 @@ export function EventContent(props: EventContentProps) {
     records: sleepGoal?.records.length ?? 0,
   });
   useEffect(() => logSleep('清单卡片', JSON.parse(sleepFacts), { once: true }), [sleepFacts]);
+  const selectionGone = selection !== null && !exists(selection);
   useEffect(() => {
-    if (selection && !exists(selection)) setSelection(null);
-  });
+    if (selectionGone) setSelection(null);
+  }, [selectionGone]);
 
   const others = moveTargets.filter((l) => l.id !== list.id);
   const openMenu = (kind: MenuKind, row: Row, x: number, y: number) => setMenu({ kind, row, x, y });

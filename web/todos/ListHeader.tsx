@@ -1,7 +1,7 @@
 // The header a list content places into the tasks page's header slot.
 import { createContext, type ReactNode, useContext } from 'react';
 import { createPortal } from 'react-dom';
-import { PageHeader } from '../ui/widgets/PageHeader';
+import { PageHeader } from '../ui';
 
 /** The element the tasks page keeps for the header of the list it shows; null when it has none. */
 export const ListHeaderSlotContext = createContext<HTMLElement | null>(null);

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { resetSleepLog } from '../health/sleep_log';
+import { resetSleepLog } from '../health';
 import { EventCardGrid } from './EventCardGrid';
 import { TasksPage, type TasksPageProps } from './TasksPage';
 import type { EventCardItem, TasksPageModel } from './tasks_page_model';

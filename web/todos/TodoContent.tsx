@@ -2,8 +2,7 @@
 // the list or in a drawer, and the todos' context menu.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { Modal } from 'antd';
-import { Icon } from '../ui/widgets/OfflineIcon';
-import { CardContextMenu, TodoAppIcon, type CardMenuItem } from '../ui';
+import { Icon, CardContextMenu, TodoAppIcon, type CardMenuItem } from '../ui';
 import { activeSubTodos } from './todo_execution';
 import type { Tag, Todo, TodoGroup } from './todo_model';
 import { todayKey } from './todo_days';
@@ -12,8 +11,7 @@ import { TodoBoardMode } from './TodoBoardMode';
 import { TodoListMode } from './TodoListMode';
 import { TodoQuadrantMode } from './TodoQuadrantMode';
 import { TodoViewDropdown } from './TodoViewDropdown';
-import { DETAIL_SPLIT_BREAKPOINT, MIN_TODO_LIST_WIDTH } from './split_pane';
-import { useSplitPaneWidth } from './split_pane';
+import { DETAIL_SPLIT_BREAKPOINT, MIN_TODO_LIST_WIDTH, useSplitPaneWidth } from './split_pane';
 import { activeTodoCount, isHistoryRow, isOpenTodo, openTodoCounts, type TodoViewModeName } from './todo_views';
 import type { RenderScheduleEditor, RenderTodoDetail, TodoViewActions, TodoViewShared } from './todo_view_types';
 import styles from './TodoViews.module.css';

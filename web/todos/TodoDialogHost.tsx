@@ -2,7 +2,7 @@
 // dialogs (and the component library's modal, form and buttons with them) load with the first
 // question, and are drawn once in.
 import { useSyncExternalStore } from 'react';
-import { loader, useLoaded } from '../ui/loaded';
+import { loader, useLoaded } from '../ui';
 import type { TodoDialogController } from './todo_dialog_controller';
 
 const dialogs = loader(() => import('./todo_dialogs'));

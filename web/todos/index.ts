@@ -1,4 +1,4 @@
-// The todo domain's surface for the rest of the app.
+// The todos domain: todos and their series, task lists, the todo dialogs and the tasks page.
 export * from './todo_days';
 export * from './holidays';
 export * from './todo_model';
@@ -28,7 +28,6 @@ export * from './todo_detail';
 export * from './todo_pane_actions';
 export { TodoSchedulePopover, TodoScheduleTimeEditor, type TodoSchedulePopoverProps } from './TodoSchedulePopover';
 export { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
-export { ConnectedTodoDetailPane } from '../app/routes/ConnectedTodoDetailPane';
 export * from './todo_views';
 export * from './tasks_page_rules';
 export { TasksPage, goalListContentSeam, useSidebarWidth, type TasksPageProps, type TaskListActions } from './TasksPage';

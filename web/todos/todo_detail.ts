@@ -3,13 +3,12 @@
 import { activeStatus } from '../core/model_status';
 import { addDays, normalizeTodoDate, parseDayKey, todayKey, todoDateTimestamp, isoWeekday, type DayKey, type RepeatUnit } from './todo_days';
 import {
-  COUNTED_REPEAT_TYPES, formatTodoReminderLabel, isAbandonedTodo, isRangeTodo, parseTodoReminders, REMINDER_OPTIONS,
-  serializeTodoReminders, TODO_REPEAT_OPTIONS, todoDateType, todoRepeatType, todoRepeatUnit, todoStartDay, wholeNumber,
-  type Todo, type TodoRepeatType,
+  COUNTED_REPEAT_TYPES, formatTodoReminderLabel, isAbandonedTodo, isRangeTodo, parseTodoReminders, REMINDER_OPTIONS, serializeTodoReminders,
+  TODO_REPEAT_OPTIONS, todoDateType, todoRepeatType, todoRepeatUnit, todoStartDay, wholeNumber, type Todo, type TodoRepeatType,
+  withTodoSchedulePreferences,
 } from './todo_model';
 import { minimumSmartRepeatInterval, todoScheduleEndDate } from './todo_repeat';
 import { formatTodoRepeat } from './todo_texts';
-import { withTodoSchedulePreferences } from './todo_model';
 
 export type ScheduleTab = 'date' | 'time' | 'repeat' | 'repeatEnd' | 'reminder';
 

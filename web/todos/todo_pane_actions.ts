@@ -1,6 +1,5 @@
 // The writers the todo detail pane calls, by the names and argument shapes of the state store's
 // todo writers and focus-session writers.
-import type { AppStateActions } from '../app/actions/app_actions';
 import type { SyncRow } from '../core/sync_data';
 import type { Todo } from './todo_model';
 
@@ -23,13 +22,28 @@ export interface TodoPaneActions extends TodoWriters {
   startTodoFocus(todo: Todo): void;
 }
 
+/** The state store's writers the pane reaches, as the window's action set carries them. */
+export interface TodoStoreActions {
+  toggleTodo(id: string): Promise<void>;
+  updateTodo(todo: Todo): Promise<string | null>;
+  deleteTodo(todo: Todo): Promise<void>;
+  abandonTodo(todo: Todo): Promise<void>;
+  duplicateTodo(todo: Todo): Promise<unknown>;
+  createSubTodo(parentId: string, name: string): Promise<unknown>;
+  updateSubTodo(todo: Todo): Promise<void>;
+  deleteSubTodo(todo: Todo): Promise<void>;
+  reorderSubTodos(parentId: string, ids: readonly string[]): Promise<void>;
+  saveFocusSession(session: SyncRow, completed?: boolean): Promise<void>;
+  deleteFocusSession(session: SyncRow): Promise<void>;
+}
+
 export const TODO_WRITER_NAMES = [
   'toggleTodo', 'updateTodo', 'deleteTodo', 'abandonTodo', 'duplicateTodo',
   'createSubTodo', 'updateSubTodo', 'deleteSubTodo', 'reorderSubTodos',
 ] as const satisfies readonly (keyof TodoWriters)[];
 
 /** The state store's todo writers in the shapes the pane calls them with. */
-export function storeTodoWriters(actions: AppStateActions): TodoWriters {
+export function storeTodoWriters(actions: TodoStoreActions): TodoWriters {
   return {
     toggleTodo: (id) => actions.toggleTodo(id),
     updateTodo: (todo) => actions.updateTodo(todo),
@@ -50,7 +64,7 @@ export function storeTodoWriters(actions: AppStateActions): TodoWriters {
 /** Starting a focus run on a todo belongs to the focus page; does nothing until it is built. */
 export function startTodoFocusSeam(_todo: Todo): void {}
 
-export function todoPaneActionsFrom(actions: AppStateActions, writers: TodoWriters = storeTodoWriters(actions)): TodoPaneActions {
+export function todoPaneActionsFrom(actions: TodoStoreActions, writers: TodoWriters = storeTodoWriters(actions)): TodoPaneActions {
   return {
     ...writers,
     saveFocusSession: actions.saveFocusSession,

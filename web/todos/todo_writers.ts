@@ -4,7 +4,7 @@
 import { activeStatus, isActiveEvent, isDeletedEntityStatus } from '../core/model_status';
 import { uuid as defaultUuid } from '../core/model_ids';
 import type { CollectionKey, SyncData, SyncRow } from '../core/sync_data';
-import { linkedTodoRecord, parseSyncedObject } from '../events/event_model';
+import { linkedTodoRecord, parseSyncedObject } from '../events';
 import { applyRows, uploadTodoRows, type TodoActionContext } from './todo_actions';
 import { normalizeTodoDate, todoDateTimestamp } from './todo_days';
 import { activeSubTodos, findExecutionRecord, todoExecutionRecordId, type TodoRepeatDateChoice } from './todo_execution';

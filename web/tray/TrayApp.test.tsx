@@ -3,10 +3,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../core/bridge';
 import { createFakeBridge, type FakeBridge } from '../core/bridge_fake';
 import {
-  createLedger, FocusClock, TIMER_LEDGER_KEY, TRAY_CALENDAR_KEY, TRAY_FOCUS_ITEMS_KEY,
-  TRAY_SELECTED_FOCUS_ITEM_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TAB_KEY, TRAY_TASKS_KEY, type FocusTimerRecord, type TrayTodo,
+  createLedger, FocusClock, TIMER_LEDGER_KEY, TRAY_CALENDAR_KEY, TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY, TRAY_SYNC_STATUS_KEY,
+  TRAY_TAB_KEY, TRAY_TASKS_KEY, type FocusTimerRecord, setPageFocusClock,
 } from '../focus';
-import { setPageFocusClock } from '../focus/focus_clock';
+import { type TrayTodo } from './tray_todo';
 import { TrayApp } from './TrayApp';
 
 const NOW = new Date('2026-03-09T10:00:00').getTime(); // a Monday

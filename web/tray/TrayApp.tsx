@@ -4,12 +4,12 @@ import { MoreHorizontal, RefreshCw } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 import { pageBridge, type Bridge } from '../core/bridge';
 import {
-  emitTrayAction, hideTrayPanel, listenDataUpdated, listenPanelShown, openMainWindow, quitApplication, readCalendar,
-  readStoredText, readSyncStatus, readTasks, TRAY_CALENDAR_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TAB_KEY, TRAY_TASKS_KEY,
-  writeStoredText,
+  emitTrayAction, hideTrayPanel, listenDataUpdated, listenPanelShown, openMainWindow, quitApplication, readStoredText, TRAY_CALENDAR_KEY,
+  TRAY_SYNC_STATUS_KEY, TRAY_TAB_KEY, TRAY_TASKS_KEY, writeStoredText,
 } from '../focus';
+import { readCalendar, readSyncStatus, readTasks } from './tray_read_models';
 import { lunarDayLabel } from '../plans';
-import { SegmentedControl } from '../ui/widgets/SegmentedControl';
+import { SegmentedControl } from '../ui';
 import { parseDayKey, todayKey } from '../todos';
 import { resizeTrayPanel } from './resize_panel';
 import {

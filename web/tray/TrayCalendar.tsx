@@ -1,8 +1,8 @@
 // The calendar tab: a week (or, expanded, a month with lunar labels) around the selected day,
 // then that day's agenda.
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
-import type { TrayCalendarEntry } from '../focus';
+import { useEffect, useEffectEvent, useMemo, useState } from 'react';
+import type { TrayCalendarEntry } from './tray_read_models';
 import { festivalOf, lunarDayLabel } from '../plans';
 import { addDays, parseDayKey } from '../todos';
 import { monthCells, shiftMonth, weekCells, WEEKDAY_NAMES, type CalendarCell } from './tray_model';
@@ -28,11 +28,12 @@ export function TrayCalendar({ entries, today, now, resetSignal }: TrayCalendarP
   const [selected, setSelected] = useState(today);
   const [expanded, setExpanded] = useState(false);
   const [shown, setShown] = useState(() => monthOf(today));
-  useEffect(() => {
+  // Only a new showing of the panel resets; a new minute does not.
+  const resetToToday = useEffectEvent(() => {
     setSelected(today);
     setShown(monthOf(today));
-    // Only a new showing of the panel resets; a new minute does not.
-  }, [resetSignal]);
+  });
+  useEffect(() => resetToToday(), [resetSignal]);
 
   const busyDays = useMemo(() => new Set(entries.map((entry) => entry.date)), [entries]);
   const selectedMonth = monthOf(selected);

@@ -2,9 +2,8 @@
 // today's focus so far.
 import { ChevronDown, SkipForward, Square } from 'lucide-react';
 import { useState } from 'react';
-import type { TrayCalendarEntry } from '../focus';
-import { EventIcon } from '../ui/widgets/EventIcon';
-import { SegmentedControl } from '../ui/widgets/SegmentedControl';
+import type { TrayCalendarEntry } from './tray_read_models';
+import { EventIcon, SegmentedControl } from '../ui';
 import type { TrayFocus } from './useTrayFocus';
 import { focusTodayLine, MODE_LABEL, primaryButton, secondaryButton, STATUS_TEXT } from './tray_model';
 import styles from './Tray.module.css';

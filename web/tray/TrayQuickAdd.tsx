@@ -3,7 +3,8 @@
 import { Calendar, Flag, List } from 'lucide-react';
 import { useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
 import type { Bridge } from '../core/bridge';
-import { emitCreateTodo, readSelectedListId, writeSelectedListId, type TrayTasksSnapshot } from '../focus';
+import { emitCreateTodo, readSelectedListId, writeSelectedListId } from '../focus';
+import { type TrayTasksSnapshot } from './tray_read_models';
 import { QUADRANT_OPTIONS, TODO_QUADRANT_COLORS, type TodoQuadrant } from '../todos';
 import { dateChipLabel, QUICK_DATE_CHOICES, quickAddTarget, quickDate, type QuickDateChoice } from './tray_model';
 import styles from './Tray.module.css';

@@ -1,6 +1,6 @@
 // The agenda of the calendar's selected day.
-import type { TrayCalendarEntry } from '../focus';
-import { EventIcon } from '../ui/widgets/EventIcon';
+import type { TrayCalendarEntry } from './tray_read_models';
+import { EventIcon } from '../ui';
 import { agendaRows, agendaTitle } from './tray_model';
 import styles from './Tray.module.css';
 

@@ -1,8 +1,9 @@
 // Today's todos: overdue ones, today's open and done ones, with a tick that the main window carries out.
 import { Bell, ChevronDown, ChevronRight, Link2, Repeat, StickyNote } from 'lucide-react';
 import { useEffect, useMemo, useState } from 'react';
-import { emitToggleTodo, type TrayTodo } from '../focus';
-import { TodoCheckbox } from '../ui/widgets/TodoCheckbox';
+import { emitToggleTodo } from '../focus';
+import { type TrayTodo } from './tray_todo';
+import { TodoCheckbox } from '../ui';
 import type { Bridge } from '../core/bridge';
 import { effectiveCompleted, rowDueText, todoListFingerprint, trayTodayModel } from './tray_model';
 import styles from './Tray.module.css';

@@ -1,5 +1,5 @@
 // Sizes the panel window to the monitor it is on, once at mount; a host that cannot tell keeps 580.
-import { shellCommand } from '../ui/host/shell_ipc';
+import { shellCommand } from '../ui';
 import { TRAY_PANEL_WIDTH, trayPanelHeight } from './tray_model';
 
 type ShellCommand = (name: string, args?: object) => Promise<unknown>;

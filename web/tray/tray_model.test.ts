@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { TrayCalendarEntry, TrayTodo } from '../focus';
+import type { TrayCalendarEntry } from './tray_read_models';
+import type { TrayTodo } from './tray_todo';
 import { resizeTrayPanel } from './resize_panel';
 import {
   agendaRows, agendaTitle, dateChipLabel, focusTodayLine, monthCells, nextMonday, primaryButton, quickAddTarget, quickDate,

@@ -1,7 +1,9 @@
 // The tray panel's pure rules: panel size, sync label, shortcuts, the today tab's groups, quick
 // add choices, the focus card's texts and the calendar's grid and agenda. Day keys are local
 // "YYYY-MM-DD" and their arithmetic runs on the todo model's key helpers.
-import type { FocusTimerStatus, TrayCalendarEntry, TraySyncStatus, TrayTasksSnapshot, TrayTaskList, TrayTodo } from '../focus';
+import type { FocusTimerStatus } from '../focus';
+import type { TrayCalendarEntry, TraySyncStatus, TrayTasksSnapshot, TrayTaskList } from './tray_read_models';
+import type { TrayTodo } from './tray_todo';
 import { addDays, isoWeekday, parseDayKey, type DayKey } from '../todos';
 
 export const TRAY_PANEL_WIDTH = 340;

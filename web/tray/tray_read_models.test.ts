@@ -1,12 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { createFakeBridge } from '../core/bridge_fake';
-import { parseSelectedFocusTarget, readSelectedFocusTarget, writeSelectedFocusTarget } from '../focus/selected_target';
 import {
-  emitCreateTodo, listenCreateTodo, listenToggleTodo, notifyDataUpdated, openMainWindow, quitApplication,
-  readSelectedFocusItemId, readSelectedListId, SELECTED_FOCUS_TARGET_KEY, setTrayTitle, TRAY_CALENDAR_KEY,
-  TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TASKS_KEY, writeSelectedFocusItemId,
+  parseSelectedFocusTarget, readSelectedFocusTarget, writeSelectedFocusTarget, emitCreateTodo, listenCreateTodo, listenToggleTodo,
+  notifyDataUpdated, openMainWindow, quitApplication, readSelectedFocusItemId, readSelectedListId, SELECTED_FOCUS_TARGET_KEY, setTrayTitle,
+  TRAY_CALENDAR_KEY, TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TASKS_KEY, writeSelectedFocusItemId,
   writeSelectedListId,
-} from '../focus/tray_channel';
+} from '../focus';
 import {
   buildTrayCalendar, buildTrayTasks, publishFocusItems, publishTasks, readCalendar, readFocusItems, readSyncStatus,
   readTasks, toTrayFocusItems, toTraySyncStatus, type ScheduleEntryFields,

@@ -4,7 +4,7 @@ import { pageBridge, type Bridge } from '../core/bridge';
 import { activeStatus, activeTodoGroups, isActiveTaskList, taskListType } from '../core/model_status';
 import {
   readStoredJson, TRAY_CALENDAR_KEY, TRAY_FOCUS_ITEMS_KEY, TRAY_SYNC_STATUS_KEY, TRAY_TASKS_KEY, writeStoredJson,
-} from '../focus/tray_channel';
+} from '../focus';
 import { toTrayTodo, type TodoRow, type TrayTodo } from './tray_todo';
 import { scheduleTimeLabel, scheduleTypeLabel } from '../views';
 

@@ -4,9 +4,10 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { uuid } from '../core/model_ids';
 import { pageBridge, type Bridge } from '../core/bridge';
 import {
-  emitSessionComplete, listenDataUpdated, listenPanelShown, MIN_SESSION_SECONDS, readFocusItems, readSelectedFocusItemId,
-  setTrayTitle, TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY, useTrayTimer, writeSelectedFocusItemId, type FocusTimerSnapshot, type TrayFocusItem, type TrayTimer,
+  emitSessionComplete, listenDataUpdated, listenPanelShown, MIN_SESSION_SECONDS, readSelectedFocusItemId, setTrayTitle,
+  TRAY_FOCUS_ITEMS_KEY, TRAY_SELECTED_FOCUS_ITEM_KEY, useTrayTimer, writeSelectedFocusItemId, type FocusTimerSnapshot, type TrayTimer,
 } from '../focus';
+import { readFocusItems, type TrayFocusItem } from './tray_read_models';
 
 export interface TrayFocus extends TrayTimer {
   items: TrayFocusItem[];

@@ -1,2 +1,2 @@
-// The schedule views' public surface.
+// The views domain: the schedule entries of todos, events and plans for the calendar views.
 export * from './schedule_entries';

@@ -1,5 +1,5 @@
 // Test entry of the state store for both end-to-end routes and bench/state: mounts the real
-// `AppStateProvider` on this page's bridge with a small screen (a name field, an add button,
+// `MainStateProvider` on this page's bridge with a small screen (a name field, an add button,
 // the message bar) and exposes `window.kavroStateE2E`, whose `act` calls the store's actions
 // directly (the list, event, record and todo screens come later). The sign-in screens come later: this
 // page signs in through the API client and keeps the AuthRecord the way sign-in will.
@@ -12,7 +12,7 @@ import { AppStore } from '../../../web/core/app_store';
 import { createBridge, type Bridge } from '../../../web/core/bridge';
 import { filterDisplayData, type DisplayPreferences } from '../../../web/core/display_modes';
 import { uuid } from '../../../web/core/model_ids';
-import { AppStateProvider, useAppState } from '../../../web/core/state/AppStateProvider';
+import { MainStateProvider, useAppState } from '../../../web/app/state/main_state';
 import { rowsOf, type SyncRow } from '../../../web/core/sync_data';
 
 const base = createBridge(window as never);
@@ -67,9 +67,9 @@ const kavroStateE2E = {
     element.style.cssText = 'position: fixed; inset: 0; z-index: 1000; overflow: auto; background: #fff';
     document.body.appendChild(element);
     createRoot(element).render(
-      <AppStateProvider store={store}>
+      <MainStateProvider store={store}>
         <Screen />
-      </AppStateProvider>,
+      </MainStateProvider>,
     );
   },
   async signIn(apiBase: string, email: string, code: string): Promise<string> {

@@ -1,5 +1,5 @@
 // Test entry of the tasks page for the browser route and bench/tasks: the real `AppStore` and
-// `AppStateProvider` on this page's bridge, signed in to a kavro_service. The todo writers,
+// `MainStateProvider` on this page's bridge, signed in to a kavro_service. The todo writers,
 // the page model, the list editor and the detail pane are built by other pieces; this page
 // stands in for them with the smallest versions that drive the same state, and exposes
 // `window.kavroTasks`.
@@ -16,7 +16,7 @@ import { uuid } from '../../../web/core/model_ids';
 import {
   activeTodoGroups, eventsForList, isActiveTaskList, isRetiredTodoSeries, isVisibleTodo, listSort, taskListType, todosForList,
 } from '../../../web/core/model_status';
-import { AppStateProvider, useAppState } from '../../../web/core/state/AppStateProvider';
+import { MainStateProvider, useAppState } from '../../../web/app/state/main_state';
 import { rowsOf, type SyncRow } from '../../../web/core/sync_data';
 import { registerOfflineIcons } from '../../../web/ui/icons/offline_icons';
 import { applyWindowBackground } from '../../../web/ui/theme/window_background';
@@ -199,9 +199,9 @@ const kavroTasks = {
     store.start();
     createRoot(harnessRoot()).render(
       <ConfigProvider theme={{ token: { fontFamily: 'var(--font-family-base)' } }}>
-        <AppStateProvider store={store}>
+        <MainStateProvider store={store}>
           <Screen />
-        </AppStateProvider>
+        </MainStateProvider>
       </ConfigProvider>,
     );
   },

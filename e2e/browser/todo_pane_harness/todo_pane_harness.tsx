@@ -7,7 +7,8 @@ import '../../../web/ui/theme/global.css';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { storeKit } from '../../../web/core/app_store_kit';
-import { AppStateProvider } from '../../../web/core/state/AppStateProvider';
+import { ConnectedTodoDetailPane } from '../../../web/app/routes/ConnectedTodoDetailPane';
+import { MainStateProvider } from '../../../web/app/state/main_state';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from '../../../web/core/sync_data';
 import { uuid } from '../../../web/core/model_ids';
 import { applyWindowBackground } from '../../../web/ui/theme/window_background';
@@ -17,7 +18,7 @@ import {
   FocusRecordEditDialog, LinkedFocusControl, PlanRecordDetailPopup, RecordDetailPopup, takenFocusIds, type FocusSession,
 } from '../../../web/events';
 import {
-  abandonTodo, addDays, applyRows, ConnectedTodoDetailPane, findExecutionRecord, nextTodoAfterExecution, todayKey,
+  abandonTodo, addDays, applyRows, findExecutionRecord, nextTodoAfterExecution, todayKey,
   TodoDialogController, TodoDialogHost, todoDateTimestamp, todoExecutionStableId, todoStartDay, updateTodo,
   withRememberedTodoRepeatPolicy, type Todo, type TodoActionContext, type TodoExecutionRecord, type TodoWriters,
 } from '../../../web/todos';
@@ -184,7 +185,7 @@ function Popups({ kind }: { kind: string }) {
 }
 
 createRoot(document.getElementById('todo-pane-harness') as HTMLElement).render(
-  <AppStateProvider store={store}>{show ? <Popups kind={show} /> : <Page />}</AppStateProvider>,
+  <MainStateProvider store={store}>{show ? <Popups kind={show} /> : <Page />}</MainStateProvider>,
 );
 
 (window as unknown as { kavroTodoPaneE2E: unknown }).kavroTodoPaneE2E = {

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { formData as form, rowById as find, startedKit, storeKit, USER } from '../../core/app_store_kit';
+import { formData as form, rowById as find, startedKit, storeKit, USER } from './actions_kit';
 import { DISPLAY_MODES_KEY, loadDisplayPreferences } from '../../core/display_modes';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from '../../core/sync_data';
 import { dateKey } from '../../core/time';

@@ -6,14 +6,12 @@ import { allowsDecimalCompletion, withPlanCompletionCounts } from './action_help
 import { createTodoActions } from './app_actions_todos';
 import {
   buildSavedEvent, buildSavedRecord, deletedEventRows, type FormFields, formText, quickRecordRow, reorderedEventRows,
-} from '../../events/event_model';
-import {
-  cardSlotUpdates, eventRelationUpdates, newTaskListRows, taskListDeletion, taskListFormType,
-} from '../../todos/task_lists';
+} from '../../events';
+import { cardSlotUpdates, eventRelationUpdates, newTaskListRows, taskListDeletion, taskListFormType, TodoDialogController } from '../../todos';
 import type { AppState, ModalState, NavPage, StatsTab } from '../../core/app_state';
 import { accountOf, ensureSelectionState } from '../../core/app_state';
 import { type AppStore, NOT_READY, type SyncMode } from '../../core/app_store';
-import { type EffortActionDeps, runEffortAction, type SkinType } from '../../rewards/effort_actions';
+import { type EffortActionDeps, runEffortAction, type SkinType } from '../../rewards';
 import { type DisplayPreferences, saveDisplayPreferences } from '../../core/display_modes';
 import { eventProperties } from '../../core/model_properties';
 import { uuid } from '../../core/model_ids';
@@ -24,8 +22,8 @@ import { diffEntities, offerUndo as pageOfferUndo, undoPatch } from '../../core/
 import { saveTodoListViewMode, saveUiPrefs, type TodoViewMode } from '../../core/ui_prefs';
 import { SAVED_LOCALLY } from '../../core/upload_failure';
 import { createTrashActions } from './trash_actions';
-import { type FocusPlan, updateFocusTargetPreference } from '../../focus/focus_targets';
-import type { SelectedFocusTarget } from '../../focus/selected_target';
+import { type FocusPlan, updateFocusTargetPreference } from '../../focus';
+import type { SelectedFocusTarget } from '../../focus';
 
 export type Patch = Partial<Record<CollectionKey, SyncRow[]>>;
 type UploadMethod = 'uploadSync' | 'uploadGoalData' | 'uploadWaterData' | 'uploadWeightData' | 'uploadSleepData' | 'uploadTodoData';
@@ -54,6 +52,8 @@ export interface ActionsOptions {
   now?: () => number;
   offerUndo?: typeof pageOfferUndo;
   effort?: EffortSettlementSeam;
+  /** The todo series-edit and repeat-date questions, one of each at a time; hosted by the store. */
+  todoDialogs?: TodoDialogController;
 }
 
 const sameId = (a: unknown, b: unknown) => a !== null && a !== undefined && b !== null && b !== undefined && String(a) === String(b);
@@ -110,6 +110,8 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
   const now = options.now ?? Date.now;
   const offerUndo = options.offerUndo ?? pageOfferUndo;
   const effort = options.effort ?? effortSettlementSeam;
+  const todoDialogs = options.todoDialogs ?? new TodoDialogController();
+  store.hostDialogs(todoDialogs);
   const raw = () => store.state;
   const data = () => store.state.data;
   const setUi = (patch: Partial<AppState['ui']>) => store.updateAppState((s) => ({ ...s, ui: { ...s.ui, ...patch } }), false);
@@ -670,6 +672,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
 
   const todos = createTodoActions(store, {
     now,
+    dialogs: todoDialogs,
     offerUndo(before, text) {
       const changes = diffEntities(before, data());
       if (changes.length === 0) return;

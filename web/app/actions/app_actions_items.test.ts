@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { todoDateTimestamp } from '../../todos/todo_days';
-import { formData as form, rowById as find, startedKit, storeKit } from '../../core/app_store_kit';
+import { todoDateTimestamp } from '../../todos';
+import { formData as form, rowById as find, startedKit, storeKit } from './actions_kit';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from '../../core/sync_data';
 
 const T0 = new Date(2026, 11, 17, 10, 0).getTime();
@@ -101,10 +101,10 @@ describe('todo actions through the store', () => {
   it('a toggle that needs the repeat-date choice waits for the store dialog; a second one is refused; sign-out cancels', async () => {
     const kit = await ready();
     const first = kit.actions.toggleTodo('late');
-    await vi.waitFor(() => expect(kit.store.todoDialogs.snapshot().repeatDate?.todo.id).toBe('late'));
+    await vi.waitFor(() => expect(kit.todoDialogs.snapshot().repeatDate?.todo.id).toBe('late'));
     await kit.actions.toggleTodo('late');
     expect(find(kit.store.state.data, 'todos', 'late')?.is_completed).toBe(false);
-    kit.store.todoDialogs.snapshot().repeatDate!.answer({ policy: 'today', remember: true, actionAt: T0 });
+    kit.todoDialogs.snapshot().repeatDate!.answer({ policy: 'today', remember: true, actionAt: T0 });
     await first;
     const todos = rowsOf(kit.store.state.data, 'todos');
     expect(find(kit.store.state.data, 'todos', 'late')).toMatchObject({ is_completed: true, completed_at: expect.any(Number) });
@@ -116,10 +116,10 @@ describe('todo actions through the store', () => {
     again.store.start();
     await again.store.settled();
     const pending = again.actions.toggleTodo('late');
-    await vi.waitFor(() => expect(again.store.todoDialogs.snapshot().repeatDate).not.toBeNull());
+    await vi.waitFor(() => expect(again.todoDialogs.snapshot().repeatDate).not.toBeNull());
     again.actions.logout();
     await pending;
-    expect(again.store.todoDialogs.snapshot().repeatDate).toBeNull();
+    expect(again.todoDialogs.snapshot().repeatDate).toBeNull();
     expect(again.service.requests.filter((q) => q.includes('todo/sync-upload'))).toEqual([]);
   });
 

@@ -1,17 +1,18 @@
 // The todo actions of the state store: the todo writers on the store's state, upload methods,
 // outbox, message bar, undo and the dialogs it hosts.
-import { shellCommand } from '../../ui/host/shell_ipc';
-import { abandonTodo, updateTodo, type TodoActionContext } from '../../todos/todo_actions';
-import type { Todo } from '../../todos/todo_model';
+import { shellCommand } from '../../ui';
 import {
-  createSubTodo, deleteSubTodo, deleteTodo, duplicateTodo, quickCreateTodo, reorderSubTodos, reorderTodoGroups, reorderTodos, saveTodo,
-  toggleTodo, updateSubTodo, type QuickTodoInput, type ReorderTodosInput, type TodoFormFields, type ToggleTodoOptions,
-} from '../../todos/todo_writers';
+  abandonTodo, updateTodo, type TodoActionContext, createSubTodo, deleteSubTodo, deleteTodo, duplicateTodo, quickCreateTodo,
+  reorderSubTodos, reorderTodoGroups, reorderTodos, saveTodo, toggleTodo, updateSubTodo, type QuickTodoInput, type ReorderTodosInput,
+  type TodoFormFields, type ToggleTodoOptions,
+} from '../../todos';
+import type { Todo, TodoDialogController } from '../../todos';
 import { NOT_READY, type AppStore } from '../../core/app_store';
 import type { CollectionKey, SyncData, SyncRow } from '../../core/sync_data';
 
 export interface TodoActionsDeps {
   now: () => number;
+  dialogs: TodoDialogController;
   /** Offers to undo what changed since `before`, labelled with the message shown. */
   offerUndo(before: SyncData, text: string): void;
   selectList(listId: string): void;
@@ -44,8 +45,8 @@ export function createTodoActions(store: AppStore, deps: TodoActionsDeps) {
       );
     },
     setMessage: (text) => store.setMessage(text),
-    chooseRepeatPolicy: (todo, actionAt) => store.todoDialogs.chooseRepeatPolicy(todo, actionAt),
-    chooseSeriesEditScope: (todo) => store.todoDialogs.chooseSeriesEditScope(todo),
+    chooseRepeatPolicy: (todo, actionAt) => deps.dialogs.chooseRepeatPolicy(todo, actionAt),
+    chooseSeriesEditScope: (todo) => deps.dialogs.chooseSeriesEditScope(todo),
     offerUndo: deps.offerUndo,
     now: deps.now,
     selectedTaskListId: () => store.state.ui.selectedTaskListId,

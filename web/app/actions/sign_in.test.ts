@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY, type AuthRecord } from '../../core/account';
 import { ApiError } from '../../core/api_client';
 import { MISSING_ACCOUNT_ID, SYNC_CURSORS_PREFIX } from '../../core/app_store';
-import { AUTH, storeKit, USER } from '../../core/app_store_kit';
+import { AUTH, storeKit, USER } from './actions_kit';
 import {
   CODE_SENT, EMAIL_AND_CODE_REQUIRED, EMAIL_REQUIRED, LOGIN_DONE, NEW_EMAIL_CONFIRM, QR_LOAD_FAILED, QR_LOGIN_FAILED,
   QR_POLL_FAILED, QR_REPLY_INCOMPLETE, safeQrImageUrl,

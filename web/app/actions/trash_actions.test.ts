@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startedKit } from '../../core/app_store_kit';
+import { startedKit } from './actions_kit';
 import { lifecyclePatchSize, patchLifecycleData } from '../../core/lifecycle';
 import { createEmptySyncData, rowsOf, type CollectionKey, type SyncData, type SyncRow } from '../../core/sync_data';
 

@@ -2,12 +2,11 @@
 // keyboard shortcuts that move between pages.
 import { Bell, Moon, Search, Sun } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useRef } from 'react';
-import { useRawAppState } from '../../core/state/AppStateProvider';
+import { useRawAppState } from '../state/main_state';
 import { visibleInMode } from '../../core/display_modes';
 import type { SyncData } from '../../core/sync_data';
-import { isDesktopRuntime } from '../../ui/host/shell_ipc';
+import { isDesktopRuntime, setColorScheme } from '../../ui';
 import { useThemeLook } from '../routes/AppProviders';
-import { setColorScheme } from '../../ui/theme/window_background';
 import { DisplayModeSwitcher } from './DisplayModeSwitcher';
 import { useFrameDialogs } from './frame_dialogs';
 import { shortcutAction } from './shortcuts';

@@ -1,9 +1,9 @@
 // The display-mode menu of the top bar: switch between the standard, work and life modes,
 // manage what each shows, and reach the password lock.
 import type { MenuProps } from 'antd';
-import { TopBarDropdown } from '../../ui/widgets/TopBarDropdown';
+import { TopBarDropdown } from '../../ui';
 import { BriefcaseBusiness, Check, House, Layers } from 'lucide-react';
-import { useRawAppState } from '../../core/state/AppStateProvider';
+import { useRawAppState } from '../state/main_state';
 import { DISPLAY_MODE_LABELS, type DisplayMode } from '../../core/display_modes';
 import { usePasswordLockSeam } from '../frames/seams';
 import { useFrameDialogs } from './frame_dialogs';

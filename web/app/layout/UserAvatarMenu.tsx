@@ -1,5 +1,5 @@
 // The account button of the top bar: avatar and name, with the sign-out in its menu.
-import { TopBarDropdown } from '../../ui/widgets/TopBarDropdown';
+import { TopBarDropdown } from '../../ui';
 import { useState } from 'react';
 import { userAvatarUrl, userDisplayName } from './user_profile';
 import styles from './TopBar.module.css';

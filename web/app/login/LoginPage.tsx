@@ -1,9 +1,8 @@
 // The login view: a showcase of three slides and the form pane with the two ways to sign in.
 // It only presents and collects; the flow itself lives in the core's sign-in steps.
-import { Icon } from '../../ui/widgets/OfflineIcon';
+import { Icon, getAppThemeColor } from '../../ui';
 import { type CSSProperties, type ReactNode, useCallback, useEffect, useState } from 'react';
 import type { WeChatQrLoginState } from '../../core/app_state';
-import { getAppThemeColor } from '../../ui/theme/tokens';
 import { EmailLoginDialog } from './EmailLoginDialog';
 import { ListIllustration, RecordIllustration, StatsIllustration } from './illustrations';
 import { useLoginWindowSize } from './login_window';

@@ -1,5 +1,5 @@
 // Binds the login view to the state store's sign-in state and actions.
-import { useRawAppState } from '../../core/state/AppStateProvider';
+import { useRawAppState } from '../state/main_state';
 import { LoginPage } from './LoginPage';
 
 export function LoginRoute() {

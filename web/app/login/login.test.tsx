@@ -2,11 +2,11 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router-dom';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInitialWeChatQrLoginState, type WeChatQrLoginState } from '../../core/app_state';
-import { storeKit } from '../../core/app_store_kit';
-import { AppStateProvider } from '../../core/state/AppStateProvider';
+import { storeKit } from '../actions/actions_kit';
+import { MainStateProvider } from '../state/main_state';
 import { FocusTimerProvider } from '../../focus';
 import { AppRoutes } from '../routes/AppRoutes';
-import { registerOfflineIcons } from '../../ui/icons/offline_icons';
+import { registerOfflineIcons } from '../../ui';
 import { LoginPage, type LoginPageProps, loginSlides, SLIDE_INTERVAL_MS } from './LoginPage';
 import { WeChatQrLoginDialog } from './WeChatQrLoginDialog';
 
@@ -250,14 +250,14 @@ describe('the routes', () => {
     const kit = storeKit({ auth: null });
     vi.spyOn(kit.store.api, 'emailLogin').mockResolvedValue({ token: 'tok', user: { id: 'u1' } });
     render(
-      <AppStateProvider store={kit.store}>
+      <MainStateProvider store={kit.store}>
         <FocusTimerProvider>
           <MemoryRouter initialEntries={['/app/tasks']}>
             <AppRoutes />
             <Where />
           </MemoryRouter>
         </FocusTimerProvider>
-      </AppStateProvider>,
+      </MainStateProvider>,
     );
     await flush();
     const windowCalls = () => calls.filter(([name]) => name.startsWith('plugin:window|'));

@@ -1,7 +1,7 @@
 // The main window is made smaller while the login view is shown and given back its own size
 // when the view goes. Only inside the desktop host; a refused request is not retried.
 import { useEffect } from 'react';
-import { shellCommand } from '../../ui/host/shell_ipc';
+import { shellCommand } from '../../ui';
 
 export interface WindowSize {
   width: number;

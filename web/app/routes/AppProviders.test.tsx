@@ -4,8 +4,7 @@ import { Empty, theme } from 'antd';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
 import { createFakeBridge, MemoryStorage } from '../../core/bridge_fake';
-import { tokens } from '../../ui/theme/tokens';
-import { setColorScheme } from '../../ui/theme/window_background';
+import { tokens, setColorScheme } from '../../ui';
 import { AppProviders } from './AppProviders';
 
 function Probe() {

@@ -3,8 +3,10 @@
 import { ConfigProvider, theme as antdTheme, type ThemeConfig } from 'antd';
 import zhCN from 'antd/locale/zh_CN';
 import { type ReactNode, useEffect, useMemo, useState } from 'react';
-import { colorWithAlpha, getAppThemeColor, tokens, type ColorScheme, type DesignTokens } from '../../ui/theme/tokens';
-import { currentColorScheme, currentThemeColor, WINDOW_BACKGROUND_CHANGE_EVENT } from '../../ui/theme/window_background';
+import {
+  colorWithAlpha, getAppThemeColor, tokens, type ColorScheme, type DesignTokens, currentColorScheme, currentThemeColor,
+  WINDOW_BACKGROUND_CHANGE_EVENT,
+} from '../../ui';
 
 /** The library theme for a token set, a scheme and a theme colour. */
 export function appThemeConfig(t: DesignTokens, scheme: ColorScheme, primary: string): ThemeConfig {

@@ -4,14 +4,14 @@ import { theme } from 'antd';
 import { BrowserRouter, MemoryRouter, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY } from '../../core/account';
-import { AUTH, storeKit, USER } from '../../core/app_store_kit';
+import { AUTH, storeKit, USER } from '../actions/actions_kit';
 import { setPageBridge } from '../../core/bridge';
 import { DISPLAY_MODES_KEY } from '../../core/display_modes';
-import { AppStateProvider } from '../../core/state/AppStateProvider';
+import { MainStateProvider } from '../state/main_state';
 import { createEmptySyncData } from '../../core/sync_data';
 import { UI_PREFS_KEY } from '../../core/ui_prefs';
 import { FocusTimerProvider } from '../../focus';
-import { applyWindowBackground } from '../../ui/theme/window_background';
+import { applyWindowBackground } from '../../ui';
 import { AppProviders } from './AppProviders';
 import { AppRoutes, initialAppPath, settleInitialPath } from './AppRoutes';
 
@@ -40,7 +40,7 @@ function setUp(options: { auth?: typeof AUTH | null; prefs?: object; modes?: obj
 async function open(path: string) {
   render(
     <AppProviders>
-      <AppStateProvider store={kit.store}>
+      <MainStateProvider store={kit.store}>
         <FocusTimerProvider>
           <MemoryRouter initialEntries={[path]}>
             <AppRoutes />
@@ -48,7 +48,7 @@ async function open(path: string) {
           </MemoryRouter>
         </FocusTimerProvider>
         <PrimaryProbe />
-      </AppStateProvider>
+      </MainStateProvider>
     </AppProviders>,
   );
   await act(() => kit.store.settled());
@@ -151,13 +151,13 @@ describe('the path the window opens on', () => {
     const replace = vi.spyOn(window.history, 'replaceState');
     render(
       <AppProviders>
-        <AppStateProvider store={kit.store}>
+        <MainStateProvider store={kit.store}>
           <FocusTimerProvider>
             <BrowserRouter>
               <AppRoutes />
             </BrowserRouter>
           </FocusTimerProvider>
-        </AppStateProvider>
+        </MainStateProvider>
       </AppProviders>,
     );
     await act(() => kit.store.settled());

@@ -3,9 +3,9 @@
 import { type ReactNode, Suspense } from 'react';
 import { matchRoutes, Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
-import { useRawAppState } from '../../core/state/AppStateProvider';
+import { useRawAppState } from '../state/main_state';
 import { PendingPage } from '../frames/EmptyFrames';
-import { lazyNamed } from '../../ui/lazy_named';
+import { lazyNamed } from '../../ui';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes, PAGE_TITLES } from './app_routes';
 import { ProtectedShell } from './ProtectedShell';

@@ -1,13 +1,11 @@
 // The detail pane of one todo over the state store: its rows from the data set, its writers
 // from the store's actions.
 import { useMemo } from 'react';
-import { useAppState } from '../../core/state/AppStateProvider';
+import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
 import type { FocusSession } from '../../events';
-import { todoExecutionHistory } from '../../todos/todo_execution';
-import type { Todo, TodoExecutionRecord, TodoGroup } from '../../todos/todo_model';
-import { todoPaneActionsFrom, type TodoPaneActions, type TodoWriters } from '../../todos/todo_pane_actions';
-import { TodoDetailPane } from '../../todos/TodoDetailPane';
+import { todoExecutionHistory, todoPaneActionsFrom, type TodoPaneActions, type TodoWriters, TodoDetailPane } from '../../todos';
+import type { Todo, TodoExecutionRecord, TodoGroup } from '../../todos';
 
 export interface ConnectedTodoDetailPaneProps {
   todoId: string;

@@ -1,11 +1,10 @@
 // The focus page fed from the main window's store: the display-filtered data, or the whole data
 // with the contents hidden while a run on a target outside the current display mode goes on.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { useAppState, useRawAppState } from '../../core/state/AppStateProvider';
+import { useAppState, useRawAppState } from '../state/main_state';
 import { rowsOf, type SyncData } from '../../core/sync_data';
 import { effortAssets } from '../../rewards';
-import { useSharedFocusTimer } from '../../focus/FocusTimerProvider';
-import { FocusPage } from '../../focus/page/FocusPage';
+import { useSharedFocusTimer, FocusPage } from '../../focus';
 
 const collectionOf = { event_item: 'focus_items', todo: 'todos', plan: 'plans' } as const;
 

@@ -7,7 +7,7 @@ import { pageBridge } from '../../core/bridge';
 import { visibleInMode } from '../../core/display_modes';
 import { log } from '../../core/log';
 import { isActiveTaskList } from '../../core/model_status';
-import { useAppState, useRawAppState } from '../../core/state/AppStateProvider';
+import { useAppState, useRawAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
 import { DisplayModeDialogSeam, EditorModalsSeam, notAvailableText, SettingsModalSeam } from '../frames/seams';
 import { DesktopLayout } from '../layout/DesktopLayout';

@@ -2,14 +2,12 @@
 // writers, and the todo detail pane. Editors and card panes of later screens are not bound yet.
 import { useMemo } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { useAppState } from '../../core/state/AppStateProvider';
+import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { activeTags, type Tag } from '../../todos/todo_model';
+import { activeTags, type Tag, TasksPage, createTasksPageModel } from '../../todos';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
-import { TasksPage } from '../../todos/TasksPage';
-import { createTasksPageModel } from '../../todos/tasks_page_model';
-import type { TodoViewActions } from '../../todos/todo_view_types';
-import { eventActionPresentation } from '../../events/event_action';
+import type { TodoViewActions } from '../../todos';
+import { eventActionPresentation } from '../../events';
 import { focusPath } from './app_routes';
 
 export function TasksPageRoute() {

@@ -2,8 +2,8 @@ import { act, render } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
 import { afterEach, describe, expect, it } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
-import { storeKit } from '../../core/app_store_kit';
-import { AppStateProvider } from '../../core/state/AppStateProvider';
+import { storeKit } from '../actions/actions_kit';
+import { MainStateProvider } from '../state/main_state';
 import { createEmptySyncData, rowsOf } from '../../core/sync_data';
 import { TRAY_TASKS_KEY } from '../../focus';
 import { BoundTrayBridge } from './BoundTrayBridge';
@@ -27,9 +27,9 @@ describe('the tray bridge on the main window store', () => {
     setPageBridge(kit.bridge);
     render(
       <MemoryRouter initialEntries={['/app/today']}>
-        <AppStateProvider store={kit.store}>
+        <MainStateProvider store={kit.store}>
           <BoundTrayBridge />
-        </AppStateProvider>
+        </MainStateProvider>
       </MemoryRouter>,
     );
     await act(() => kit.store.settled());

@@ -1,7 +1,7 @@
 // Where the tray bridge meets the main window's state store: the raw collections (the store's own
 // arrays, so an unchanged collection publishes nothing), the sync flag and the latest actions.
 import { useMemo } from 'react';
-import { useRawAppState } from '../../core/state/AppStateProvider';
+import { useRawAppState } from '../state/main_state';
 import { rowsOf, type SyncRow } from '../../core/sync_data';
 import { TrayBridge, type TrayBridgeActions, type TrayBridgeData } from './TrayBridge';
 

@@ -6,10 +6,12 @@ import { useNavigate } from 'react-router-dom';
 import { pageBridge, type Bridge } from '../../core/bridge';
 import { isVisibleTodo } from '../../core/model_status';
 import {
-  buildTrayCalendar, buildTrayTasks, listenCreateTodo, listenSessionComplete, listenToggleTodo, listenTrayNavigate,
-  notifyDataUpdated, publishCalendar, publishFocusItems, publishSyncStatus, publishTasks, toTrayFocusItems,
-  toTraySyncStatus, type TrayCreateTodoRequest,
+  listenCreateTodo, listenSessionComplete, listenToggleTodo, listenTrayNavigate, notifyDataUpdated, type TrayCreateTodoRequest,
 } from '../../focus';
+import {
+  buildTrayCalendar, buildTrayTasks, publishCalendar, publishFocusItems, publishSyncStatus, publishTasks, toTrayFocusItems,
+  toTraySyncStatus,
+} from '../../tray';
 import { createScheduleEntries } from '../../views';
 import type { NavPage } from '../../core/app_state';
 import { isNavPage, NAV_ROUTE } from '../layout/sidebar_navigation';

@@ -1,20 +1,19 @@
 // `AppStateProvider`: puts the main window's `AppStore` into React. Two contexts: the raw state
-// (what actions derive from) and, inside it, the state as the display mode shows it.
+// (what actions derive from) and, inside it, the state as the display mode shows it. The actions
+// are the window's own (composed from the domains' writers above the core): `A` is their type.
 import { createContext, type ReactNode, useContext, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { KavroApi } from '../api_client';
-import { type ActionsOptions, type AppStateActions, createAppStateActions } from '../../app/actions/app_actions';
 import { type AppState, accountOf } from '../app_state';
 import { AppStore, type AppStoreOptions } from '../app_store';
 import { pageBridge } from '../bridge';
 import { filterDisplayData } from '../display_modes';
 import { rowsOf } from '../sync_data';
 import { type DisplayModeHandle, useDisplayMode } from './useDisplayMode';
-import { TodoDialogHost } from '../../todos/TodoDialogHost';
 
-export interface AppStateValue {
+export interface AppStateValue<A = unknown> {
   state: AppState;
   api: KavroApi;
-  actions: AppStateActions;
+  actions: A;
   display: DisplayModeHandle;
 }
 
@@ -26,24 +25,25 @@ export function createPageStore(options: Partial<AppStoreOptions> = {}): AppStor
   return new AppStore({ bridge: pageBridge(), path: typeof window === 'undefined' ? '' : window.location.pathname, ...options });
 }
 
-export interface AppStateProviderProps {
+export interface AppStateProviderProps<A> {
   children?: ReactNode;
   /** The store to hold; the page's own store when absent. Read once, at mount. */
   store?: AppStore | (() => AppStore);
-  actionsOptions?: ActionsOptions;
+  /** Builds the actions over the store, once, at mount; none when absent. */
+  actions?: (store: AppStore) => A;
 }
 
-export function AppStateProvider({ children, store: given, actionsOptions }: AppStateProviderProps) {
+export function AppStateProvider<A = unknown>({ children, store: given, actions: createActions }: AppStateProviderProps<A>) {
   const [store] = useState(() => (typeof given === 'function' ? given() : given) ?? createPageStore());
-  const [actions] = useState(() => createAppStateActions(store, actionsOptions));
+  const [actions] = useState(() => createActions?.(store));
   const state = useSyncExternalStore(store.subscribe, store.getState);
   useEffect(() => {
     store.start();
     return () => store.dispose();
   }, [store]);
   const display = useDisplayMode(accountOf(state), store.bridgeStorage());
-  const raw = useMemo<AppStateValue>(() => ({ state, api: store.api, actions, display }), [state, store, actions, display]);
-  const filtered = useMemo<AppStateValue>(() => {
+  const raw = useMemo<AppStateValue<A | undefined>>(() => ({ state, api: store.api, actions, display }), [state, store, actions, display]);
+  const filtered = useMemo<AppStateValue<A | undefined>>(() => {
     const data = filterDisplayData(state.data, display.preferences);
     if (data === state.data) return raw;
     const has = (key: 'task_lists' | 'focus_items', id: string | null) =>
@@ -59,24 +59,24 @@ export function AppStateProvider({ children, store: given, actionsOptions }: App
     <RawAppStateContext.Provider value={raw}>
       <AppStateContext.Provider value={filtered}>
         {children}
-        <TodoDialogHost controller={store.todoDialogs} />
       </AppStateContext.Provider>
     </RawAppStateContext.Provider>
   );
 }
 
-export function useAppState(): AppStateValue {
+// `A` is the type of the actions the window's provider was given; the window's own hooks name it.
+export function useAppState<A = unknown>(): AppStateValue<A> {
   const value = useContext(AppStateContext);
   if (!value) throw new Error('useAppState must be used inside AppStateProvider');
-  return value;
+  return value as AppStateValue<A>;
 }
 
-export function useRawAppState(): AppStateValue {
+export function useRawAppState<A = unknown>(): AppStateValue<A> {
   const value = useContext(RawAppStateContext);
   if (!value) throw new Error('useRawAppState must be used inside AppStateProvider');
-  return value;
+  return value as AppStateValue<A>;
 }
 
-export function useOptionalAppState(): AppStateValue | null {
-  return useContext(AppStateContext);
+export function useOptionalAppState<A = unknown>(): AppStateValue<A> | null {
+  return useContext(AppStateContext) as AppStateValue<A> | null;
 }

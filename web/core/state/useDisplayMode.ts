@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { pageBridge } from '../bridge';
 import {
-  DISPLAY_MODE_CHANGE_EVENT, type DisplayPreferences, loadDisplayPreferences, readDisplayModesText, saveDisplayPreferences,
+  DISPLAY_MODE_CHANGE_EVENT, type DisplayPreferences, displayPreferencesIn, readDisplayModesText, saveDisplayPreferences,
   SIGNED_OUT_ACCOUNT,
 } from '../display_modes';
 
@@ -26,8 +26,8 @@ export function useDisplayMode(account: string | null | undefined, storage: Stor
       window.removeEventListener('storage', reread);
     };
   }, [storage]);
-  // Re-read whenever the stored text changes: that text is what another save changes.
-  const preferences = useMemo(() => loadDisplayPreferences(key, storage), [key, text, storage]);
+  // From the stored text, which is what another save changes; the revision names the same text.
+  const preferences = useMemo(() => displayPreferencesIn(text, key), [key, text]);
   const savePreferences = useCallback(
     (record: DisplayPreferences) => {
       saveDisplayPreferences(key, record, storage, (name, detail) => window.dispatchEvent(new CustomEvent(name, { detail })));

@@ -2,7 +2,7 @@
 // dialog, the "更多" menu and the face and floating-window dialogs.
 import { Button, Checkbox, Modal, Slider, Switch } from 'antd';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { SegmentedControl } from '../../ui/widgets/SegmentedControl';
+import { SegmentedControl } from '../../ui';
 import {
   COUNT_MAX, FLOAT_DOCK_LAYOUT_OPTIONS, FOCUS_MAX, MODE_OPTIONS, REST_MAX, TIMER_STYLE_OPTIONS, type FocusTimerStyle,
 } from '../focus_faces';

@@ -1,6 +1,6 @@
 // The floating focus card: in the floating window, and in the page when that window cannot open.
 import { useEffect, useRef, type PointerEvent as ReactPointerEvent } from 'react';
-import { EventIcon } from '../../ui/widgets/EventIcon';
+import { EventIcon } from '../../ui';
 import type { FocusTimerMode, FocusTimerStatus } from '../timer_ledger';
 import { FlipFocusTimer } from './FocusFaces';
 import styles from './float.module.css';

@@ -2,7 +2,7 @@
 import { Button, Input, Modal } from 'antd';
 import { useMemo, useState } from 'react';
 import { activeStatus, listSort } from '../../core/model_status';
-import { EventIcon } from '../../ui/widgets/EventIcon';
+import { EventIcon } from '../../ui';
 import { focusPlanText, focusTotalText, readEventFocusPlan, type FocusTarget } from '../focus_targets';
 import styles from './focus.module.css';
 

@@ -1,18 +1,15 @@
 // The focus page: pick a target, set the plan, watch and drive the shared timer in one of three
 // faces, and record a finished run of this window as a focus session with its fruit box.
 import { Button, Input, InputNumber, Modal } from 'antd';
-import { CardContextMenu } from '../../ui/widgets/CardContextMenu';
+import {
+  CardContextMenu, PageHeader, SegmentedControl, EventIcon, shellCommand, applyWindowBackground, WINDOW_BACKGROUND_CHANGE_EVENT,
+} from '../../ui';
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import { pageBridge } from '../../core/bridge';
 import { saveUiPrefs } from '../../core/ui_prefs';
 import { uuid } from '../../core/model_ids';
 import { claimableEffort, earnedEffort, effortAssets, grantFruitBox, isFirstFocus, focusMinutesFromSeconds, openBoxOfRecordedSession, type EffortAssets, type FruitDrop } from '../../rewards';
-import { PageHeader } from '../../ui/widgets/PageHeader';
-import { SegmentedControl } from '../../ui/widgets/SegmentedControl';
-import { EventIcon } from '../../ui/widgets/EventIcon';
-import { shellCommand } from '../../ui/host/shell_ipc';
-import { applyWindowBackground, WINDOW_BACKGROUND_CHANGE_EVENT } from '../../ui/theme/window_background';
 import { useSharedFocusTimer } from '../FocusTimerProvider';
 import { focusButtons, focusRoundCaption, MODE_OPTIONS, readReflectionDraft, writeReflectionDraft, type FocusTimerStyle } from '../focus_faces';
 import { focusSessionNotes, type FocusMood, type FocusSession } from '../focus_sessions';

@@ -1,7 +1,7 @@
 // The focus page's side panel: the overview figures and the record list while idle.
 import { focusMoodEmoji } from '../../core/model_status';
 import { dateKey } from '../../core/time';
-import { EventIcon } from '../../ui/widgets/EventIcon';
+import { EventIcon } from '../../ui';
 import { focusSessionDetails, isCountedFocusSession, sessionEndMs, sessionStartMs } from '../focus_sessions';
 import { overviewDuration, recordDayHeading } from '../focus_faces';
 import styles from './focus.module.css';

@@ -43,7 +43,10 @@ describe('steppedShadow', () => {
     expect(rings.every((r) => r.blur === 0 && r.y === 1)).toBe(true);
     // The rings of each source layer come one after another, spreads counting up from 0.
     const groups: Ring[][] = [];
-    for (const r of rings) (r.spread === 0 ? groups.push([r]) : groups[groups.length - 1].push(r));
+    for (const r of rings) {
+      if (r.spread === 0) groups.push([r]);
+      else groups[groups.length - 1].push(r);
+    }
     expect(groups).toHaveLength(layers.length);
     groups.forEach((group, i) => {
       const { alpha, blur } = layers[i];

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cardSlotUpdates } from './task_lists';
+import { cardSlotUpdates } from './card_slots';
 
 const NOW = 1_750_000_000_000;
 const slot = (extra: Record<string, unknown>) => ({ id: 's', task_list_id: 'L', type: 'LEDGER', entity_id: 'B', sort_order: 0, status: 'active', updated_at: NOW - 10, ...extra });
