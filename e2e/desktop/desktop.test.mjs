@@ -297,7 +297,7 @@ for (const file of readdirSync(here).filter((f) => f.endsWith('.test.mjs') && f 
   }
 }
 
-// KAVRO_E2E_ONLY (a regular expression) runs only the tests whose names match, and no flow after them.
+// KAVRO_E2E_ONLY (a regular expression) runs only the tests and the flows whose names match.
 const only = process.env.KAVRO_E2E_ONLY ? new RegExp(process.env.KAVRO_E2E_ONLY) : null;
 let failures = 1;
 try {
@@ -309,7 +309,7 @@ try {
 
 // Flows that restart the program run after, each in its own process and sessions;
 // they write their own report beside this one.
-for (const flow of only ? [] : ['focus_page_flow.mjs']) {
+for (const flow of ['focus_page_flow.mjs', 'page_crash_flow.mjs'].filter((f) => !only || only.test(f))) {
   const run = spawnSync(process.execPath, [join(here, flow), dirname(report)], { stdio: 'inherit' });
   if (run.status !== 0) failures += 1;
 }

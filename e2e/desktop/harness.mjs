@@ -39,11 +39,15 @@ async function waitForPort(port, ms) {
   throw new Error(`WebKitWebDriver did not listen on ${port}`);
 }
 
-export async function startSession(binary) {
+/**
+ * A WebDriver session on the host: one WebKitWebDriver starts `binary` for it, or, given
+ * `target` ("127.0.0.1:<port>" of a host started with WEBKIT_INSPECTOR_SERVER), drives that
+ * running host, which outlives the session.
+ */
+export async function startSession(binary, { target = null } = {}) {
   const port = await freePort();
-  const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    stdio: ['ignore', 'inherit', 'inherit'],
-  });
+  const args = [`--port=${port}`, '--host=127.0.0.1', ...(target ? [`--target=${target}`] : [])];
+  const driver = spawn('/usr/bin/WebKitWebDriver', args, { stdio: ['ignore', 'inherit', 'inherit'] });
   await waitForPort(port, 15000);
   const browser = await remote({
     hostname: '127.0.0.1',
@@ -52,7 +56,7 @@ export async function startSession(binary) {
     connectionRetryCount: 0,
     capabilities: {
       'wdio:enforceWebDriverClassic': true,
-      'webkitgtk:browserOptions': { binary, args: ['--automation'] },
+      ...(target ? {} : { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } }),
     },
   });
   return { browser, driver };

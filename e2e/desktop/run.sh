@@ -3,7 +3,7 @@
 # with --automation) under Xvfb and a private D-Bus session, with an XEmbed
 # tray (trayer) and temporary XDG folders.
 # Usage: run.sh BUILD_DIR RESULTS_DIR; writes e2e-desktop.xml.
-# KAVRO_E2E_ONLY=<regular expression> runs only the tests whose names match.
+# KAVRO_E2E_ONLY=<regular expression> runs only the tests and flows (file names) that match.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

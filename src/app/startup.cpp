@@ -18,6 +18,7 @@
 #include "context/asset_catalog.h"
 #include "lib/core/private_folder.h"
 #include "lib/dispatch/dispatcher.h"
+#include "logging/log_commands.h"
 #include "logging/panic_hook.h"
 #include "shell/gtk/gtk_shell.h"
 #include "tray/tray_setup.h"
@@ -95,11 +96,15 @@ int run(int argc, char** argv) {
                        std::function<void(CommandReply)> resolve) {
     route_invoke(*app_ptr, dispatcher, caller, local, cmd, std::move(args), std::move(resolve));
   };
-  options.on_ready = [&ctx](shell::App& app) -> Result<void> {
+  // A page that ends is logged with its reason beside the pages' own lines.
+  PageRecovery recovery(monotonic_ms, [&ctx](std::string_view level, std::string message) {
+    (void)logging::log_host_event(ctx.paths, std::string(level), "窗口", std::move(message));
+  });
+  options.on_ready = [&ctx, &recovery](shell::App& app) -> Result<void> {
     shell::set_current_app(&app);
     app.set_window_event_handler(
-        [&app](shell::Window& w, const shell::WindowEvent& e) {
-          return handle_window_event(app, w, e, tray::status_item_shown_in_tray);
+        [&app, &recovery](shell::Window& w, const shell::WindowEvent& e) {
+          return handle_window_event(app, w, e, tray::status_item_shown_in_tray, &recovery);
         });
     for (const auto& window_spec : ctx.windows) {
       if (auto made = app.create_window(window_spec); !made) return fail(made.error().message);

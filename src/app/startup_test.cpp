@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,65 @@ TEST_F(Policy, ASecondLaunchBringsMainBackAndHidesThePanel) {
   EXPECT_FALSE(app.fake("main")->is_minimized());
   EXPECT_TRUE(app.fake("main")->is_focused());
   EXPECT_FALSE(app.fake("tray-panel")->is_visible());
+}
+
+// A page that ends is reloaded and logged with its reason; the same window's
+// page ending again within a minute shows the error view instead, whose
+// button reloads it. Each window counts on its own; a minute later the
+// count starts again.
+TEST_F(Policy, APageThatEndsIsReloadedOnceThenShownAsAnError) {
+  using shell::PageEndReason;
+  std::uint64_t now = 5'000'000;
+  std::vector<std::string> notes;
+  PageRecovery recovery([&] { return now; },
+                        [&](std::string_view level, std::string message) { notes.push_back(std::string(level) + " " + message); });
+  app.set_window_event_handler([&](shell::Window& w, const shell::WindowEvent& e) {
+    return handle_window_event(app, w, e, [] { return true; }, &recovery);
+  });
+  enum class Then { Reload, ErrorView };
+  const struct {
+    const char* label;
+    PageEndReason reason;
+    std::uint64_t later_ms;  // after the step before
+    Then then;
+    const char* note;
+  } steps[] = {
+      {"main", PageEndReason::Crashed, 0, Then::Reload, "WARN 窗口 main 的页面意外结束（页面进程崩溃），已重新加载"},
+      {"tray-panel", PageEndReason::MemoryLimit, 1'000, Then::Reload,
+       "WARN 窗口 tray-panel 的页面意外结束（页面占用的内存超出上限），已重新加载"},
+      {"main", PageEndReason::MemoryLimit, 58'999, Then::ErrorView,
+       "ERROR 窗口 main 的页面一分钟内再次结束（页面占用的内存超出上限），等待用户重新加载"},
+      {"main", PageEndReason::Crashed, 60'000, Then::Reload, "WARN 窗口 main 的页面意外结束（页面进程崩溃），已重新加载"},
+      {"main", PageEndReason::EndedByHost, 59'999, Then::ErrorView,
+       "ERROR 窗口 main 的页面一分钟内再次结束（页面进程被结束），等待用户重新加载"},
+      {"main", PageEndReason::Crashed, 10, Then::ErrorView,
+       "ERROR 窗口 main 的页面一分钟内再次结束（页面进程崩溃），等待用户重新加载"},
+  };
+  int reloads = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.note);
+    now += step.later_ms;
+    auto* window = app.fake(step.label);
+    const int before = window->reloads();
+    notes.clear();
+    app.end_page(step.label, step.reason);
+    EXPECT_EQ(notes, std::vector<std::string>{step.note});
+    if (step.then == Then::Reload) {
+      EXPECT_EQ(window->reloads(), before + 1);
+      EXPECT_FALSE(window->page_error().has_value());
+      continue;
+    }
+    EXPECT_EQ(window->reloads(), before) << "a page that keeps ending is not reloaded by itself";
+    ASSERT_TRUE(window->page_error().has_value());
+    EXPECT_EQ(*window->page_error(),
+              std::string(page_end_reason_text(step.reason)) + "，一分钟内已是第二次。\n已保存的内容都在，重新加载即可继续。");
+    window->press_reload_in_error_view();
+    EXPECT_EQ(window->reloads(), before + 1);
+    EXPECT_FALSE(window->page_error().has_value());
+    ++reloads;
+  }
+  EXPECT_EQ(reloads, 3);
+  EXPECT_TRUE(app.fake("main")->is_visible()) << "the window stays as it was";
 }
 
 std::vector<std::string> g_ran;

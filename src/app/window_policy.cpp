@@ -23,10 +23,12 @@ std::uint64_t last_auto_hide_ms() { return g_last_auto_hide_ms; }
 void emit_password_lock_request(shell::App& app) { app.emit(kPasswordLockRequest, "null"); }
 
 shell::CloseDecision handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event,
-                                         const StatusItemShown& status_item_shown) {
+                                         const StatusItemShown& status_item_shown, PageRecovery* recovery) {
   using shell::WindowEventKind;
   const auto& label = window.label();
-  if (label == kTrayPanelLabel && event.kind == WindowEventKind::FocusLost) {
+  if (event.kind == WindowEventKind::PageEnded) {
+    if (recovery) recovery->page_ended(window, event.page_end);
+  } else if (label == kTrayPanelLabel && event.kind == WindowEventKind::FocusLost) {
     g_last_auto_hide_ms = monotonic_ms();
     window.hide();
   } else if (label == kMainLabel && event.kind == WindowEventKind::CloseRequested) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/page_recovery.h"
 #include "shell/shell.h"
 
 namespace kavro::startup {
@@ -29,9 +30,9 @@ using StatusItemShown = std::function<bool()>;
 
 // The one window-event handler. Closing "main" hides it while a tray shows
 // the status item; with none it minimises "main" instead, so the user keeps
-// a way back through the task bar.
+// a way back through the task bar. A page that ended goes to `recovery`.
 shell::CloseDecision handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event,
-                                         const StatusItemShown& status_item_shown);
+                                         const StatusItemShown& status_item_shown, PageRecovery* recovery = nullptr);
 
 // "kavro-password-lock-request" with a null payload to every window.
 void emit_password_lock_request(shell::App& app);

@@ -40,19 +40,28 @@ std::string byte_array_json(std::string_view bytes) {
   return out;
 }
 
+Result<void> append_entries(const AppPaths& paths, std::span<const LogEntry> entries, const LogEnvironment& env) {
+  auto guard = log_lock().acquire();
+  if (!guard) return std::unexpected(guard.error());
+  const std::uint64_t now = env.clock();
+  auto dir = prepared_log_directory(paths, now, env);
+  if (!dir) return std::unexpected(dir.error());
+  return append_log_entries(*dir, entries, now);
+}
+
 }  // namespace
 
 CommandReply logs_append(const AppPaths& paths, std::string_view args_json, const LogEnvironment& env) {
   auto entries = read_log_entries(args_json);
   if (!entries) return CommandReply::failure(entries.error().message);
-  auto guard = log_lock().acquire();
-  if (!guard) return CommandReply::failure(guard.error().message);
-  const std::uint64_t now = env.clock();
-  auto dir = prepared_log_directory(paths, now, env);
-  if (!dir) return CommandReply::failure(dir.error().message);
-  if (auto written = append_log_entries(*dir, *entries, now); !written)
-    return CommandReply::failure(written.error().message);
+  if (auto written = append_entries(paths, *entries, env); !written) return CommandReply::failure(written.error().message);
   return CommandReply::null();
+}
+
+Result<void> log_host_event(const AppPaths& paths, std::string level, std::string tag, std::string message,
+                            const LogEnvironment& env) {
+  const LogEntry entry{env.clock(), std::move(level), std::move(tag), std::move(message)};
+  return append_entries(paths, std::span(&entry, 1), env);
 }
 
 CommandReply logs_recent_bytes(const AppPaths& paths, const LogEnvironment& env) {

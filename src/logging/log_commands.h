@@ -3,6 +3,7 @@
 // dispatcher on the main thread (any thread is safe).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lib/core/app_paths.h"
@@ -22,6 +23,10 @@ struct LogEnvironment {
 
 // {"entries": [LogEntry, …]} -> null. Writes the first 100 entries.
 CommandReply logs_append(const AppPaths& paths, std::string_view args_json, const LogEnvironment& env = {});
+
+// One line of the host's own, stamped now, as logs_append writes the page's.
+Result<void> log_host_event(const AppPaths& paths, std::string level, std::string tag, std::string message,
+                            const LogEnvironment& env = {});
 
 // -> the dump as an array of byte values.
 CommandReply logs_recent_bytes(const AppPaths& paths, const LogEnvironment& env = {});

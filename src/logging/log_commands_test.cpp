@@ -54,6 +54,17 @@ TEST_F(LogCommands, AppendWritesLinesAndAnswersNull) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// The host's own lines go where the pages' go, stamped by the same clock.
+TEST_F(LogCommands, HostEventsAreLinesBesideThePagesOnes) {
+  EXPECT_EQ(append(R"({"entries":[{"message":"m","tag":"同步","level":"INFO","at":7}]})"), "ok null");
+  now_ = start_ + 5;
+  ASSERT_TRUE(log_host_event(paths_, "WARN", "窗口", "窗口 main 的页面意外结束（页面进程崩溃），已重新加载", env_));
+  EXPECT_EQ(read_file(paths_.log_dir / "current.jsonl"),
+            "{\"at\":7,\"level\":\"INFO\",\"message\":\"m\",\"tag\":\"同步\"}\n"
+            "{\"at\":" + std::to_string(start_ + 5) +
+                ",\"level\":\"WARN\",\"message\":\"窗口 main 的页面意外结束（页面进程崩溃），已重新加载\",\"tag\":\"窗口\"}\n");
+}
+
 TEST_F(LogCommands, AnUnreadableBatchWritesNothing) {
   EXPECT_EQ(append(R"({"entries":[[1,"I","t","m"],[2.5,"I","t","m"]]})"),
             "err \"invalid args `entries` for command `logs_append`: entry 1: `at`: invalid type: floating point "

@@ -70,10 +70,19 @@ enum class WindowEventKind {
   Resized,
   Moved,
   Destroyed,
+  PageEnded,  // the page's web process ended unexpectedly; see WindowEvent::page_end
+};
+
+// Why a page's web process ended.
+enum class PageEndReason {
+  Crashed,
+  MemoryLimit,  // WebKit ended it for using too much memory
+  EndedByHost,  // this program ended it
 };
 
 struct WindowEvent {
   WindowEventKind kind;
+  PageEndReason page_end = PageEndReason::Crashed;  // PageEnded only
 };
 
 class Window {
@@ -97,6 +106,15 @@ class Window {
   virtual void set_fullscreen(bool on) = 0;
   virtual void start_dragging() = 0;
   virtual void set_zoom(double factor) = 0;
+  // Loads the window's page again; after its web process ended, in a new one.
+  virtual void reload() = 0;
+  // In place of a page that cannot go on: a small native view showing
+  // `reason` with a "重新加载" button, which takes the view away and reloads
+  // the page. A reload by any other way takes it away too.
+  virtual void show_page_error(std::string_view reason) = 0;
+  // Shows the web inspector of this window's page, or hides it when shown;
+  // nothing unless the app allows developer tools.
+  virtual void toggle_inspector() = 0;
 
   virtual Position outer_position() const = 0;
   virtual Size outer_size() const = 0;
@@ -144,6 +162,11 @@ class App {
 
   // The one window-event handler (start-up installs it).
   virtual void set_window_event_handler(WindowEventHandler handler) = 0;
+
+  // The web inspector is off unless asked for: this turns it on for every
+  // window, now and made later, until the program ends. Never stored.
+  virtual void allow_developer_tools() = 0;
+  virtual bool developer_tools_allowed() const = 0;
 };
 
 // The app of this process, for modules whose commands reach windows

@@ -182,6 +182,16 @@ const std::map<std::string, Handler, std::less<>>& handlers() {
          w->set_zoom(v->get<double>());
          return CommandReply::null();
        }},
+      // The developer panel's way to the web inspector: allowed from now on
+      // until the program ends (never stored), and the target's shown or hidden.
+      {"plugin:webview|internal_toggle_devtools",
+       [](App& app, Window& caller, const json& j) {
+         Window* w = target(app, caller, j);
+         if (!w) return CommandReply::failure("window not found");
+         app.allow_developer_tools();
+         w->toggle_inspector();
+         return CommandReply::null();
+       }},
       {"plugin:process|exit",
        [](App& app, Window&, const json& j) {
          auto code = j.find("code");

@@ -124,5 +124,24 @@ TEST_F(ShellCommands, WindowCommandsActOnTheCallerOrTheNamedWindow) {
   EXPECT_EQ(app.exit_code(), 3);
 }
 
+// The web inspector is off until a page asks for it: from then on it is
+// allowed for this run, and each call shows or hides the target's.
+TEST_F(ShellCommands, TheInspectorIsOffUntilAPageAsksForIt) {
+  EXPECT_FALSE(app.developer_tools_allowed());
+  app.fake("main")->toggle_inspector();
+  EXPECT_FALSE(app.fake("main")->inspector_shown()) << "nothing without being asked";
+
+  EXPECT_EQ(call("debug-storage", "plugin:webview|internal_toggle_devtools", R"({"label":"main"})").json, "null");
+  EXPECT_TRUE(app.developer_tools_allowed());
+  EXPECT_TRUE(app.fake("main")->inspector_shown());
+  EXPECT_FALSE(app.fake("debug-storage")->inspector_shown());
+  EXPECT_EQ(call("main", "plugin:webview|internal_toggle_devtools").json, "null");
+  EXPECT_FALSE(app.fake("main")->inspector_shown());
+  EXPECT_TRUE(app.developer_tools_allowed()) << "stays allowed for the run";
+
+  EXPECT_EQ(call("main", "plugin:webview|internal_toggle_devtools", R"({"label":"gone"})").json, "\"window not found\"");
+  EXPECT_FALSE(call("other", "plugin:webview|internal_toggle_devtools").ok);
+}
+
 }  // namespace
 }  // namespace kavro::shell

@@ -22,6 +22,20 @@ void FakeWindow::set_focus() {
 
 void FakeWindow::close() { app_.send(spec_.label, WindowEventKind::CloseRequested); }
 
+void FakeWindow::reload() {
+  ++reloads_;
+  page_error_.reset();
+  listeners_.clear();
+}
+
+void FakeWindow::press_reload_in_error_view() {
+  if (page_error_) reload();
+}
+
+void FakeWindow::toggle_inspector() {
+  if (app_.developer_tools_allowed()) inspector_shown_ = !inspector_shown_;
+}
+
 std::optional<Monitor> FakeWindow::current_monitor() const { return fake_monitor(); }
 
 void FakeWindow::deliver_event(std::string_view event, std::string_view payload_json) {
@@ -82,6 +96,11 @@ void FakeApp::send(std::string_view label, WindowEventKind kind) {
   if (kind == WindowEventKind::FocusLost) w->set_focused(false);
   CloseDecision decision = handler_ ? handler_(*w, WindowEvent{kind}) : CloseDecision::Allow;
   if (kind == WindowEventKind::CloseRequested && decision == CloseDecision::Allow) destroy(w);
+}
+
+void FakeApp::end_page(std::string_view label, PageEndReason reason) {
+  FakeWindow* w = fake(label);
+  if (w && handler_) handler_(*w, WindowEvent{WindowEventKind::PageEnded, reason});
 }
 
 void FakeApp::destroy(FakeWindow* window) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class FakeWindow final : public Window {
   void set_fullscreen(bool on) override { fullscreen_ = on; }
   void start_dragging() override { ++drags_; }
   void set_zoom(double z) override { zoom_ = z; }
+  void reload() override;
+  void show_page_error(std::string_view reason) override { page_error_ = std::string(reason); }
+  void toggle_inspector() override;
   Position outer_position() const override { return position_; }
   Size outer_size() const override { return size_; }
   Size inner_size() const override { return size_; }
@@ -56,6 +60,12 @@ class FakeWindow final : public Window {
   const std::vector<DeliveredEvent>& delivered() const { return delivered_; }
   void set_minimized(bool on) { minimized_ = on; }
   void set_focused(bool on) { focused_ = on; }
+  int reloads() const { return reloads_; }
+  // The reason the native error view shows; none while the page is shown.
+  const std::optional<std::string>& page_error() const { return page_error_; }
+  // The error view's "重新加载" button.
+  void press_reload_in_error_view();
+  bool inspector_shown() const { return inspector_shown_; }
 
  private:
   FakeApp& app_;
@@ -66,6 +76,9 @@ class FakeWindow final : public Window {
   bool centered_ = false;
   bool fullscreen_ = false;
   int drags_ = 0;
+  int reloads_ = 0;
+  std::optional<std::string> page_error_;
+  bool inspector_shown_ = false;
   double zoom_ = 1.0;
   Size size_;
   std::optional<Size> min_size_;
@@ -85,10 +98,14 @@ class FakeApp final : public App {
   void restart() override { restart_requested_ = true; }
   void post(std::function<void()> task) override;
   void set_window_event_handler(WindowEventHandler handler) override { handler_ = std::move(handler); }
+  void allow_developer_tools() override { developer_tools_ = true; }
+  bool developer_tools_allowed() const override { return developer_tools_; }
 
   // Test controls: a window event as the platform would send it (a close
   // request that the handler allows destroys the window).
   void send(std::string_view label, WindowEventKind kind);
+  // The page of `label` ends as its web process would.
+  void end_page(std::string_view label, PageEndReason reason);
   // Runs what other threads posted; returns how many tasks ran.
   int run_posted();
   std::size_t posted_count() {
@@ -106,6 +123,7 @@ class FakeApp final : public App {
   WindowEventHandler handler_;
   std::optional<int> exit_code_;
   bool restart_requested_ = false;
+  bool developer_tools_ = false;
   std::mutex posted_mutex_;
   std::deque<std::function<void()>> posted_;
 };

@@ -34,14 +34,18 @@ struct GtkShellApp::Impl final : WindowHost {
     if (application) g_object_unref(application);
   }
 
-  CloseDecision window_event(GtkShellWindow& window, WindowEventKind kind) override {
+  bool developer_tools = false;
+
+  CloseDecision window_event(GtkShellWindow& window, const WindowEvent& event) override {
     if (!handler) return CloseDecision::Allow;
     try {
-      return handler(window, WindowEvent{kind});
+      return handler(window, event);
     } catch (...) {  // nothing may unwind through GTK
       return CloseDecision::Allow;
     }
   }
+
+  bool developer_tools_allowed() const override { return developer_tools; }
 
   void window_destroyed(GtkShellWindow& window) override {
     auto it = std::ranges::find_if(windows, [&](const auto& w) { return w.get() == &window; });
@@ -359,5 +363,12 @@ void GtkShellApp::post(std::function<void()> task) {
 }
 
 void GtkShellApp::set_window_event_handler(WindowEventHandler handler) { impl_->handler = std::move(handler); }
+
+void GtkShellApp::allow_developer_tools() {
+  impl_->developer_tools = true;
+  for (auto& w : impl_->windows) w->enable_developer_tools();
+}
+
+bool GtkShellApp::developer_tools_allowed() const { return impl_->developer_tools; }
 
 }  // namespace kavro::shell::gtk

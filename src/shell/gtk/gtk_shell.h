@@ -68,6 +68,8 @@ class GtkShellApp final : public App {
   void restart() override;
   void post(std::function<void()> task) override;
   void set_window_event_handler(WindowEventHandler handler) override;
+  void allow_developer_tools() override;
+  bool developer_tools_allowed() const override;
 
   struct Impl;
 

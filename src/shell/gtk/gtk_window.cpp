@@ -269,7 +269,8 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
                                        automation ? TRUE : FALSE, nullptr));
   g_object_ref_sink(view_);  // ours until the destructor, whatever GTK does with the window
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // The web inspector only when asked for in this run (App::allow_developer_tools).
+  webkit_settings_set_enable_developer_extras(settings, host.developer_tools_allowed());
   if (g_getenv("KAVRO_CONSOLE_TO_STDOUT")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
@@ -299,7 +300,11 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   // The view registers itself as a drop target; without it a drop ends at the
   // shell, which takes it and does nothing with it.
   if (window_spec.shell_handles_file_drop) gtk_drag_dest_unset(GTK_WIDGET(view_));
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  // The overlay holds the error view over a page that cannot go on (show_page_error).
+  overlay_ = GTK_OVERLAY(gtk_overlay_new());
+  gtk_container_add(GTK_CONTAINER(overlay_), GTK_WIDGET(view_));
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
+  gtk_widget_show(GTK_WIDGET(overlay_));
   gtk_widget_show(GTK_WIDGET(view_));
   // GTK sizes a window that cannot be resized by its content, not by its
   // default size (an empty view would make it 200 high): the view asks for it.
@@ -420,6 +425,76 @@ void GtkShellWindow::set_zoom(double factor) {
   if (!destroyed_) webkit_web_view_set_zoom_level(view_, factor);
 }
 
+void GtkShellWindow::reload() {
+  if (destroyed_) return;
+  hide_page_error();
+  webkit_web_view_reload(view_);
+}
+
+void GtkShellWindow::show_page_error(std::string_view reason) {
+  if (destroyed_) return;
+  if (!page_error_) {
+    page_error_ = GTK_WIDGET(g_object_new(GTK_TYPE_BOX, "orientation", GTK_ORIENTATION_VERTICAL, "spacing", 12, "halign",
+                                          GTK_ALIGN_FILL, "valign", GTK_ALIGN_FILL, nullptr));
+    gtk_widget_set_name(page_error_, "kavro-page-error");
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "#kavro-page-error { background-color: @theme_bg_color; padding: 24px; }", -1,
+                                    nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(page_error_), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    GtkWidget* inner = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
+    gtk_widget_set_halign(inner, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(inner, GTK_ALIGN_CENTER);
+    gtk_widget_set_vexpand(inner, TRUE);
+    GtkWidget* title = gtk_label_new(nullptr);
+    gtk_label_set_markup(GTK_LABEL(title), "<span size=\"large\" weight=\"bold\">页面已停止运行</span>");
+    page_error_reason_ = GTK_LABEL(gtk_label_new(nullptr));
+    gtk_label_set_line_wrap(page_error_reason_, TRUE);
+    gtk_label_set_max_width_chars(page_error_reason_, 40);
+    gtk_label_set_justify(page_error_reason_, GTK_JUSTIFY_CENTER);
+    GtkWidget* button = gtk_button_new_with_label("重新加载");
+    gtk_widget_set_halign(button, GTK_ALIGN_CENTER);
+    gtk_widget_set_name(button, "kavro-page-error-reload");
+    g_signal_connect(button, "clicked", G_CALLBACK(on_page_error_reload), this);
+    gtk_box_pack_start(GTK_BOX(inner), title, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(inner), GTK_WIDGET(page_error_reason_), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(inner), button, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(page_error_), inner, TRUE, TRUE, 0);
+    gtk_overlay_add_overlay(overlay_, page_error_);
+    page_error_reload_ = GTK_BUTTON(button);
+  }
+  gtk_label_set_text(page_error_reason_, std::string(reason).c_str());
+  gtk_widget_show_all(page_error_);
+  gtk_widget_grab_focus(GTK_WIDGET(page_error_reload_));
+}
+
+void GtkShellWindow::hide_page_error() {
+  if (page_error_) gtk_widget_hide(page_error_);
+}
+
+bool GtkShellWindow::page_error_shown() const { return page_error_ && gtk_widget_get_visible(page_error_); }
+
+std::string GtkShellWindow::page_error_text() const {
+  return page_error_reason_ ? gtk_label_get_text(page_error_reason_) : "";
+}
+
+void GtkShellWindow::on_page_error_reload(GtkButton*, gpointer self) { static_cast<GtkShellWindow*>(self)->reload(); }
+
+void GtkShellWindow::enable_developer_tools() {
+  if (!destroyed_) webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view_), TRUE);
+}
+
+void GtkShellWindow::toggle_inspector() {
+  if (destroyed_ || !host_.developer_tools_allowed()) return;
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
+  if (webkit_web_inspector_get_web_view(inspector)) {
+    webkit_web_inspector_close(inspector);
+  } else {
+    webkit_web_inspector_show(inspector);
+  }
+}
+
 Position GtkShellWindow::outer_position() const {
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
   if (!gdk) return last_position_;
@@ -475,7 +550,7 @@ void GtkShellWindow::deliver_event(std::string_view event, std::string_view payl
 gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   try {
     auto* w = static_cast<GtkShellWindow*>(self);
-    return w->host_.window_event(*w, WindowEventKind::CloseRequested) == CloseDecision::Prevent;
+    return w->host_.window_event(*w, {WindowEventKind::CloseRequested}) == CloseDecision::Prevent;
   } catch (...) {  // nothing may unwind into GTK
     return FALSE;
   }
@@ -484,7 +559,7 @@ gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 gboolean GtkShellWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
   try {
     auto* w = static_cast<GtkShellWindow*>(self);
-    w->host_.window_event(*w, WindowEventKind::FocusGained);
+    w->host_.window_event(*w, {WindowEventKind::FocusGained});
     w->deliver_event(kFocusChangedEvent, "true");
     return FALSE;
   } catch (...) {  // nothing may unwind into GTK
@@ -495,7 +570,7 @@ gboolean GtkShellWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
 gboolean GtkShellWindow::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
   try {
     auto* w = static_cast<GtkShellWindow*>(self);
-    w->host_.window_event(*w, WindowEventKind::FocusLost);
+    w->host_.window_event(*w, {WindowEventKind::FocusLost});
     w->deliver_event(kFocusChangedEvent, "false");
     return FALSE;
   } catch (...) {  // nothing may unwind into GTK
@@ -510,13 +585,13 @@ gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpoi
     Size size{event->width, event->height};
     if (position != w->last_position_) {
       w->last_position_ = position;
-      w->host_.window_event(*w, WindowEventKind::Moved);
+      w->host_.window_event(*w, {WindowEventKind::Moved});
       std::string payload = "{\"x\":" + std::to_string(position.x) + ",\"y\":" + std::to_string(position.y) + "}";
       w->deliver_event(kMovedEvent, payload);
     }
     if (size != w->last_size_) {
       w->last_size_ = size;
-      w->host_.window_event(*w, WindowEventKind::Resized);
+      w->host_.window_event(*w, {WindowEventKind::Resized});
     }
     return FALSE;
   } catch (...) {  // nothing may unwind into GTK
@@ -530,7 +605,7 @@ gboolean GtkShellWindow::on_window_state(GtkWidget*, GdkEventWindowState* event,
     if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
       w->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
       // Minimising reaches the policy as a resize seen while minimised.
-      w->host_.window_event(*w, WindowEventKind::Resized);
+      w->host_.window_event(*w, {WindowEventKind::Resized});
     }
     return FALSE;
   } catch (...) {  // nothing may unwind into GTK
@@ -542,7 +617,7 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<GtkShellWindow*>(self);
   if (w->destroyed_) return;
   w->destroyed_ = true;
-  w->host_.window_event(*w, WindowEventKind::Destroyed);
+  w->host_.window_event(*w, {WindowEventKind::Destroyed});
   w->host_.window_destroyed(*w);  // deletes w later, from an idle
 }
 
@@ -559,15 +634,28 @@ gboolean GtkShellWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* window = static_cast<GtkShellWindow*>(self);
-  if (event == WEBKIT_LOAD_COMMITTED) window->listeners_.clear();
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    window->listeners_.clear();
+    window->hide_page_error();
+  }
   // A load that fails never commits: the window is shown when it finishes.
   if ((event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) && window->show_pending_) window->show();
 }
 
-// A page whose process ended before it committed never will: the window is shown all the same.
-void GtkShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
-  auto* window = static_cast<GtkShellWindow*>(self);
-  if (window->show_pending_) window->show();
+// A page whose process ended before it committed never will: the window is
+// shown all the same. What becomes of the page is the host's to decide.
+void GtkShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                               gpointer self) {
+  try {
+    auto* window = static_cast<GtkShellWindow*>(self);
+    if (window->show_pending_) window->show();
+    if (window->destroyed_) return;
+    PageEndReason why = PageEndReason::Crashed;
+    if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) why = PageEndReason::MemoryLimit;
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) why = PageEndReason::EndedByHost;
+    window->host_.window_event(*window, {WindowEventKind::PageEnded, why});
+  } catch (...) {  // nothing may unwind into GTK
+  }
 }
 
 gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -43,6 +43,9 @@ class GtkShellWindow final : public Window {
   void set_fullscreen(bool on) override;
   void start_dragging() override;
   void set_zoom(double factor) override;
+  void reload() override;
+  void show_page_error(std::string_view reason) override;
+  void toggle_inspector() override;
   Position outer_position() const override;
   Size outer_size() const override;
   Size inner_size() const override;
@@ -55,6 +58,13 @@ class GtkShellWindow final : public Window {
   void deliver_event(std::string_view event, std::string_view payload_json) override;
 
   WebKitWebView* view() const { return view_; }
+  // The error view (show_page_error): whether it shows, the reason it shows,
+  // and its button.
+  bool page_error_shown() const;
+  std::string page_error_text() const;
+  GtkButton* page_error_button() const { return page_error_reload_; }
+  // Turns the web inspector on for this page (the app allowed it).
+  void enable_developer_tools();
   bool own_web_process() const { return own_web_process_; }
 
   // Bulk uploads of large arguments (see bridge.js): accepted only from this
@@ -80,6 +90,8 @@ class GtkShellWindow final : public Window {
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_page_error_reload(GtkButton*, gpointer self);
+  void hide_page_error();
   static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
                                   gpointer self);
 
@@ -91,6 +103,10 @@ class GtkShellWindow final : public Window {
   bool show_pending_ = false;  // visible once the first page commits
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  GtkOverlay* overlay_ = nullptr;
+  GtkWidget* page_error_ = nullptr;  // made when first needed
+  GtkLabel* page_error_reason_ = nullptr;
+  GtkButton* page_error_reload_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   PageListeners listeners_;
   std::deque<std::pair<std::string, std::string>> uploads_;
@@ -105,7 +121,8 @@ class GtkShellWindow final : public Window {
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
-  virtual CloseDecision window_event(GtkShellWindow& window, WindowEventKind kind) = 0;
+  virtual CloseDecision window_event(GtkShellWindow& window, const WindowEvent& event) = 0;
+  virtual bool developer_tools_allowed() const { return false; }
   virtual void window_destroyed(GtkShellWindow& window) = 0;
   virtual void invoke(GtkShellWindow& caller, std::string_view name, std::string args_json,
                       std::function<void(CommandReply)> resolve) = 0;

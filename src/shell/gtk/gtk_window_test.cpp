@@ -68,5 +68,43 @@ TEST(GtkShellWindow, WindowsCarryTheProgramsIcon) {
   g_object_unref(context);
 }
 
+// The web inspector is off in every build until the app allows it; then
+// windows made before and after have it, and toggling shows and hides it.
+TEST(GtkShellWindow, TheInspectorIsOffUntilAllowed) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  NoHost host;
+  auto extras = [](const GtkShellWindow& w) {
+    return webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(w.view())) != FALSE;
+  };
+  auto before = std::make_unique<GtkShellWindow>(host, window_spec_from(*context::find_window("main")), context, false);
+  EXPECT_FALSE(extras(*before));
+  before->toggle_inspector();
+  EXPECT_EQ(webkit_web_inspector_get_web_view(webkit_web_view_get_inspector(before->view())), nullptr);
+
+  host.developer_tools = true;
+  before->enable_developer_tools();
+  EXPECT_TRUE(extras(*before));
+  auto after = std::make_unique<GtkShellWindow>(host, window_spec_from(*context::find_window("tray-panel")), context, false);
+  EXPECT_TRUE(extras(*after));
+
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(before->view());
+  auto shown = [&] { return webkit_web_inspector_get_web_view(inspector) != nullptr; };
+  auto settle = [&](bool want) {
+    for (int i = 0; i < 500 && shown() != want; ++i) {
+      while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+      g_usleep(10'000);
+    }
+    return shown();
+  };
+  before->toggle_inspector();
+  EXPECT_TRUE(settle(true)) << "the inspector did not open";
+  before->toggle_inspector();
+  EXPECT_FALSE(settle(false)) << "the inspector did not close";
+  after.reset();
+  before.reset();
+  g_object_unref(context);
+}
+
 }  // namespace
 }  // namespace kavro::shell::gtk
