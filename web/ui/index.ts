@@ -27,3 +27,4 @@ export * from './widgets/GlobalFeedback';
 export * from './widgets/TopBarDropdown';
 export * from './attachments/AttachmentImage';
 export * from './attachments/ImagePreview';
+export * from './charts';
