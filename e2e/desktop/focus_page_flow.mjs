@@ -6,12 +6,12 @@
 // Usage (inside the desktop run): node e2e/desktop/focus_page_flow.mjs RESULTS_DIR
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { build } from 'vite';
-import { startSession } from './harness.mjs';
+import { junitSteps, startSession } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
 const { serviceCall, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
@@ -65,18 +65,8 @@ function helpers(browser) {
   return { use, invoke, until, button };
 }
 
-const cases = [];
-async function step(name, fn) {
-  const started = Date.now();
-  try {
-    await fn();
-    cases.push({ name, ms: Date.now() - started });
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    cases.push({ name, ms: Date.now() - started, error });
-    console.log(`FAIL ${name}\n     ${error?.stack ?? error}`);
-  }
-}
+const steps = junitSteps('desktop-focus-page', join(results, 'e2e-desktop-focus-page.xml'));
+const step = steps.step;
 
 // The page syncs on its own to the address the host was built for: the service listens there.
 const builtBase = new URL(/^KAVRO_API_BASE:STRING=(.*)$/m.exec(readFileSync(join(dirname(binary), '../CMakeCache.txt'), 'utf8'))[1]);
@@ -206,6 +196,5 @@ try {
   await session.browser.deleteSession().catch(() => {});
   session.driver.kill('SIGTERM');
   await service.stop();
-  writeFileSync(join(results, 'e2e-desktop-focus-page.xml'), `<?xml version="1.0"?>\n<testsuite name="desktop-focus-page" tests="${cases.length}" failures="${cases.filter((c) => c.error).length}">\n${cases.map((c) => `  <testcase name="${c.name.replace(/[<>&"]/g, '')}" time="${(c.ms / 1000).toFixed(3)}"${c.error ? `><failure>${String(c.error.message ?? c.error).replace(/[<>&"]/g, '')}</failure></testcase>` : '/>'}`).join('\n')}\n</testsuite>\n`);
 }
-process.exit(cases.some((c) => c.error) ? 1 : 0);
+process.exit(steps.finish() ? 1 : 0);

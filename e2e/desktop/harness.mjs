@@ -66,33 +66,47 @@ function xml(text) {
   return String(text).replace(/[<>&"]/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;' })[c]);
 }
 
-export async function runTests(suite, tests, report) {
+/**
+ * Named steps written to a JUnit report: each passes or fails on its own and none stops the
+ * next. `finish()` writes the report and answers the number of failures.
+ */
+export function junitSteps(suite, report) {
   const results = [];
-  for (const { name, fn } of tests) {
-    const started = Date.now();
-    try {
-      await fn();
-      results.push({ name, ms: Date.now() - started });
-      console.log(`ok   ${name}`);
-    } catch (error) {
-      results.push({ name, ms: Date.now() - started, error });
-      console.log(`FAIL ${name}\n     ${error && error.stack ? error.stack : error}`);
-    }
-  }
-  const failures = results.filter((r) => r.error).length;
-  const cases = results
-    .map((r) => {
-      const head = `  <testcase classname="${suite}" name="${xml(r.name)}" time="${(r.ms / 1000).toFixed(3)}"`;
-      if (!r.error) return `${head}/>`;
-      return `${head}>\n    <failure message="${xml(r.error.message ?? r.error)}">${xml(r.error.stack ?? r.error)}</failure>\n  </testcase>`;
-    })
-    .join('\n');
-  writeFileSync(
-    report,
-    `<?xml version="1.0" encoding="UTF-8"?>\n<testsuites>\n<testsuite name="${suite}" tests="${results.length}" failures="${failures}">\n${cases}\n</testsuite>\n</testsuites>\n`,
-  );
-  console.log(`${results.length - failures} passed, ${failures} failed`);
-  return failures;
+  return {
+    async step(name, fn) {
+      const started = Date.now();
+      try {
+        await fn();
+        results.push({ name, ms: Date.now() - started });
+        console.log(`ok   ${name}`);
+      } catch (error) {
+        results.push({ name, ms: Date.now() - started, error });
+        console.log(`FAIL ${name}\n     ${error && error.stack ? error.stack : error}`);
+      }
+    },
+    finish() {
+      const failures = results.filter((r) => r.error).length;
+      const cases = results
+        .map((r) => {
+          const head = `  <testcase classname="${suite}" name="${xml(r.name)}" time="${(r.ms / 1000).toFixed(3)}"`;
+          if (!r.error) return `${head}/>`;
+          return `${head}>\n    <failure message="${xml(r.error.message ?? r.error)}">${xml(r.error.stack ?? r.error)}</failure>\n  </testcase>`;
+        })
+        .join('\n');
+      writeFileSync(
+        report,
+        `<?xml version="1.0" encoding="UTF-8"?>\n<testsuites>\n<testsuite name="${suite}" tests="${results.length}" failures="${failures}">\n${cases}\n</testsuite>\n</testsuites>\n`,
+      );
+      console.log(`${results.length - failures} passed, ${failures} failed`);
+      return failures;
+    },
+  };
+}
+
+export async function runTests(suite, tests, report) {
+  const steps = junitSteps(suite, report);
+  for (const { name, fn } of tests) await steps.step(name, fn);
+  return steps.finish();
 }
 
 /**

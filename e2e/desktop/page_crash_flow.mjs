@@ -11,10 +11,10 @@
 // Usage (inside the desktop run): node e2e/desktop/page_crash_flow.mjs RESULTS_DIR
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { freePort, startSession } from './harness.mjs';
+import { freePort, junitSteps, startSession } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
 const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
@@ -88,18 +88,7 @@ async function until(what, read, ms = 20_000) {
   throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
 }
 
-const cases = [];
-async function step(name, fn) {
-  const started = Date.now();
-  try {
-    await fn();
-    cases.push({ name, ms: Date.now() - started });
-    console.log(`ok   ${name}`);
-  } catch (error) {
-    cases.push({ name, ms: Date.now() - started, error });
-    console.log(`FAIL ${name}\n     ${error?.stack ?? error}`);
-  }
-}
+const steps = junitSteps('desktop-page-crash', join(results, 'e2e-desktop-page-crash.xml'));
 
 const inspector = `127.0.0.1:${await freePort()}`;
 const host = spawn(binary, ['--automation'], { env: { ...process.env, WEBKIT_INSPECTOR_SERVER: inspector }, stdio: 'inherit' });
@@ -151,7 +140,7 @@ async function killMainPage(browser, use) {
 
 let firstEnd = 0;
 try {
-  await step('page crash: the main page killed comes back by itself with what the user had', async () => {
+  await steps.step('page crash: the main page killed comes back by itself with what the user had', async () => {
     const { base, port } = await buildApiBase(join(dirname(binary), '..'));
     assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
     service = await startService(join(dirname(binary), '../service/kavro_service'), {
@@ -196,7 +185,7 @@ try {
     shot('page-crash-back');
   });
 
-  await step('page crash: killed again within a minute, main shows the native view; 重新加载 brings the page back', async () => {
+  await steps.step('page crash: killed again within a minute, main shows the native view; 重新加载 brings the page back', async () => {
     assert.ok(firstEnd && Date.now() - firstEnd < 45_000, 'the first end was too long ago to count as the same minute');
     let browser = session.browser;
     let page = pageActions(browser);
@@ -220,11 +209,5 @@ try {
   session?.driver.kill('SIGTERM');
   host.kill('SIGTERM');
   await service?.stop().catch(() => {});
-  writeFileSync(
-    join(results, 'e2e-desktop-page-crash.xml'),
-    `<?xml version="1.0"?>\n<testsuite name="desktop-page-crash" tests="${cases.length}" failures="${cases.filter((c) => c.error).length}">\n${cases
-      .map((c) => `  <testcase name="${c.name.replace(/[<>&"]/g, '')}" time="${(c.ms / 1000).toFixed(3)}"${c.error ? `><failure>${String(c.error.message ?? c.error).replace(/[<>&"]/g, '')}</failure></testcase>` : '/>'}`)
-      .join('\n')}\n</testsuite>\n`,
-  );
 }
-process.exit(cases.some((c) => c.error) ? 1 : 0);
+process.exit(steps.finish() ? 1 : 0);

@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/gtk_window.h"
 #include "shell/gtk/test_app_run.h"
+#include "shell/gtk/test_web_processes.h"
 
 namespace kavro::startup {
 namespace {
@@ -27,26 +26,6 @@ using shell::gtk::GtkShellWindow;
 const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
 window.__KAVRO_IPC__.invoke('loaded', {});
 </script>)HTML";
-
-// The live web processes this process started ("WebKitWebProcess", cut to 15 characters by the kernel).
-std::vector<pid_t> live_web_processes() {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const auto open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    char state = 0;
-    int ppid = 0;
-    std::istringstream(line.substr(close + 2)) >> state >> ppid;
-    if (ppid == getpid() && state != 'Z' && line.substr(open + 1, close - open - 1) == "WebKitWebProces")
-      found.push_back(std::stoi(name));
-  }
-  return found;
-}
 
 struct Run {
   GtkShellApp* app = nullptr;
@@ -64,7 +43,7 @@ Run run;
 void on_loaded() {
   ++run.loads;
   if (run.loads <= 2) {
-    const auto processes = live_web_processes();
+    const auto processes = shell::gtk::child_web_processes();
     if (processes.size() != 1) {
       run.failure = "expected one web process, found " + std::to_string(processes.size());
       run.app->exit(1);

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/test_app_run.h"
+#include "shell/gtk/test_web_processes.h"
 
 namespace kavro::shell::gtk {
 namespace {
@@ -19,26 +18,6 @@ namespace {
 const char* kPage = R"HTML(<!doctype html><meta charset="utf-8"><body><script>
 window.__KAVRO_IPC__.invoke('report', {});
 </script>)HTML";
-
-// The web processes this process started ("WebKitWebProcess", cut to 15 characters by the kernel).
-int child_web_processes() {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const auto open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    const std::string comm = line.substr(open + 1, close - open - 1);
-    int ppid = 0;
-    char state = 0;
-    std::istringstream(line.substr(close + 2)) >> state >> ppid;
-    if (ppid == getpid() && comm == "WebKitWebProces") ++count;
-  }
-  return count;
-}
 
 TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
   Options options = test_app_options("kavro_web_process_test");
@@ -54,7 +33,7 @@ TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
     if (name == "report") {
       reported.insert(caller.label());
       if (reported.size() == 4) {
-        processes = child_web_processes();
+        processes = static_cast<int>(child_web_processes().size());
         app_ptr->exit(0);
       }
     }
