@@ -57,20 +57,20 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
   });
 
   router.get("/api/effort-assets/summary", Access::kToken,
-             [&ctx](ApiCall& call) { return ctx.sync.effort_account(call.user().id, now_ms()); });
+             [&ctx](ApiCall& call) { return ctx.sync.effort_account(call.user().id, ctx.clock.now()); });
 
   router.post("/api/effort-assets/redeem", Access::kToken, [&ctx](ApiCall& call) {
     const std::string event_uuid = call.param("event_uuid").value_or("");
     if (event_uuid.empty() || event_uuid.size() > 100) throw ApiFailure{400, "兑换缺少 event_uuid"};
     auto reply = ctx.sync.redeem_skin(call.user().id, event_uuid, call.param("skin_type").value_or(""),
-                                      call.param("skin_id").value_or(""), now_ms());
+                                      call.param("skin_id").value_or(""), ctx.clock.now());
     if (!reply) throw ApiFailure{400, reply.error().message};
     return *reply;
   });
 
   router.post("/api/effort-assets/equip", Access::kToken, [&ctx](ApiCall& call) {
     auto reply = ctx.sync.equip_skin(call.user().id, call.param("skin_type").value_or(""),
-                                     call.param("skin_id").value_or(""), now_ms());
+                                     call.param("skin_id").value_or(""), ctx.clock.now());
     if (!reply) throw ApiFailure{400, reply.error().message};
     return *reply;
   });

@@ -46,9 +46,9 @@ void send_json(httplib::Response& res, int status, const json& body) {
   res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
-ApiRouter::ApiRouter(httplib::Server& server, Database& db, FaultInjector* faults,
+ApiRouter::ApiRouter(httplib::Server& server, Database& db, const ServiceClock& clock, FaultInjector* faults,
                      std::vector<std::string> cors_origins)
-    : server_(server), db_(db), faults_(faults), cors_origins_(std::move(cors_origins)) {}
+    : server_(server), db_(db), clock_(clock), faults_(faults), cors_origins_(std::move(cors_origins)) {}
 
 bool ApiRouter::origin_allowed(const std::string& origin) const {
   return !origin.empty() && std::find(cors_origins_.begin(), cors_origins_.end(), origin) != cors_origins_.end();
@@ -93,7 +93,7 @@ httplib::Server::Handler ApiRouter::wrap(Access access, Responder respond) {
         constexpr std::string_view kBearer = "Bearer ";
         if (header.size() > kBearer.size() && header.compare(0, kBearer.size(), kBearer) == 0) {
           auto lock = db_.lock();
-          user = AuthStore(db_).user_for_token(header.substr(kBearer.size()), now_ms());
+          user = AuthStore(db_).user_for_token(header.substr(kBearer.size()), clock_.now());
         }
         if (!user) {
           send_json(res, 401, envelope(false, "登录已过期，请重新登录", nullptr));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "auth_store.h"
+#include "clock.h"
 #include "database.h"
 #include "fault_injector.h"
 
@@ -53,7 +54,8 @@ using ApiTextHandler = std::function<std::string(ApiCall&)>;
 
 class ApiRouter {
  public:
-  ApiRouter(httplib::Server& server, Database& db, FaultInjector* faults, std::vector<std::string> cors_origins);
+  ApiRouter(httplib::Server& server, Database& db, const ServiceClock& clock, FaultInjector* faults,
+            std::vector<std::string> cors_origins);
 
   void get(const std::string& pattern, Access access, ApiHandler handler);
   void post(const std::string& pattern, Access access, ApiHandler handler);
@@ -73,6 +75,7 @@ class ApiRouter {
 
   httplib::Server& server_;
   Database& db_;
+  const ServiceClock& clock_;
   FaultInjector* faults_;
   std::vector<std::string> cors_origins_;
 };

@@ -9,14 +9,14 @@ using nlohmann::json;
 
 void add_attachment_routes(ApiRouter& router, ServiceContext& ctx) {
   router.post("/api/attachment/apply", Access::kToken, [&ctx](ApiCall& call) {
-    auto reply = ctx.attachments.apply(call.user().id, call.body(), now_ms());
+    auto reply = ctx.attachments.apply(call.user().id, call.body(), ctx.clock.now());
     if (!reply) throw ApiFailure{400, reply.error().message};
     return *reply;
   });
   router.get("/api/attachment/download", Access::kToken, [&ctx](ApiCall& call) {
     const std::string id = call.param("id").value_or("");
     if (id.empty()) throw ApiFailure{400, "缺少附件 id"};
-    const auto url = ctx.attachments.download_url(call.user().id, id, now_ms());
+    const auto url = ctx.attachments.download_url(call.user().id, id, ctx.clock.now());
     if (!url) throw ApiFailure{404, "附件不存在"};
     return json{{"url", *url}};
   });
@@ -26,7 +26,7 @@ void add_object_routes(httplib::Server& https, ServiceContext& ctx) {
   const auto authorised = [&ctx](const char* method, const httplib::Request& req, httplib::Response& res) {
     const std::string key = req.matches[1];
     if (!ctx.objects.verify(method, key, req.get_param_value("expires"), req.get_param_value("signature"),
-                            now_ms())) {
+                            ctx.clock.now())) {
       send_json(res, 403, ApiRouter::envelope(false, "签名无效或已过期", nullptr));
       return false;
     }

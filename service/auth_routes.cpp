@@ -31,7 +31,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     const std::string email = read_email(body);
     const json force_send = body.value("force_send", json(false));
     const bool force = force_send.is_boolean() && force_send.get<bool>();
-    const int64_t now = now_ms();
+    const int64_t now = ctx.clock.now();
     auto lock = ctx.db.lock();
     const bool is_new = !ctx.auth.find_user_by_email(email).has_value();
     if (is_new && !force) return json{{"is_new_email", true}};  // ask the user before sending
@@ -51,7 +51,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     const json& body = call.body();
     const std::string email = read_email(body);
     const std::string code = require_text(body, "code", "请填写验证码");
-    const int64_t now = now_ms();
+    const int64_t now = ctx.clock.now();
     auto lock = ctx.db.lock();
     switch (ctx.auth.check_code(email, code, now)) {
       case CodeCheck::kNoCode: throw ApiFailure{400, "请先获取验证码"};
@@ -65,7 +65,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
   });
 
   router.post("/api/auth/wechat-qr/sessions", Access::kPublic, [&ctx](ApiCall&) {
-    const int64_t now = now_ms();
+    const int64_t now = ctx.clock.now();
     const std::string id = ctx.qr.create(now);
     return json{{"session_id", id},
                 {"qr_image_url", qr_picture(id)},
@@ -74,10 +74,11 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
 
   router.post("/api/auth/wechat-qr/status", Access::kPublic, [&ctx](ApiCall& call) {
     const std::string id = require_text(call.body(), "session_id", "缺少 session_id");
-    const int64_t now = now_ms();
+    const int64_t now = ctx.clock.now();
     // A confirmed session's token goes to the first poll only.
     const auto session = ctx.qr.claim(id, now);
-    if (!session) throw ApiFailure{404, "二维码已失效，请刷新"};
+    // Sessions live in memory: one from before a restart is simply over.
+    if (!session) return json{{"status", "expired"}, {"expires_in", 0}, {"message", "二维码已失效，请刷新"}};
     const int64_t expires_in = std::max<int64_t>(0, (session->expires_at - now) / 1000);
     json reply{{"status", session->status}, {"expires_in", expires_in}, {"message", ""}};
     if (session->status == "failed") reply["message"] = "微信扫码登录失败";

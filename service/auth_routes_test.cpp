@@ -150,9 +150,17 @@ TEST(AuthRoutesTest, QrSessionMovesOnThroughTheTestHook) {
   // The token is handed out once.
   EXPECT_EQ(status().body["data"]["status"], "expired");
 
-  const Reply unknown = svc.post("/api/auth/wechat-qr/status", {{"session_id", "nope"}});
-  EXPECT_EQ(unknown.status, 404);
-  EXPECT_EQ(unknown.body, failure("二维码已失效，请刷新"));
+}
+
+// Sessions live in memory: after a restart the client's session is unknown. It must read as
+// expired (the client then fetches a new code), never as an error the client keeps polling.
+TEST(AuthRoutesTest, AnUnknownQrSessionReadsAsExpired) {
+  TestService svc;
+  for (const std::string id : {"nope", "0123456789abcdef0123456789abcdef"}) {
+    const Reply unknown = svc.post("/api/auth/wechat-qr/status", {{"session_id", id}});
+    EXPECT_EQ(unknown.status, 200) << id;
+    EXPECT_EQ(unknown.body, success({{"status", "expired"}, {"expires_in", 0}, {"message", "二维码已失效，请刷新"}})) << id;
+  }
 }
 
 TEST(AuthRoutesTest, QrSessionCanExpireOrFail) {

@@ -3,6 +3,7 @@
 // Pure functions; any thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,17 @@ namespace kavro::service {
 
 // Whole milliseconds since the Unix epoch; 0 before the epoch.
 int64_t now_ms();
+
+// The time every route reads: the wall clock moved by an offset that only the
+// test hooks (and in-process tests) set, so a flow can span several days.
+class ServiceClock {
+ public:
+  int64_t now() const { return now_ms() + offset_.load(std::memory_order_relaxed); }
+  void set_offset(int64_t ms) { offset_.store(ms, std::memory_order_relaxed); }
+
+ private:
+  std::atomic<int64_t> offset_{0};
+};
 
 // The client's rule for times on the wire: a number with 0 < v < 10^12 is
 // seconds, anything else numeric is milliseconds (truncated). Date texts

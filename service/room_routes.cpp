@@ -14,7 +14,7 @@ void add_room_routes(ApiRouter& router, ServiceContext& ctx) {
     if (!body.is_object()) throw ApiFailure{400, "自习室请求参数错误"};
     const std::string method = require_text(body, "method", "自习室请求缺少 method");
     const auto args = body.find("args");
-    return json{{"result", ctx.rooms.call(call.user().id, method, args == body.end() ? json::array() : *args, now_ms())}};
+    return json{{"result", ctx.rooms.call(call.user().id, method, args == body.end() ? json::array() : *args, ctx.clock.now())}};
   });
 }
 

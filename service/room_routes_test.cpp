@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "clock.h"
+#include "focus_sessions.h"
 #include "test_service.h"
 
 namespace kavro::service::testing {
@@ -32,6 +35,22 @@ class RoomRoutesTest : public ::testing::Test {
     const json r = result(token, "create", {fields(name, over)});
     EXPECT_EQ(r["ok"], true) << r;
     return r.value("id", "");
+  }
+  std::string user_id(const std::string& token) { return result(token, "listJoined")["currentUserId"]; }
+  // A minute past today's Shanghai midnight: the same day whenever the test runs.
+  static int64_t early_today() {
+    const int64_t now = now_ms();
+    return (now + 8 * 3'600'000) / 86'400'000 * 86'400'000 - 8 * 3'600'000 + 60'000;
+  }
+  static json session_row(const std::string& sid, json duration, json over = json::object()) {
+    json row{{"id", sid}, {"start_time", early_today()}, {"duration", std::move(duration)}, {"status", "normal"},
+             {"focus_item_id", "ev1"}, {"updated_at", now_ms()}};
+    row.update(over);
+    return row;
+  }
+  void upload_sessions(const std::string& token, json rows) {
+    const Reply r = svc.post("/api/focus/sync-upload", {{"focus_sessions", std::move(rows)}}, token);
+    ASSERT_EQ(r.status, 200) << r.raw;
   }
 };
 
@@ -236,6 +255,181 @@ TEST_F(RoomRoutesTest, RulesAndLeaves) {
   EXPECT_EQ(result(guest, "setFocusImage", {1})["ok"], true);
   EXPECT_EQ(result(guest, "setFocusImage", {2})["ok"], false);
   EXPECT_EQ(result(guest, "listJoined")["focusImageType"], 1);
+}
+
+// One member's writes, whatever their types, never break the room for anyone else: after each
+// one, every room read by another member and by a user outside the room answers 200.
+TEST_F(RoomRoutesTest, WrongTypesFromOneMemberBreakNoRoomRead) {
+  const std::string id = create(owner, "坚固");
+  const std::string outsider = svc.sign_in("outsider@kavro.test");
+  ASSERT_EQ(result(guest, "join", {id, json::object()})["ok"], true);
+  const std::string guest_id = user_id(guest);
+  const std::string code = result(owner, "getGroup", {id})["inviteCode"];
+  const std::string today = shanghai_day(now_ms());
+  ASSERT_EQ(result(owner, "updateRules", {id, {{"enabled", true}, {"minimumDayMinutes", 30}}})["ok"], true);
+
+  const auto presence = [&](json over) {
+    return [this, over] {
+      json session{{"status", "running"}, {"phase", "focus"}, {"studyMode", false}, {"accumulatedMs", 60000},
+                   {"totalFocusMs", 0}, {"segmentStartedAt", now_ms()}, {"durationMs", nullptr}};
+      session.update(over);
+      return rpc(guest, "sync", {{{"session", session}}});
+    };
+  };
+  int row = 0;
+  const auto synced = [&](json over) {
+    return [this, over, &row] {
+      return svc.post("/api/focus/sync-upload",
+                      {{"focus_sessions", {session_row("hostile-" + std::to_string(++row), 1800, over)}}}, guest);
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<Reply()> write;
+  } writes[] = {
+      {"presence status a number", presence({{"status", 1}})},
+      {"presence status null", presence({{"status", nullptr}})},
+      {"presence phase an array", presence({{"phase", json::array()}})},
+      {"presence phase an object", presence({{"phase", json::object()}})},
+      {"presence accumulatedMs text", presence({{"accumulatedMs", "lots"}})},
+      {"presence accumulatedMs 1e300", presence({{"accumulatedMs", 1e300}})},
+      {"presence accumulatedMs negative", presence({{"accumulatedMs", -5e18}})},
+      {"presence accumulatedMs true", presence({{"accumulatedMs", true}})},
+      {"presence syncedThrough 1e300",
+       [this] { return rpc(guest, "sync", {{{"session", nullptr}, {"syncedThrough", 1e300}}}); }},
+      {"session status null", synced({{"status", nullptr}})},
+      {"session status a number", synced({{"status", 5}})},
+      {"session status an array", synced({{"status", json::array()}})},
+      {"session start_time text", synced({{"start_time", "soon"}})},
+      {"session start_time 1e300", synced({{"start_time", 1e300}})},
+      {"session start_time negative", synced({{"start_time", -1e300}})},
+      {"session start_time null", synced({{"start_time", nullptr}})},
+      {"session duration 1e300", synced({{"duration", 1e300}})},
+      {"session duration text", synced({{"duration", "long"}})},
+      {"session duration negative", synced({{"duration", -1800}})},
+      {"session duration an object", synced({{"duration", json::object()}})},
+      {"session focus_item_id a number", synced({{"focus_item_id", 7}})},
+      {"session focus_item_id an object", synced({{"focus_item_id", json::object()}})},
+      {"session end_time text", synced({{"end_time", "later"}})},
+      {"event name a number",
+       [this] {
+         return svc.post("/api/event/sync-upload",
+                         {{"event_items", {{{"id", "ev1"}, {"name", 5}, {"updated_at", now_ms()}}}}}, guest);
+       }},
+  };
+  const struct {
+    const std::string* token;
+    const char* method;
+    json args;
+  } reads[] = {
+      {&owner, "listJoined", json::array()},
+      {&owner, "getGroup", {id}},
+      {&owner, "getMembers", {id}},
+      {&owner, "getRules", {id}},
+      {&owner, "getPublicityUserList", {id, json::object()}},
+      {&owner, "getAttendanceRange", {id, {{"date", today}, {"period", "week"}}}},
+      {&owner, "getRanks", {id, {{"start", today}, {"end", today}}}},
+      {&owner, "getMemberFocus", {id, guest_id}},
+      {&owner, "findByCode", {code}},
+      {&guest, "getMembers", {id}},
+      {&guest, "listJoined", json::array()},
+      {&outsider, "listPublic", {{{"category", -1}, {"query", ""}}}},
+      {&outsider, "getGroup", {id}},
+      {&outsider, "listJoined", json::array()},
+  };
+  for (const auto& w : writes) {
+    const Reply written = w.write();
+    EXPECT_EQ(written.status, 200) << w.what << " " << written.raw;
+    for (const auto& r : reads) {
+      const Reply read = rpc(*r.token, r.method, r.args);
+      EXPECT_EQ(read.status, 200) << w.what << " then " << r.method << ": " << read.raw;
+    }
+  }
+}
+
+// Totals come from clients' numbers: each session counts at most a day, so a huge claim can
+// neither wrap a rank negative nor overflow a sum.
+TEST_F(RoomRoutesTest, RoomTotalsAreBoundedAtTheInput) {
+  const std::string id = create(owner, "有界");
+  result(guest, "join", {id, json::object()});
+  const std::string guest_id = user_id(guest);
+  const std::string today = shanghai_day(now_ms());
+  upload_sessions(guest, {session_row("huge", 1e300), session_row("big", 1e20), session_row("plain", 1800),
+                          session_row("text", "600")});
+  const int64_t expected = 2 * kMaxSessionSeconds + 1800 + 600;
+  const json ranks = result(owner, "getRanks", {id, {{"start", today}, {"end", today}}});
+  ASSERT_EQ(ranks.size(), 2u);
+  EXPECT_EQ(ranks[0]["id"], guest_id);
+  EXPECT_EQ(ranks[0]["durationSeconds"], expected);
+  EXPECT_EQ(result(owner, "getMemberFocus", {id, guest_id})["totalSeconds"], expected);
+  const json day = result(owner, "getAttendanceRange", {id, {{"date", today}, {"period", "day"}}});
+  EXPECT_EQ(day["rows"][1]["cells"][0]["seconds"], expected);
+  EXPECT_EQ(result(owner, "getMembers", {id})[1]["todayDurationSeconds"], expected);
+
+  // A presence clock claims at most a day too.
+  const json clock{{"status", "running"}, {"phase", "focus"}, {"accumulatedMs", 1e300}};
+  EXPECT_EQ(result(guest, "sync", {{{"session", clock}}}), json({{"ok", true}}));
+  EXPECT_EQ(result(owner, "getMembers", {id})[1]["displaySeconds"], kMaxSessionSeconds);
+}
+
+// Hiding one's focus data hides it everywhere another member could read it.
+TEST_F(RoomRoutesTest, AMemberWhoHidesTheirFocusIsHiddenEverywhere) {
+  const std::string id = create(owner, "隐身");
+  result(guest, "join", {id, json::object()});
+  const std::string guest_id = user_id(guest);
+  const std::string today = shanghai_day(now_ms());
+  ASSERT_EQ(result(owner, "updateRules", {id, {{"enabled", true}, {"minimumDayMinutes", 30}}})["ok"], true);
+  upload_sessions(guest, {session_row("a", 2400)});
+  const auto guest_row = [&](const json& rows) {
+    for (const auto& r : rows)
+      if (r["id"] == guest_id) return r;
+    return json();
+  };
+  const auto attendance_cell = [&] {
+    return guest_row(result(owner, "getAttendanceRange", {id, {{"date", today}, {"period", "day"}}})["rows"])["cells"][0];
+  };
+  const auto violators = [&] { return result(owner, "getPublicityUserList", {id, json::object()})["members"]; };
+
+  // Shared: every view shows it (yesterday had no focus, so the daily check lists the guest).
+  EXPECT_EQ(attendance_cell()["seconds"], 2400);
+  EXPECT_EQ(attendance_cell()["status"], "qualified");
+  EXPECT_EQ(guest_row(result(owner, "getMembers", {id}))["usageDays"], 1);
+  EXPECT_FALSE(guest_row(violators()).is_null());
+  EXPECT_EQ(result(owner, "getRanks", {id, {{"start", today}, {"end", today}}}).size(), 2u);
+
+  ASSERT_EQ(result(guest, "setFocusVisibility", {false})["ok"], true);
+  EXPECT_EQ(attendance_cell(), json({{"date", today}, {"status", "pass"}, {"seconds", 0}, {"intervals", json::array()}}));
+  const json member = guest_row(result(owner, "getMembers", {id}));
+  EXPECT_EQ(member["usageDays"], 0);
+  EXPECT_EQ(member["todayDurationSeconds"], 0);
+  EXPECT_TRUE(guest_row(violators()).is_null());
+  EXPECT_EQ(violators().size(), 1u);  // the owner still is one
+  EXPECT_EQ(result(owner, "getRanks", {id, {{"start", today}, {"end", today}}}).size(), 1u);
+  EXPECT_EQ(result(owner, "getMemberFocus", {id, guest_id})["private"], true);
+  // Their own view still shows everything.
+  EXPECT_EQ(guest_row(result(guest, "getMembers", {id}))["usageDays"], 1);
+  EXPECT_EQ(guest_row(result(guest, "getAttendanceRange", {id, {{"date", today}, {"period", "day"}}})["rows"])["cells"][0]["seconds"],
+            2400);
+}
+
+// Members who join within one millisecond keep the order they joined in (user ids are random).
+TEST_F(RoomRoutesTest, MembersJoiningInOneMillisecondKeepTheirOrder) {
+  const std::string id = create(owner, "同刻");
+  RoomStore& rooms = svc.app().context().rooms;
+  const int64_t at = now_ms() + 1000;
+  std::vector<json> expected{user_id(owner)};
+  for (int i = 0; i < 8; ++i) {
+    const std::string uid = user_id(svc.sign_in("m" + std::to_string(i) + "@kavro.test"));
+    ASSERT_EQ(rooms.call(uid, "join", {id, json::object()}, at), json({{"ok", true}}));
+    expected.push_back(uid);
+  }
+  std::vector<json> members, attendance;
+  for (const auto& m : result(owner, "getMembers", {id})) members.push_back(m["id"]);
+  const std::string today = shanghai_day(now_ms());
+  const json day = result(owner, "getAttendanceRange", {id, {{"date", today}, {"period", "day"}}});
+  for (const auto& r : day["rows"]) attendance.push_back(r["id"]);
+  EXPECT_EQ(members, expected);
+  EXPECT_EQ(attendance, expected);
 }
 
 }  // namespace

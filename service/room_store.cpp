@@ -14,6 +14,7 @@
 #include "api_router.h"
 #include "clock.h"
 #include "crypto.h"
+#include "focus_sessions.h"
 
 namespace kavro::service {
 namespace {
@@ -76,12 +77,26 @@ bool bool_field(const json& obj, const char* key, bool fallback) {
   return it != obj.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
+// A whole number a client can hold exactly (|v| < 2^53); anything else is absent.
 std::optional<int64_t> int_field(const json& obj, const char* key) {
   const auto it = obj.find(key);
   if (it == obj.end() || !it->is_number()) return std::nullopt;
   const double d = it->get<double>();
-  if (!std::isfinite(d) || d != std::floor(d)) return std::nullopt;
+  constexpr double kMaxSafe = 9007199254740991.0;
+  if (!std::isfinite(d) || d != std::floor(d) || std::abs(d) > kMaxSafe) return std::nullopt;
   return static_cast<int64_t>(d);
+}
+
+const json& field(const json& obj, const char* key) {
+  static const json kNull;
+  const auto it = obj.find(key);
+  return it == obj.end() ? kNull : *it;
+}
+
+// A text field of posted JSON; another type reads as the fallback.
+std::string text_or(const json& obj, const char* key, const std::string& fallback) {
+  const auto it = obj.find(key);
+  return it != obj.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 // Room passwords are kept as salted PBKDF2 digests, never as sent.
@@ -127,12 +142,6 @@ std::string day_arg(const json& obj, const char* key) {
   if (!is_day_key(value)) refuse(400, kBadArgs);
   return value;
 }
-
-struct Session {
-  int64_t start;
-  int64_t seconds;
-  std::string item;
-};
 
 json default_rules() {
   return {{"enabled", false},         {"checkType", "day"},      {"time", "22:00"},
@@ -206,7 +215,8 @@ class Rooms {
   }
 
   std::vector<std::string> members_of(const std::string& room) {
-    auto st = db_.prepare("SELECT user_id FROM room_members WHERE room_id = ? ORDER BY joined_at, user_id");
+    // Join order; rowid breaks ties of one millisecond (user ids are random).
+    auto st = db_.prepare("SELECT user_id FROM room_members WHERE room_id = ? ORDER BY joined_at, rowid");
     st.bind(1, room);
     std::vector<std::string> out;
     while (st.step()) out.push_back(st.text_at(0));
@@ -258,34 +268,29 @@ class Rooms {
     return it != p.presence.end() && it->is_object() ? *it : json();
   }
 
+  // Presence is posted by clients: any field may have any type.
   static bool focusing(const json& session) {
-    return session.is_object() && session.value("status", "") == "running" && session.value("phase", "") == "focus";
+    return session.is_object() && text_or(session, "status", "") == "running" && text_or(session, "phase", "") == "focus";
   }
 
-  std::vector<Session> sessions_of(const std::string& user) {
+  // Whether `member`'s focus data may be shown to the caller: they share it, or it is their own.
+  bool shows_focus(const std::string& member) { return member == user_ || profile(member).share_focus; }
+
+  // Synced rows come from clients as they were sent; unreadable ones are skipped, lengths bounded.
+  std::vector<FocusSpan> sessions_of(const std::string& user) {
     auto st = db_.prepare("SELECT body FROM rows WHERE user_id = ? AND collection = 'focus_sessions'");
     st.bind(1, user);
-    std::vector<Session> out;
+    std::vector<FocusSpan> out;
     while (st.step()) {
-      const json row = json::parse(st.text_at(0), nullptr, false);
-      if (!row.is_object() || row.value("status", "normal") != "normal") continue;
-      const auto start = row.find("start_time");
-      const auto duration = row.find("duration");
-      if (start == row.end() || !start->is_number() || duration == row.end() || !duration->is_number()) continue;
-      const auto ms = millis_from_number(start->get<double>());
-      const double seconds = duration->get<double>();
-      if (!ms || !std::isfinite(seconds) || seconds <= 0) continue;
-      out.push_back({*ms, static_cast<int64_t>(seconds), row.value("focus_item_id", json("")).is_string()
-                                                              ? row.value("focus_item_id", std::string())
-                                                              : std::string()});
+      if (auto span = read_focus_session(json::parse(st.text_at(0), nullptr, false))) out.push_back(std::move(*span));
     }
     return out;
   }
 
-  int64_t seconds_between(const std::vector<Session>& sessions, int64_t first_day, int64_t last_day) {
+  int64_t seconds_between(const std::vector<FocusSpan>& sessions, int64_t first_day, int64_t last_day) {
     int64_t total = 0;
     for (const auto& s : sessions) {
-      const int64_t day = shanghai_day_number(s.start);
+      const int64_t day = shanghai_day_number(s.start_ms);
       if (day >= first_day && day <= last_day) total += s.seconds;
     }
     return total;
@@ -334,7 +339,7 @@ class Rooms {
   // ---- methods ----
   json list_joined(const json&) {
     auto st = db_.prepare(
-        "SELECT room_id FROM room_members WHERE user_id = ? ORDER BY joined_at, room_id");
+        "SELECT room_id FROM room_members WHERE user_id = ? ORDER BY joined_at, rowid");
     st.bind(1, user_);
     std::vector<std::string> ids;
     while (st.step()) ids.push_back(st.text_at(0));
@@ -450,9 +455,9 @@ class Rooms {
       const Profile p = profile(m);
       const json session = live_session(p);
       const bool shown = p.share_focus || m == user_;
-      const auto sessions = sessions_of(m);
+      const auto sessions = shown ? sessions_of(m) : std::vector<FocusSpan>();
       std::set<int64_t> days;
-      for (const auto& s : sessions) days.insert(shanghai_day_number(s.start));
+      for (const auto& s : sessions) days.insert(shanghai_day_number(s.start_ms));
       const int64_t today_seconds = shown ? seconds_between(sessions, today, today) : 0;
       const bool runs = focusing(session);
       json member{{"id", m},
@@ -470,7 +475,8 @@ class Rooms {
                   {"usageDays", static_cast<int64_t>(days.size())}};
       if (shown && session.is_object()) {
         // The run's own clock: what it had at the beat, running on while the beats keep coming.
-        member["displaySeconds"] = session.value("accumulatedMs", int64_t{0}) / 1000;
+        const double accumulated = finite_number(field(session, "accumulatedMs")).value_or(0);
+        member["displaySeconds"] = static_cast<int64_t>(std::clamp(accumulated, 0.0, kMaxSessionSeconds * 1000.0) / 1000);
         member["clockRate"] = runs ? 1 : 0;
         member["clockObservedAt"] = p.presence_at;
         member["clockExpiresAt"] = p.presence_at + RoomStore::kPresenceFreshMs;
@@ -549,6 +555,7 @@ class Rooms {
     json members = json::array();
     if (rules.value("enabled", false)) {
       for (const auto& m : members_of(id)) {
+        if (!shows_focus(m)) continue;  // their focus is theirs to show
         const auto leaves = leaves_of(id, m);
         if (!weekly && std::find(leaves.begin(), leaves.end(), day_key(last)) != leaves.end()) continue;
         const int64_t seconds = seconds_between(sessions_of(m), first, last);
@@ -664,22 +671,25 @@ class Rooms {
     for (int64_t d = first; d <= last; ++d) dates.push_back(day_key(d));
     json rows = json::array();
     for (const auto& m : members_of(id)) {
-      const auto sessions = sessions_of(m);
+      // A member who hides their focus shows no times and no verdict, only their leaves.
+      const bool shown = shows_focus(m);
+      const auto sessions = shown ? sessions_of(m) : std::vector<FocusSpan>();
       const auto leaves = leaves_of(id, m);
       json cells = json::array();
       for (int64_t d = first; d <= last; ++d) {
         int64_t seconds = 0;
         json intervals = json::array();
         for (const auto& s : sessions) {
-          if (shanghai_day_number(s.start) != d) continue;
+          if (shanghai_day_number(s.start_ms) != d) continue;
           seconds += s.seconds;
-          const int64_t start_minute = ((s.start + kShanghaiOffsetMs) % kDayMs) / 60000;
+          const int64_t start_minute = ((s.start_ms + kShanghaiOffsetMs) % kDayMs) / 60000;
           intervals.push_back({{"startMinute", start_minute},
                                {"endMinute", std::min<int64_t>(24 * 60, start_minute + (s.seconds + 59) / 60)},
                                {"seconds", s.seconds}});
         }
         std::string status;
         if (std::find(leaves.begin(), leaves.end(), day_key(d)) != leaves.end()) status = "leave";
+        else if (!shown) status = "pass";
         else if (!rules.value("enabled", false)) status = seconds > 0 ? "ok" : "pass";
         else if (seconds >= minimum) status = "qualified";
         else status = d >= today ? "pass" : "unqualified";
@@ -699,7 +709,7 @@ class Rooms {
     if (last < first || last - first > 366) refuse(400, kBadArgs);
     std::vector<json> entries;
     for (const auto& m : members_of(id)) {
-      if (!profile(m).share_focus && m != user_) continue;  // hidden members are not ranked
+      if (!shows_focus(m)) continue;  // hidden members are not ranked
       entries.push_back({{"id", m}, {"name", display_name(m)}, {"avatar", ""},
                          {"durationSeconds", seconds_between(sessions_of(m), first, last)}});
     }
@@ -718,13 +728,13 @@ class Rooms {
     st.bind(1, id).bind(2, member);
     st.step();
     const std::string joined = "加入于 " + shanghai_day(st.int_at(0));
-    if (!profile(member).share_focus && member != user_)
+    if (!shows_focus(member))
       return {{"joinedText", joined}, {"private", true}, {"totalSeconds", 0}, {"categories", json::array()}};
     const int64_t today = shanghai_day_number(now_);
     std::map<std::string, int64_t> by_item;
     int64_t total = 0;
     for (const auto& s : sessions_of(member)) {
-      if (shanghai_day_number(s.start) != today) continue;
+      if (shanghai_day_number(s.start_ms) != today) continue;
       total += s.seconds;
       by_item[s.item] += s.seconds;
     }

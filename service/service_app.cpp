@@ -96,7 +96,7 @@ void ServiceApp::add_routes() {
   https_->set_tcp_nodelay(true);
   http_->set_payload_max_length(kMaxBodyBytes);
   https_->set_payload_max_length(ObjectStore::kMaxObjectBytes + 1024);
-  router_ = std::make_unique<ApiRouter>(*http_, *db_, options_.test_hooks ? &ctx_->faults : nullptr,
+  router_ = std::make_unique<ApiRouter>(*http_, *db_, ctx_->clock, options_.test_hooks ? &ctx_->faults : nullptr,
                                         options_.cors_origins);
   ApiRouter& router = *router_;
   add_auth_routes(router, *ctx_);

@@ -32,6 +32,8 @@ class ServiceApp {
   int https_port() const { return https_port_; }
   std::filesystem::path cert_path() const { return options_.data_dir / "cert.pem"; }
   const ServiceOptions& options() const { return options_; }
+  // The stores and clock the routes share (in-process tests and benchmarks).
+  ServiceContext& context() { return *ctx_; }
 
  private:
   ServiceApp() = default;

@@ -10,6 +10,7 @@
 
 #include "attachment_store.h"
 #include "auth_store.h"
+#include "clock.h"
 #include "database.h"
 #include "fault_injector.h"
 #include "object_store.h"
@@ -36,6 +37,7 @@ struct ServiceContext {
         attachments(db, objects), rooms(db) {}
 
   const ServiceOptions& options;
+  ServiceClock clock;
   Database& db;
   ObjectStore& objects;
   AuthStore auth;  // callers hold db.lock()

@@ -1,5 +1,7 @@
 // Routes that only exist with --test-hooks: read the last e-mail code, move a
-// QR session on, inject failures, reset a user's data.
+// QR session on, inject failures, move the clock, reset a user's data.
+#include <cmath>
+
 #include "clock.h"
 #include "routes.h"
 
@@ -21,7 +23,7 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
     const std::string id = require_text(body, "session_id", "缺少 session_id");
     const std::string status = require_text(body, "status", "缺少 status");
     const std::string email = body.contains("email") ? read_email(body) : "qr-user@kavro.test";
-    if (!ctx.qr.advance(id, status, email, now_ms())) throw ApiFailure{404, "没有该二维码会话或状态无效"};
+    if (!ctx.qr.advance(id, status, email, ctx.clock.now())) throw ApiFailure{404, "没有该二维码会话或状态无效"};
     return json{{"session_id", id}, {"status", status}};
   });
 
@@ -53,6 +55,19 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
   router.post("/__test/faults/clear", Access::kPublic, [&ctx](ApiCall&) {
     ctx.faults.clear();
     return json::object();
+  });
+
+  // Moves the service's clock (a flow that spans days); 0 puts it back.
+  router.post("/__test/clock", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const auto offset = body.is_object() ? body.find("offset_ms") : body.end();
+    constexpr int64_t kTenYearsMs = 10LL * 366 * 86'400'000;
+    if (offset == body.end() || !offset->is_number_integer() ||
+        std::abs(offset->get<double>()) > static_cast<double>(kTenYearsMs))
+      throw ApiFailure{400, "时钟偏移无效"};
+    const int64_t ms = offset->get<int64_t>();
+    ctx.clock.set_offset(ms);
+    return json{{"offset_ms", ms}, {"now", ctx.clock.now()}};
   });
 
   router.post("/__test/reset-user", Access::kPublic, [&ctx](ApiCall& call) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "clock.h"
 #include "test_service.h"
 
 namespace kavro::service::testing {
@@ -16,6 +17,7 @@ TEST(TestHookRoutesTest, HooksDoNotExistWithoutTheFlag) {
   EXPECT_EQ(svc.post("/__test/faults", {{"path", "api/settings"}, {"status", 500}}).status, 404);
   EXPECT_EQ(svc.post("/__test/reset-user", {{"email", "a@kavro.test"}}).status, 404);
   EXPECT_EQ(svc.get("/__test/qr/latest").status, 404);
+  EXPECT_EQ(svc.post("/__test/clock", {{"offset_ms", 1}}).status, 404);
 }
 
 TEST(TestHookRoutesTest, LatestQrSessionIsTheOneMadeLast) {
@@ -64,6 +66,21 @@ TEST(TestHookRoutesTest, ResetUserRemovesTheDataButKeepsTheSignIn) {
   EXPECT_TRUE(svc.get("/api/tag/sync-download", token).body["data"]["tags"].empty());
   EXPECT_EQ(svc.get("/api/settings", token).body, success(json::array()));
   EXPECT_EQ(svc.post("/__test/reset-user", {{"email", "nobody@kavro.test"}}).status, 404);
+}
+
+// The moved clock is the one every route reads: a token issued now has run out 31 days on.
+TEST(TestHookRoutesTest, TheClockHookMovesTheServicesTime) {
+  TestService svc;
+  const std::string token = svc.sign_in("a@kavro.test");
+  constexpr int64_t kDays31 = 31LL * 86'400'000;
+  const Reply moved = svc.post("/__test/clock", {{"offset_ms", kDays31}});
+  ASSERT_EQ(moved.status, 200) << moved.raw;
+  EXPECT_GE(moved.body["data"]["now"].get<int64_t>(), now_ms() + kDays31 - 60'000);
+  EXPECT_EQ(svc.get("/api/settings", token).status, 401);
+  ASSERT_EQ(svc.post("/__test/clock", {{"offset_ms", 0}}).status, 200);
+  EXPECT_EQ(svc.get("/api/settings", token).status, 200);
+  for (const json& bad : {json(1.5), json("1"), json(1e30), json(nullptr)})
+    EXPECT_EQ(svc.post("/__test/clock", {{"offset_ms", bad}}).body, failure("时钟偏移无效")) << bad;
 }
 
 }  // namespace
