@@ -1,7 +1,9 @@
 // Texts of the record, focus-session and plan-record popups.
-import { eventProperties, parseAppColor, propertyOptions, propertyValues, resolvePropertyOptionLabel } from '../core/model_properties';
+import { eventProperties, parseAppColor, propertyValues } from '../core/model_properties';
 import { timestamp } from '../core/time';
 import { clockText } from './focus_sessions';
+import { formatPropertyDisplay } from './property_display';
+import { normalizePropertyType } from './dynamic_property';
 
 type Row = Record<string, unknown>;
 
@@ -82,8 +84,6 @@ export function displayableImageUrl(reference: string): string | null {
   return /^(https?:\/\/|blob:|data:image\/)/i.test(text) ? text : null;
 }
 
-const TYPE_ALIASES: Record<string, string> = { SINGLE: 'SINGLE_CHOICE', MULTIPLE: 'MULTIPLE_CHOICE' };
-
 /** One row per property of the event with a non-empty value on the record. */
 export function recordPropertyRows(record: Row, event: Row | null | undefined): PropertyRow[] {
   const values = propertyValues(record);
@@ -93,29 +93,13 @@ export function recordPropertyRows(record: Row, event: Row | null | undefined): 
     const raw = values[id];
     if (raw === undefined || raw === null || String(raw).trim() === '') continue;
     const value = String(raw);
-    const upper = String(property.type ?? '').toUpperCase();
-    const type = TYPE_ALIASES[upper] ?? upper;
+    const type = normalizePropertyType(property.type);
     const name = String(property.name ?? '');
     const row: PropertyRow = { id, name, type, text: '', images: [] };
     if (type === 'IMAGE') {
       row.images = imageSources(value);
       if (row.images.length === 0) continue;
-    } else if (type === 'RATING') {
-      const n = Math.max(0, Math.min(5, Math.round(Number(value)) || 0));
-      row.text = '★'.repeat(n) + '☆'.repeat(5 - n);
-    } else if (type === 'SWITCH') {
-      row.text = value === 'true' || value === '1' ? '是' : '否';
-    } else if (type === 'SINGLE_CHOICE' || type === 'MULTIPLE_CHOICE') {
-      const options = propertyOptions(property);
-      row.text = value
-        .split(',')
-        .filter((v) => v !== '')
-        .map((v) => resolvePropertyOptionLabel(options, v))
-        .join('、');
-    } else {
-      const unit = String(property.unit ?? '').trim();
-      row.text = unit ? `${value} ${unit}` : value;
-    }
+    } else row.text = formatPropertyDisplay(property, value);
     rows.push(row);
   }
   return rows;
