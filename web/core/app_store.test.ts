@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY } from './account';
 import { ApiError } from './api_client';
-import { AUTH, storeKit, USER } from './app_store_kit';
+import { AUTH, startKit as started, storeKit, USER } from './app_store_kit';
 import { MESSAGE_DURATION_MS, OFFLINE_MESSAGE, sameJsonText, SIGN_IN_EXPIRED, SYNC_DONE, SYNC_STAMP_WITHHELD } from './app_store';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 
@@ -23,12 +23,6 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
 });
-
-async function started(kit: ReturnType<typeof storeKit>) {
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
 
 describe('background loop', () => {
   it('runs 30 s after start, stretches the delay 60, 120, 240, 300 s after failures and goes back to 30 s', async () => {

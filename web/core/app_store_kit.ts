@@ -40,13 +40,15 @@ export function storeKit(options: KitOptions = {}) {
   return { host, service, storage, events, bridge, net, store, outbox, stored };
 }
 
-/** A kit whose store has started and finished loading the store file. */
-export async function startedKit(options: KitOptions = {}) {
-  const kit = storeKit(options);
+/** Starts the kit's store and waits until it has finished loading the store file. */
+export async function startKit<K extends { store: AppStore }>(kit: K): Promise<K> {
   kit.store.start();
   await kit.store.settled();
   return kit;
 }
+
+/** A kit whose store has started and finished loading the store file. */
+export const startedKit = (options: KitOptions = {}) => startKit(storeKit(options));
 
 /** A form's data as an action gets it; a list gives a field several values. */
 export function formData(fields: Record<string, string | readonly string[]>) {

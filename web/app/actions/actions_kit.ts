@@ -1,11 +1,11 @@
 // Test kit of the main window's action set: the data core's store kit with the actions over its
 // store, an undo slot of its own and the todo questions the actions ask. Fresh per test.
-import { type KitOptions as StoreKitOptions, storeKit as storeOnlyKit } from '../../core/app_store_kit';
+import { type KitOptions as StoreKitOptions, startKit, storeKit as storeOnlyKit } from '../../core/app_store_kit';
 import { UndoSlot } from '../../core/undo';
 import { TodoDialogController } from '../../todos';
 import { type ActionsOptions, createAppStateActions } from './app_actions';
 
-export { AUTH, formData, rowById, USER } from '../../core/app_store_kit';
+export { AUTH, formData, rowById, startKit, USER } from '../../core/app_store_kit';
 
 export interface KitOptions extends StoreKitOptions {
   actionsOptions?: ActionsOptions;
@@ -20,9 +20,4 @@ export function storeKit(options: KitOptions = {}) {
 }
 
 /** A kit whose store has started and finished loading the store file. */
-export async function startedKit(options: KitOptions = {}) {
-  const kit = storeKit(options);
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
+export const startedKit = (options: KitOptions = {}) => startKit(storeKit(options));

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { NOT_READY } from '../../core/app_store';
 import { OUTBOX_CORRUPT } from '../../core/outbox';
 import type { SyncRow } from '../../core/sync_data';
-import { storeKit, USER } from './actions_kit';
+import { startKit as started, storeKit, USER } from './actions_kit';
 
 const T0 = Date.UTC(2026, 11, 17, 2, 0, 0);
 const todo = (id: string, name: string): SyncRow => ({
@@ -16,12 +16,6 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
 });
-
-async function started(kit: ReturnType<typeof storeKit>) {
-  kit.store.start();
-  await kit.store.settled();
-  return kit;
-}
 
 describe('a store that could not load', () => {
   it('after a failed initial load stays not ready and actions say nothing was kept', async () => {
