@@ -22,3 +22,18 @@ export { EVENT_ACTION_ICONS, eventActionPresentation, type EventActionMode, type
 export * from './property_display';
 export * from './property_charts';
 export { NumberPropertyChart, RatingPropertyChart, ChoicePropertyPieChart, SwitchPropertyPieChart, DynamicImagePropertyStatsCard, type PeriodChartProps } from './PropertyCharts';
+export * from './event_timeline';
+export * from './event_stats';
+export * from './event_reminder';
+export { PaneFrame, SectionTitle, type PaneFrameProps } from './PaneFrame';
+export { ConfirmPopup } from './ConfirmPopup';
+export { TimelineRecordCard, ListRecordCard, type CardAttribute, type TimelineRecordCardProps, type ListRecordCardProps } from './RecordCards';
+export { EventTimelinePanel, TimelineDisplaySettingsDialog } from './EventTimelinePanel';
+export { EventCalendarPanel, MonthCalendar, DayAxisTimeline } from './EventCalendarPanel';
+export { EventStatsPanel } from './EventStatsPanel';
+export { EventFocusPanel, SimpleBarChart } from './EventFocusPanel';
+export { EventReminderDialog } from './EventReminderDialog';
+export { EventDetail, type EventCardData, type EventDetailActions, type EventDetailProps } from './EventDetail';
+export {
+  EventDetailPane, EventDetailDrawer, type CardDetailKind, type CardDetailSelection, type CardDetailRenderer, type CardDetailPanes, type EventDetailPaneProps,
+} from './EventDetailPane';

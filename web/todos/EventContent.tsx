@@ -2,11 +2,11 @@
 // beside it or in a drawer.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
-import { CardContextMenu, type CardMenuItem } from '../ui';
+import { CardContextMenu, DetailDrawer, type CardMenuItem } from '../ui';
 import { logSleep } from '../health';
 import { diagnosticId } from '../core/redaction';
 import { ListHeader } from './ListHeader';
-import { DetailDrawer, EmptyDetailPane, useElementWidth } from './TodoContent';
+import { EmptyDetailPane, useElementWidth } from './TodoContent';
 import { EventCardGrid } from './EventCardGrid';
 import type { EventCardItem } from './tasks_page_model';
 import { useSplitPaneWidth } from './split_pane';

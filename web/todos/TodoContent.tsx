@@ -2,7 +2,7 @@
 // the list or in a drawer, and the todos' context menu.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { Modal } from 'antd';
-import { Icon, CardContextMenu, TodoAppIcon, type CardMenuItem } from '../ui';
+import { Icon, CardContextMenu, DetailDrawer, TodoAppIcon, type CardMenuItem } from '../ui';
 import { activeSubTodos } from './todo_execution';
 import type { Tag, Todo, TodoGroup } from './todo_model';
 import { todayKey } from './todo_days';
@@ -29,24 +29,6 @@ export function useElementWidth(ref: RefObject<HTMLElement | null>): number {
     return () => observer.disconnect();
   }, [ref]);
   return width;
-}
-
-/** A drawer over a backdrop: a click on the backdrop or Escape closes it. */
-export function DetailDrawer({ onClose, label, children }: { onClose(): void; label: string; children: ReactNode }) {
-  useEffect(() => {
-    const key = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') onClose();
-    };
-    document.addEventListener('keydown', key);
-    return () => document.removeEventListener('keydown', key);
-  }, [onClose]);
-  return (
-    <div className={styles.backdrop} data-testid="detail-backdrop" onMouseDown={(e) => e.target === e.currentTarget && onClose()}>
-      <aside className={styles.drawer} role="dialog" aria-label={label}>
-        {children}
-      </aside>
-    </div>
-  );
 }
 
 export function EmptyDetailPane({ icon, title, text }: { icon: string; title: string; text: string }) {

@@ -34,7 +34,7 @@ export { TasksPage, goalListContentSeam, useSidebarWidth, type TasksPageProps, t
 export { TaskListSidebar, TaskListButton, type TaskListSidebarProps } from './TaskListSidebar';
 export { EventContent, type EventContentActions, type EventContentProps, type EventSelection, type PlainCardItem } from './EventContent';
 export { EventCardGrid, WeekEventCard, type EventCardGridProps } from './EventCardGrid';
-export { TodoContent, DetailDrawer, EmptyDetailPane, type TodoContentProps } from './TodoContent';
+export { TodoContent, EmptyDetailPane, type TodoContentProps } from './TodoContent';
 export { TodoListMode, QuickTodoEntry, InlineDraftTodoRow, BottomTodoSection } from './TodoListMode';
 export { TodoBoardMode, BoardDraftCard } from './TodoBoardMode';
 export { TodoQuadrantMode } from './TodoQuadrantMode';

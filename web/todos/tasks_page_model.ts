@@ -117,7 +117,8 @@ export function createEventCardItem(
   const sessions = sessionsForEvent(event.id, rowsOf(state.data, 'focus_sessions'));
   if (records.length === 0 && sessions.length > 0) {
     const start = sessions[0].start_time;
-    records = [{ id: 'session-fallback', event_id: event.id, start_timestamp: start, end_timestamp: start, status: 'active' } as Row];
+    // Only for the card's day strip and last time: no event_id, so no pane reads it as a record.
+    records = [{ id: 'session-fallback', start_timestamp: start, end_timestamp: start, status: 'active' } as Row];
   }
   const actionValue = records.length > 0 ? Math.min(92, 34 + (records.length % 7) * 8) : 18;
   return { event, records, sessions, action: presentation(event), actionValue };

@@ -20,6 +20,7 @@ export * from './widgets/TodoIcons';
 export * from './widgets/DetailPaneHeader';
 export * from './widgets/guide_menu';
 export * from './widgets/Sheet';
+export * from './widgets/DetailDrawer';
 export * from './widgets/CardContextMenu';
 export * from './widgets/EventIcon';
 export * from './widgets/OfflineIcon';
