@@ -2,7 +2,7 @@
 // account, the update check and the craft catalogue.
 #include "clock.h"
 #include "craft_catalog.h"
-#include "json_input.h"
+#include "reminder_schedule.h"
 #include "routes.h"
 
 namespace kavro::service {
@@ -42,18 +42,39 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
     return json{{"items", ctx.settings.reminders(call.user().id, call.param("target_type").value_or(""))}};
   });
 
+  // The client sends a form with the schedule as JSON text; a JSON body may carry
+  // it as an object or as that text. Schedules are kept per account and target,
+  // outside the synced data.
   router.post("/api/push/reminder", Access::kToken, [&ctx](ApiCall& call) {
-    if (call.param("action").value_or("") != "rebuild") throw ApiFailure{400, "提醒操作无效"};
-    const std::string target_type = call.param("target_type").value_or("");
-    const std::string target_id = call.param("target_id").value_or("");
+    const bool json_body = call.request().get_header_value("Content-Type").starts_with("application/json");
+    const auto field = [&](const char* key) -> std::optional<json> {
+      if (json_body) {
+        const json& body = call.body();
+        if (!body.is_object()) throw ApiFailure{400, "请求数据格式错误"};
+        const auto it = body.find(key);
+        return it == body.end() ? std::nullopt : std::optional<json>(*it);
+      }
+      const auto text = call.param(key);
+      return text ? std::optional<json>(*text) : std::nullopt;
+    };
+    const auto text = [&](const char* key) {
+      const auto v = field(key);
+      if (v && !v->is_string()) throw ApiFailure{400, std::string("提醒字段 ") + key + " 必须是文本"};
+      return v ? v->get<std::string>() : std::string();
+    };
+    if (text("action") != "rebuild") throw ApiFailure{400, "提醒操作无效"};
+    const std::string target_type = text("target_type");
+    const std::string target_id = text("target_id");
     if (target_type.empty() || target_id.empty()) throw ApiFailure{400, "提醒缺少目标"};
-    const std::string config_text = call.param("reminder_config").value_or("");
-    if (nested_deeper_than(config_text, kMaxRowDepth)) throw ApiFailure{400, "提醒配置格式错误"};
-    const json config = parse_external_json(config_text).value_or(json());
-    if (!config.is_object()) throw ApiFailure{400, "提醒配置格式错误"};
-    const int64_t updated_at = read_time(json(call.param("updated_at").value_or("")), "提醒 updated_at 格式错误");
-    return ctx.settings.rebuild_reminder(call.user().id, target_type, target_id, call.param("title").value_or(""),
-                                         config, updated_at);
+    if (target_type.size() > 40 || target_id.size() > 200) throw ApiFailure{400, "提醒目标过长"};
+    const std::string title = text("title");
+    if (title.size() > 1000) throw ApiFailure{400, "提醒标题过长"};
+    const auto config_field = field("reminder_config");
+    auto config = read_reminder_schedule(config_field.value_or(json()));
+    if (!config) throw ApiFailure{400, config.error()};
+    const auto updated = field("updated_at");
+    const int64_t updated_at = read_time(updated.value_or(json()), "提醒 updated_at 格式错误");
+    return ctx.settings.rebuild_reminder(call.user().id, target_type, target_id, title, *config, updated_at);
   });
 
   router.get("/api/effort-assets/summary", Access::kToken,

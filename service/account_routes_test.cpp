@@ -57,21 +57,16 @@ TEST_F(AccountRoutesTest, QuotesRemindersAndTheEffortAccount) {
 
   const std::string form =
       "action=rebuild&target_type=event&target_id=ev-1&title=%E5%96%9D%E6%B0%B4"
-      "&reminder_config=%7B%22enabled%22%3Atrue%2C%22times%22%3A%5B%2209%3A00%22%5D%7D&updated_at=1700000000000";
+      "&reminder_config=%7B%22mode%22%3A%22FIXED%22%2C%22times%22%3A%5B%7B%22hour%22%3A9%2C%22minute%22%3A0%7D%5D%7D"
+      "&updated_at=1700000000000";
   const Reply rebuilt = svc.post_raw("/api/push/reminder", form, "application/x-www-form-urlencoded", token);
   ASSERT_EQ(rebuilt.status, 200) << rebuilt.raw;
   const json items = svc.get("/api/push/reminders?target_type=event", token).body["data"]["items"];
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]["target_id"], "ev-1");
   EXPECT_EQ(items[0]["title"], "喝水");
-  EXPECT_EQ(items[0]["schedule_config"], json::parse(R"({"enabled":true,"times":["09:00"]})"));
+  EXPECT_EQ(items[0]["schedule_config"], json::parse(R"({"mode":"FIXED","times":[{"hour":9,"minute":0}]})"));
   EXPECT_EQ(items[0]["id"], rebuilt.body["data"]["id"]);
-
-  const Reply bad = svc.post_raw("/api/push/reminder",
-                                 "action=rebuild&target_type=event&target_id=ev-1&reminder_config=nope&updated_at=1",
-                                 "application/x-www-form-urlencoded", token);
-  EXPECT_EQ(bad.status, 400);
-  EXPECT_EQ(bad.body, failure("提醒配置格式错误"));
 
   const json account = svc.get("/api/effort-assets/summary", token).body["data"];
   EXPECT_EQ(account["balance"], 0);
@@ -83,6 +78,86 @@ TEST_F(AccountRoutesTest, QuotesRemindersAndTheEffortAccount) {
   EXPECT_EQ(account["jar_prices"]["STARLIGHT_BLUE"], 2660);
   EXPECT_TRUE(account["fruit_unlocks"].is_array());
   EXPECT_FALSE(account.contains("focus_settlements"));
+}
+
+json reminder_body(const std::string& target, const json& config, int64_t updated_at) {
+  return {{"action", "rebuild"}, {"target_type", "event"}, {"target_id", target}, {"title", "喝水"}, {"reminder_config", config},
+          {"updated_at", updated_at}};
+}
+
+json schedule_of(TestService& svc, const std::string& token, const std::string& target) {
+  const json items = svc.get("/api/push/reminders?target_type=event", token).body["data"]["items"];
+  for (const auto& item : items)
+    if (item["target_id"] == target) return item["schedule_config"];
+  return nullptr;
+}
+
+TEST_F(AccountRoutesTest, ReminderSchedulesAreKeptPerAccountAndEventAsObjectOrText) {
+  const json weekly = json::parse(R"({"cycleType":"WEEKLY","weekDays":[1,3],"monthDays":[],"hour":7,"minute":30,
+    "times":[{"hour":7,"minute":30,"enabled":true}],"vibrationEnabled":false,"ringtone":"无","mode":"FIXED",
+    "intervalValue":1,"intervalUnit":"MONTH","extra":{"kept":true}})");
+  ASSERT_EQ(svc.post("/api/push/reminder", reminder_body("ev-1", weekly, 2000000000000), token).status, 200);
+  ASSERT_EQ(svc.post("/api/push/reminder", reminder_body("ev-2", weekly.dump(), 2000000000000), token).status, 200);
+  EXPECT_EQ(schedule_of(svc, token, "ev-1"), weekly);
+  EXPECT_EQ(schedule_of(svc, token, "ev-2"), weekly);
+
+  // An older write does not replace a newer one; a switched-off schedule (no times) is a newer write.
+  json off = weekly;
+  off["times"] = json::array();
+  off["weekDays"] = json::array();
+  ASSERT_EQ(svc.post("/api/push/reminder", reminder_body("ev-1", off, 1999999999999), token).status, 200);
+  EXPECT_EQ(schedule_of(svc, token, "ev-1"), weekly);
+  ASSERT_EQ(svc.post("/api/push/reminder", reminder_body("ev-1", off, 2000000000001), token).status, 200);
+  EXPECT_EQ(schedule_of(svc, token, "ev-1"), off);
+  EXPECT_EQ(svc.get("/api/push/reminders?target_type=event", token).body["data"]["items"].size(), 2u);
+
+  // Another account sees none of them, and nothing of them travels with the event's sync data.
+  const std::string other = svc.sign_in("b@kavro.test");
+  EXPECT_EQ(svc.get("/api/push/reminders?target_type=event", other).body["data"]["items"], json::array());
+  EXPECT_EQ(svc.get("/api/event/sync-download", token).raw.find("schedule_config"), std::string::npos);
+}
+
+TEST_F(AccountRoutesTest, ReminderSchedulesWithWrongTypesAreRefused) {
+  const struct {
+    json config;
+    const char* message;
+  } cases[] = {
+      {"nope", "提醒配置格式错误"},
+      {"[1,2]", "提醒配置格式错误"},
+      {42, "提醒配置格式错误"},
+      {json::parse(R"({"times":["09:00"]})"), "提醒配置格式错误：times"},
+      {json::parse(R"({"times":[{"hour":24,"minute":0}]})"), "提醒配置格式错误：times"},
+      {json::parse(R"({"times":[{"hour":9,"minute":0,"enabled":"yes"}]})"), "提醒配置格式错误：times"},
+      {json::parse(R"({"times":[{"hour":1,"minute":0},{"hour":2,"minute":0},{"hour":3,"minute":0},{"hour":4,"minute":0},
+        {"hour":5,"minute":0},{"hour":6,"minute":0}]})"), "提醒配置格式错误：times"},
+      {json::parse(R"({"weekDays":[0,1]})"), "提醒配置格式错误：weekDays"},
+      {json::parse(R"({"weekDays":[1,1]})"), "提醒配置格式错误：weekDays"},
+      {json::parse(R"({"monthDays":[32]})"), "提醒配置格式错误：monthDays"},
+      {json::parse(R"({"hour":9.5})"), "提醒配置格式错误：hour"},
+      {json::parse(R"({"cycleType":"DAILY"})"), "提醒配置格式错误：cycleType"},
+      {json::parse(R"({"mode":"fixed"})"), "提醒配置格式错误：mode"},
+      {json::parse(R"({"intervalValue":0})"), "提醒配置格式错误：intervalValue"},
+      {json::parse(R"({"intervalValue":1001})"), "提醒配置格式错误：intervalValue"},
+      {json::parse(R"({"intervalUnit":"HOUR"})"), "提醒配置格式错误：intervalUnit"},
+      {json::parse(R"({"vibrationEnabled":"false"})"), "提醒配置格式错误：vibrationEnabled"},
+      {json::parse(R"({"mode":"INTERVAL","times":[{"hour":1,"minute":0},{"hour":2,"minute":0}]})"),
+       "提醒配置格式错误：间隔提醒只能有一个时间"},
+  };
+  for (const auto& c : cases) {
+    const Reply r = svc.post("/api/push/reminder", reminder_body("ev-1", c.config, 2000000000000), token);
+    EXPECT_EQ(r.status, 400) << c.config;
+    EXPECT_EQ(r.body, failure(c.message)) << c.config;
+  }
+  // A whole number written as a double is still whole.
+  EXPECT_EQ(svc.post("/api/push/reminder", reminder_body("ev-1", json::parse(R"({"hour":9.0,"intervalValue":3.0})"), 1), token).status, 200);
+
+  json body = reminder_body("ev-1", json::object(), 1);
+  body["title"] = 5;
+  EXPECT_EQ(svc.post("/api/push/reminder", body, token).body, failure("提醒字段 title 必须是文本"));
+  body = reminder_body("", json::object(), 1);
+  EXPECT_EQ(svc.post("/api/push/reminder", body, token).body, failure("提醒缺少目标"));
+  EXPECT_EQ(svc.post("/api/push/reminder", reminder_body("ev-1", json::object(), -5), token).body, failure("提醒 updated_at 格式错误"));
+  EXPECT_EQ(svc.get("/api/push/reminders?target_type=event", token).body["data"]["items"].size(), 1u);
 }
 
 TEST_F(AccountRoutesTest, SkinsAreBoughtOncePerEventUuidAndEquippedWhenOwned) {
