@@ -5,16 +5,12 @@ import { BrowserRouter } from 'react-router-dom';
 import { MainStateProvider, useRawAppState } from './state/main_state';
 import { runUndo, subscribeUndo } from '../core/undo';
 import { FocusTimerProvider } from '../focus';
-import {
-  DesktopUpdatePromptSeam,
-  InterfaceGuideSeam,
-  PasswordLockSeam,
-} from './frames/seams';
+import { DesktopUpdatePromptSeam, InterfaceGuideSeam } from './frames/seams';
 import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
 import { BoundTrayBridge } from './tray_bridge/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
 import { AppRoutes, settleInitialPath } from './routes/AppRoutes';
-import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback } from '../ui';
+import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback, PasswordLockProvider } from '../ui';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
 
@@ -33,7 +29,7 @@ export function App() {
   useState(() => settleInitialPath());
   return (
     <AppProviders>
-      <PasswordLockSeam>
+      <PasswordLockProvider>
         <MainStateProvider store={createMainStore} actionsOptions={mainActionsOptions}>
           <StoreFeedbackSource>
             <FocusTimerProvider>
@@ -50,7 +46,7 @@ export function App() {
             <GlobalFeedback />
           </StoreFeedbackSource>
         </MainStateProvider>
-      </PasswordLockSeam>
+      </PasswordLockProvider>
     </AppProviders>
   );
 }

@@ -5,8 +5,7 @@
 // most of every window's time to its first frame.
 import type { ComponentType } from 'react';
 import type { WindowKind } from '../core/window_kind';
-import { PasswordLockSeam } from './frames/seams';
-import { type Loader, loader, useLoaded } from '../ui';
+import { type Loader, loader, PasswordLockProvider, SharedLockCover, useLoaded } from '../ui';
 
 const viewLoaders: Record<WindowKind, Loader<ComponentType>> = {
   main: loader(() => import('./MainApp').then((module) => module.App)),
@@ -24,15 +23,22 @@ function KindRoot({ kind, View }: { kind: WindowKind; View: ComponentType }) {
   switch (kind) {
     case 'tray':
       return (
-        <PasswordLockSeam auxiliary>
+        <PasswordLockProvider auxiliary>
           <View />
-        </PasswordLockSeam>
+        </PasswordLockProvider>
       );
     case 'focus-float':
       return (
         <div data-window-kind="focus-float" style={{ display: 'contents' }}>
           <View />
         </div>
+      );
+    case 'debug-storage':
+      // The viewer shows stored user data: covered while the lock holds.
+      return (
+        <SharedLockCover>
+          <View />
+        </SharedLockCover>
       );
     default:
       return <View />;

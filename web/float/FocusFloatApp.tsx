@@ -2,7 +2,7 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent, type PointerEvent } from 'react';
 import { pageBridge } from '../core/bridge';
 import { loadUiPrefs } from '../core/ui_prefs';
-import { shellCommand } from '../ui';
+import { shellCommand, useSharedLockHeld } from '../ui';
 import {
   DRAG_THRESHOLD_PX, dockedSizeFor, FLOAT_DOCKED_SIZE, FocusFloatDock, parseDockClock, type DockClock, type DockLayout, type DockSide,
   type DockWindow, type Rect, type Size, readFocusFloatDockPrefs, type FocusFloatDockPrefs, MIN_SESSION_SECONDS, listenDataUpdated,
@@ -170,6 +170,8 @@ const closeThisWindow = () => void shellCommand('plugin:window|close').catch(() 
 
 export function FocusFloatApp({ dockWindow }: { dockWindow?: DockWindow }) {
   const { snapshot, actions } = useTrayTimer(undefined, undefined, 'main');
+  // The timer stays in view while the lock holds; what it runs for does not.
+  const lockHeld = useSharedLockHeld();
   const [context, setContext] = useState<FloatContext>(() => readFloatContext());
   useEffect(() => {
     const reread = () => setContext(readFloatContext());
@@ -208,8 +210,8 @@ export function FocusFloatApp({ dockWindow }: { dockWindow?: DockWindow }) {
       progress={snapshot.progress}
       pomodoroCount={snapshot.pomodoroCount}
       completedRounds={snapshot.completedRounds}
-      title={context.item?.name ?? null}
-      icon={context.item?.icon ?? null}
+      title={lockHeld ? null : (context.item?.name ?? null)}
+      icon={lockHeld ? null : (context.item?.icon ?? null)}
       timerStyle={context.timerStyle}
       controls={{
         start: () => void actions.start(),

@@ -29,3 +29,8 @@ export * from './widgets/TopBarDropdown';
 export * from './attachments/AttachmentImage';
 export * from './attachments/ImagePreview';
 export * from './charts';
+export * from './password_lock/password_lock';
+export * from './password_lock/PasswordLockProvider';
+export * from './password_lock/PasswordLockScreen';
+export * from './password_lock/SharedLockCover';
+export type { PasswordLockSettingsProps } from './password_lock/PasswordLockSettings';

@@ -4,15 +4,6 @@ import type { ReactNode } from 'react';
 
 type Children = { children?: ReactNode };
 
-/** The password lock; `auxiliary` in the tray panel. Marks its scope so the wrapping shows. */
-export function PasswordLockSeam({ children, auxiliary = false }: Children & { auxiliary?: boolean }) {
-  return (
-    <div data-lock-scope={auxiliary ? 'auxiliary' : 'main'} style={{ display: 'contents' }}>
-      {children}
-    </div>
-  );
-}
-
 /** The interface guides around the routes. */
 export function InterfaceGuideSeam({ children }: Children) {
   return <>{children}</>;
@@ -47,9 +38,4 @@ export function DisplayModeDialogSeam(_props: { targetMode: 'work' | 'life' | nu
 /** The global editor modals of events, records, lists and todos; render nothing yet. */
 export function EditorModalsSeam() {
   return null;
-}
-
-/** The password lock as the display-mode menu sees it: never enabled until the lock lands. */
-export function usePasswordLockSeam(): { enabled: boolean } {
-  return { enabled: false };
 }

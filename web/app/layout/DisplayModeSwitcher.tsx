@@ -1,11 +1,10 @@
 // The display-mode menu of the top bar: switch between the standard, work and life modes,
 // manage what each shows, and reach the password lock.
 import type { MenuProps } from 'antd';
-import { TopBarDropdown } from '../../ui';
+import { TopBarDropdown, usePasswordLock } from '../../ui';
 import { BriefcaseBusiness, Check, House, Layers } from 'lucide-react';
 import { useRawAppState } from '../state/main_state';
 import { DISPLAY_MODE_LABELS, type DisplayMode } from '../../core/display_modes';
-import { usePasswordLockSeam } from '../frames/seams';
 import { useFrameDialogs } from './frame_dialogs';
 import styles from './TopBar.module.css';
 
@@ -15,7 +14,7 @@ const MODES: readonly DisplayMode[] = ['standard', 'work', 'life'];
 export function DisplayModeSwitcher() {
   const { display } = useRawAppState();
   const dialogs = useFrameDialogs();
-  const lock = usePasswordLockSeam();
+  const lock = usePasswordLock();
   const { preferences } = display;
   const current = preferences.mode;
   const Icon = MODE_ICONS[current];
@@ -51,7 +50,8 @@ export function DisplayModeSwitcher() {
   const onClick: MenuProps['onClick'] = ({ key }) => {
     if (key.startsWith('mode:')) choose(key.slice(5) as DisplayMode);
     else if (key === 'manage') dialogs.openDisplayModeDialog(null);
-    else dialogs.notAvailable('密码锁');
+    else if (key === 'lock-settings' || !lock.enabled) lock.settings();
+    else lock.lock();
   };
 
   return (
