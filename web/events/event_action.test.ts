@@ -1,10 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { EVENT_ACTION_ICONS, eventActionMode, eventActionPresentation } from './event_action';
+import { EVENT_ACTION_ICONS, eventActionPresentation } from './event_action';
+import { eventActionMode } from './event_model';
 
 describe('eventActionPresentation', () => {
   it.each([
     ['focus mode', { action_mode: 'focus' }, 'focus', 'play', 'mode-focus', '进入专注'],
     ['focus mode in any case, quick record ignored', { action_mode: 'FOCUS', is_quick_record: true }, 'focus', 'play', 'mode-focus', '进入专注'],
+    // An event whose focus is off never offers focus, whatever its stored mode.
+    ['focus mode with focus off', { action_mode: 'focus', enable_focus: false, is_quick_record: true }, 'record', 'bolt', 'mode-quick-record', '快速记录'],
     ['quick record', { action_mode: 'record', is_quick_record: true }, 'record', 'bolt', 'mode-quick-record', '快速记录'],
     ['quick record without a mode', { is_quick_record: 1 }, 'record', 'bolt', 'mode-quick-record', '快速记录'],
     ['plain record', { action_mode: 'record', is_quick_record: false }, 'record', 'edit', 'mode-record', '新建记录'],

@@ -1,6 +1,8 @@
 // How an event card draws its action button. The icons are fixed markup of our own; nothing
 // from the event's data ever goes into them.
 
+import { eventActionMode } from './event_model';
+
 export type EventActionMode = 'focus' | 'record';
 
 export interface EventActionPresentation {
@@ -23,12 +25,7 @@ export const EVENT_ACTION_ICONS = {
   ),
 } as const;
 
-export function eventActionMode(event: { action_mode?: unknown; is_quick_record?: unknown } | null | undefined): EventActionMode {
-  const mode = event?.action_mode ?? 'record';
-  return String(mode).toLowerCase() === 'focus' ? 'focus' : 'record';
-}
-
-export function eventActionPresentation(event: { action_mode?: unknown; is_quick_record?: unknown } | null | undefined): EventActionPresentation {
+export function eventActionPresentation(event: Record<string, unknown> | null | undefined): EventActionPresentation {
   const mode = eventActionMode(event);
   if (mode === 'focus') return { eventActionMode: mode, actionIcon: EVENT_ACTION_ICONS.play, actionClassName: 'mode-focus', actionTitle: '进入专注' };
   if (event?.is_quick_record) {

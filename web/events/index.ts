@@ -19,6 +19,7 @@ export { RecordDetailPopup, FocusRecordDetailPopup, PlanRecordDetailPopup } from
 export { FocusRecordEditDialog, FocusRecordListDialog, EMPTY_FOCUS_LIST } from './FocusRecordDialogs';
 export { LinkedFocusControl, FocusSessionPicker, ManualFocusForm } from './FocusLinking';
 export { EVENT_ACTION_ICONS, eventActionPresentation, type EventActionMode, type EventActionPresentation } from './event_action';
+export { EventActionGlyph } from './EventActionGlyph';
 export * from './property_display';
 export * from './property_charts';
 export { NumberPropertyChart, RatingPropertyChart, ChoicePropertyPieChart, SwitchPropertyPieChart, DynamicImagePropertyStatsCard, type PeriodChartProps } from './PropertyCharts';

@@ -1,6 +1,7 @@
 // The card grid of a normal list: week cards of events, reordered by a long press.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { Icon, EventIcon } from '../ui';
+import { EventIcon } from '../ui';
+import { EventActionGlyph } from '../events';
 import { LONG_PRESS_MS, MOVE_CANCEL_PX, eventAccentColor, eventCardTags, relativeTimeLabel, sameOrder, weekStrip } from './tasks_page_rules';
 import type { EventCardItem } from './tasks_page_model';
 import styles from './TasksPage.module.css';
@@ -70,7 +71,7 @@ export function WeekEventCard({
             <circle className={styles.ringTrack} cx="22" cy="22" r="18" pathLength="100" />
             <circle className={styles.ringValue} cx="22" cy="22" r="18" pathLength="100" />
           </svg>
-          <Icon icon={item.action.icon} className={styles.actionIcon} aria-hidden="true" />
+          <EventActionGlyph markup={item.action.icon} className={styles.actionIcon} />
         </button>
       </div>
       <div className={styles.lastRecord}>{relativeTimeLabel(last, now)}</div>

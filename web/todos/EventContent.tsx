@@ -59,7 +59,7 @@ export interface EventContentProps {
   weekRecordCount: number;
   actions: EventContentActions;
   /** The detail of a selection: the event detail pane, or the ledger and period sections' panes. */
-  renderDetail(selection: EventSelection): ReactNode;
+  renderDetail(selection: EventSelection, onClose: () => void): ReactNode;
   now?: number;
 }
 
@@ -182,7 +182,7 @@ export function EventContent(props: EventContentProps) {
     </div>
   );
 
-  const detail = selection ? renderDetail(selection) : null;
+  const detail = selection ? renderDetail(selection, () => setSelection(null)) : null;
   return (
     <div className={viewStyles.content} ref={root}>
       <ListHeader

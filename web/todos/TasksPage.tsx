@@ -35,7 +35,7 @@ export interface TasksPageProps {
   eventActions: EventContentActions;
   renderTodoDetail: RenderTodoDetail;
   renderScheduleEditor?: RenderScheduleEditor;
-  renderEventDetail(selection: EventSelection): ReactNode;
+  renderEventDetail(selection: EventSelection, onClose: () => void): ReactNode;
   /** The goal page of a goal list. */
   renderGoalContent?: (list: Row) => ReactNode;
   now?: number;

@@ -1,13 +1,14 @@
 // The tasks page fed from the main window's store: the page model, the list, todo and event
-// writers, and the todo detail pane. Editors and card panes of later screens are not bound yet.
+// writers, and the todo and card detail panes.
 import { useMemo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
 import { activeTags, type Tag, TasksPage, createTasksPageModel } from '../../todos';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
+import { ConnectedEventDetailPane } from './ConnectedEventDetailPane';
 import type { TodoViewActions } from '../../todos';
-import { eventActionPresentation } from '../../events';
+import { eventActionMode, eventActionPresentation } from '../../events';
 import { focusPath } from './app_routes';
 
 export function TasksPageRoute() {
@@ -53,16 +54,23 @@ export function TasksPageRoute() {
       todoActions={todoActions}
       eventActions={{
         onCreate: (key) => (key === 'event' ? actions.openEventModal(null) : undefined),
-        onEventAction: (event, day) => actions.openRecordModal(String(event.id), day ?? null),
-        onEdit: () => undefined,
-        onMove: () => undefined,
-        onDelete: () => undefined,
+        onEventAction: (event, day) => {
+          const id = String(event.id);
+          if (day) actions.openRecordModal(id, day);
+          else if (eventActionMode(event) === 'focus') navigate(focusPath({ eventId: id }));
+          else void actions.quickRecord(id);
+        },
+        onEdit: (kind, row) => (kind === 'event' ? actions.openEventModal(row.id) : undefined),
+        onMove: (kind, row, taskListId) => (kind === 'event' ? void actions.updateFocusItem({ ...row, task_list_id: taskListId }) : undefined),
+        onDelete: (kind, row) => (kind === 'event' ? void actions.deleteFocusItem(row) : undefined),
         reorderEvents: (input) => void actions.reorderEvents(input),
       }}
       renderTodoDetail={({ todo, onEdited }) => (
         <ConnectedTodoDetailPane todoId={String(todo.id)} onSelectTodo={(id) => onEdited(id)} />
       )}
-      renderEventDetail={() => null}
+      renderEventDetail={(selection, onClose) => (
+        <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} />
+      )}
     />
   );
 }

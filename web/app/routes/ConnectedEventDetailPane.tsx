@@ -1,0 +1,41 @@
+// The detail pane of a normal list's selected card over the state store: events with their
+// writers, goal card and popups; other card kinds from their own panes.
+import { useMemo } from 'react';
+import { useAppState } from '../state/main_state';
+import { EventDetailPane, type CardDetailSelection, type EventCardData, type EventDetailActions } from '../../events';
+import { EventGoalAchievementCard } from '../../plans';
+import { cardDetailPanes } from './card_detail_panes';
+
+type Row = Record<string, unknown>;
+
+/** The event writers of the pane, from the store's actions. */
+export function useEventDetailActions(): EventDetailActions {
+  const { actions } = useAppState();
+  return useMemo<EventDetailActions>(
+    () => ({
+      onEventAction: (eventId, date) => actions.openRecordModal(eventId, date ?? null),
+      onEditEventRecord: (eventId, recordId) => actions.openRecordModal(eventId, null, recordId),
+      onDeleteEventRecord: (record) => void actions.deleteEventRecord(record as Row & { id: string }),
+      onEditEvent: (event) => actions.openEventModal(String(event.id)),
+      onUpdateEvent: (event) => void actions.updateFocusItem(event as Row & { id: string }),
+      onArchiveEvent: (event) => void actions.updateFocusItem({ ...(event as Row & { id: string }), status: 'archived' }),
+      onDeleteEvent: (event) => void actions.deleteFocusItem(event as Row & { id: string }),
+      // Keyed by the stored event: a changed goal draws a fresh card.
+      renderGoalCard: (card: EventCardData) => (
+        <EventGoalAchievementCard key={`${String(card.event.id)}:${String(card.event.updated_at ?? '')}`} event={card.event} records={card.records} sessions={card.sessions} />
+      ),
+    }),
+    [actions],
+  );
+}
+
+export interface ConnectedEventDetailPaneProps {
+  selection: CardDetailSelection;
+  eventCards: readonly EventCardData[];
+  onClose(): void;
+}
+
+export function ConnectedEventDetailPane({ selection, eventCards, onClose }: ConnectedEventDetailPaneProps) {
+  const actions = useEventDetailActions();
+  return <EventDetailPane selection={selection} eventCards={eventCards} panes={cardDetailPanes} onClose={onClose} {...actions} />;
+}
