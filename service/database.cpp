@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 4> kMigrations = {
+constexpr std::array<const char*, 5> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -136,6 +136,16 @@ CREATE TABLE room_profiles (
   focus_image_type INTEGER NOT NULL DEFAULT 0,
   presence TEXT,
   presence_at INTEGER NOT NULL DEFAULT 0
+);
+)sql",
+    // Wrong room passwords count per user and room and window.
+    R"sql(
+CREATE TABLE room_password_tries (
+  room_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  window_start INTEGER NOT NULL,
+  wrong INTEGER NOT NULL,
+  PRIMARY KEY (room_id, user_id)
 );
 )sql",
 };

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,30 @@
 namespace kavro::service {
 
 class Database;
+
+// A mutex that hands itself to waiters in arrival order. A plain mutex lets a
+// thread that unlocks and locks again at once (an upload between its batches)
+// keep it while others wait on.
+class FairMutex {
+ public:
+  void lock() {
+    std::unique_lock guard(mutex_);
+    const uint64_t ticket = next_++;
+    turn_.wait(guard, [&] { return serving_ == ticket; });
+  }
+  void unlock() {
+    {
+      std::lock_guard guard(mutex_);
+      ++serving_;
+    }
+    turn_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  uint64_t next_ = 0, serving_ = 0;
+};
 
 // A prepared statement; bind with 1-based indexes, step until it returns false.
 class Statement {
@@ -55,7 +80,7 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
+  std::unique_lock<FairMutex> lock() { return std::unique_lock<FairMutex>(mutex_); }
   Statement prepare(std::string_view sql) { return Statement(db_, sql); }
   void exec(std::string_view sql);
   int64_t changes() const { return sqlite3_changes64(db_); }
@@ -65,7 +90,7 @@ class Database {
   Result<void> migrate();
 
   sqlite3* db_;
-  std::mutex mutex_;
+  FairMutex mutex_;
 };
 
 // Commits at `commit()`, rolls back when left without it.

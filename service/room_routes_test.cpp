@@ -257,6 +257,32 @@ TEST_F(RoomRoutesTest, RulesAndLeaves) {
   EXPECT_EQ(result(guest, "listJoined")["focusImageType"], 1);
 }
 
+// Guessing is limited per user and room: after five wrong passwords even the right one waits
+// out the hour, while other users and other rooms are untouched and a success clears the count.
+TEST_F(RoomRoutesTest, WrongRoomPasswordsAreLimitedPerUserAndRoom) {
+  const json password{{"passwordEnabled", true}, {"password", "s3cret"}};
+  const std::string locked = create(owner, "密室", password);
+  const std::string other = create(owner, "二号密室", password);
+  const json wrong{{"ok", false}, {"message", "自习室密码错误"}};
+  const json too_many{{"ok", false}, {"message", "密码错误次数过多，请一小时后再试"}};
+  const auto join = [&](const std::string& token, const std::string& room, const char* pw) {
+    return result(token, "join", {room, {{"password", pw}}});
+  };
+  for (int i = 1; i < RoomStore::kPasswordTries; ++i) EXPECT_EQ(join(guest, locked, "guess"), wrong) << i;
+  EXPECT_EQ(join(guest, locked, "guess"), too_many);
+  EXPECT_EQ(join(guest, locked, "s3cret"), too_many);
+  EXPECT_EQ(join(svc.sign_in("third@kavro.test"), locked, "s3cret"), json({{"ok", true}}));
+
+  // A success clears that room's count.
+  for (int i = 1; i < RoomStore::kPasswordTries; ++i) join(guest, other, "guess");
+  EXPECT_EQ(join(guest, other, "s3cret"), json({{"ok", true}}));
+  EXPECT_EQ(result(guest, "leave", {other})["ok"], true);
+  EXPECT_EQ(join(guest, other, "guess"), wrong);
+
+  svc.app().context().clock.set_offset(RoomStore::kPasswordWindowMs);
+  EXPECT_EQ(join(guest, locked, "s3cret"), json({{"ok", true}}));
+}
+
 // One member's writes, whatever their types, never break the room for anyone else: after each
 // one, every room read by another member and by a user outside the room answers 200.
 TEST_F(RoomRoutesTest, WrongTypesFromOneMemberBreakNoRoomRead) {

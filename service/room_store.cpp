@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,7 @@ const char* const kBadArgs = "自习室请求参数错误";
 const char* const kNoRoom = "自习室不存在";
 const char* const kNotMember = "你不是该自习室的成员";
 const char* const kOwnerOnly = "只有室长可以进行此操作";
+const char* const kTooManyTries = "密码错误次数过多，请一小时后再试";
 
 [[noreturn]] void refuse(int status, const std::string& message) { throw ApiFailure{status, message}; }
 
@@ -143,6 +145,14 @@ std::string day_arg(const json& obj, const char* key) {
   return value;
 }
 
+// Password digests worked out before the database lock: PBKDF2 is slow on purpose, and
+// under the lock every other user would wait for it.
+struct PasswordWork {
+  std::string stored;          // join: the digest the candidate was checked against
+  bool matches = false;        // join: whether it matched
+  std::string new_digest;      // create/update: the digest of the new password
+};
+
 json default_rules() {
   return {{"enabled", false},         {"checkType", "day"},      {"time", "22:00"},
           {"weekday", 7},             {"minimumMinutes", 60},    {"minimumDayMinutes", 60},
@@ -152,7 +162,8 @@ json default_rules() {
 
 class Rooms {
  public:
-  Rooms(Database& db, const std::string& user, int64_t now) : db_(db), user_(user), now_(now) {}
+  Rooms(Database& db, const std::string& user, int64_t now, PasswordWork work = {})
+      : db_(db), user_(user), now_(now), work_(std::move(work)) {}
 
   json call(const std::string& method, const json& args) {
     static const std::map<std::string, json (Rooms::*)(const json&)> kMethods = {
@@ -391,10 +402,51 @@ class Rooms {
     if (!stored.empty() && !invited) {
       const std::string password = access.is_object() ? text_field(access, "password") : "";
       if (password.empty()) return not_ok("请输入自习室密码");
-      if (!password_matches(stored, password)) return not_ok("自习室密码错误");
+      if (password_locked(id)) return not_ok(kTooManyTries);
+      // The digest was checked before the lock; a password changed since is checked here.
+      const bool matches = work_.stored == stored ? work_.matches : password_matches(stored, password);
+      if (!matches) return not_ok(count_wrong_password(id) ? kTooManyTries : "自习室密码错误");
     }
+    forget_password_tries(id);
     add_member(id, user_);
     return ok();
+  }
+
+ public:
+  // The room's stored digest when the caller would be asked for a password now
+  // (empty otherwise: no password, or the caller is locked out for the window).
+  std::string password_to_check(const std::string& room) {
+    auto st = db_.prepare("SELECT password FROM rooms WHERE id = ?");
+    st.bind(1, room);
+    if (!st.step() || st.is_null(0) || password_locked(room)) return "";
+    return st.text_at(0);
+  }
+
+ private:
+  bool password_locked(const std::string& room) {
+    auto st = db_.prepare("SELECT window_start, wrong FROM room_password_tries WHERE room_id = ? AND user_id = ?");
+    st.bind(1, room).bind(2, user_);
+    return st.step() && now_ < st.int_at(0) + RoomStore::kPasswordWindowMs && st.int_at(1) >= RoomStore::kPasswordTries;
+  }
+
+  // Counts a wrong password; true when that used up the window's tries.
+  bool count_wrong_password(const std::string& room) {
+    auto st = db_.prepare(
+        "INSERT INTO room_password_tries (room_id, user_id, window_start, wrong) VALUES (?, ?, ?, 1) "
+        "ON CONFLICT(room_id, user_id) DO UPDATE SET "
+        "wrong = CASE WHEN ? < window_start + ? THEN wrong + 1 ELSE 1 END, "
+        "window_start = CASE WHEN ? < window_start + ? THEN window_start ELSE excluded.window_start END "
+        "RETURNING wrong");
+    st.bind(1, room).bind(2, user_).bind(3, now_);
+    st.bind(4, now_).bind(5, RoomStore::kPasswordWindowMs).bind(6, now_).bind(7, RoomStore::kPasswordWindowMs);
+    st.step();
+    return st.int_at(0) >= RoomStore::kPasswordTries;
+  }
+
+  void forget_password_tries(const std::string& room) {
+    auto st = db_.prepare("DELETE FROM room_password_tries WHERE room_id = ? AND user_id = ?");
+    st.bind(1, room).bind(2, user_);
+    st.step();
   }
 
   void add_member(const std::string& room, const std::string& user) {
@@ -811,6 +863,11 @@ class Rooms {
                 {"avatar", avatar},    {"password_on", password_on}, {"password", password}};
   }
 
+  // The digest made before the lock (create and update always have one for a new password).
+  std::string new_digest(const std::string& password) {
+    return work_.new_digest.empty() ? password_digest(password, random_hex(16)) : work_.new_digest;
+  }
+
   std::string new_invite_code() {
     static const char* kAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     for (;;) {
@@ -838,7 +895,7 @@ class Rooms {
     st.bind(1, id).bind(2, user_).bind(3, f["name"].get<std::string>()).bind(4, f["avatar"].get<std::string>());
     st.bind(5, f["introduction"].get<std::string>()).bind(6, f["category"].get<int64_t>());
     st.bind(7, f["capacity"].get<int64_t>()).bind(8, int64_t{f["public"].get<bool>() ? 1 : 0});
-    if (f["password_on"].get<bool>()) st.bind(9, password_digest(f["password"].get<std::string>(), random_hex(16)));
+    if (f["password_on"].get<bool>()) st.bind(9, new_digest(f["password"].get<std::string>()));
     else st.bind_null(9);
     st.bind(10, new_invite_code()).bind(11, default_rules().dump()).bind(12, now_);
     st.step();
@@ -866,7 +923,7 @@ class Rooms {
     // An empty password keeps the stored one; turning the password off clears it.
     if (!f["password_on"].get<bool>()) st.bind_null(7);
     else if (!f["password"].get<std::string>().empty())
-      st.bind(7, password_digest(f["password"].get<std::string>(), random_hex(16)));
+      st.bind(7, new_digest(f["password"].get<std::string>()));
     else st.bind(7, stored);
     st.bind(8, id);
     st.step();
@@ -876,15 +933,33 @@ class Rooms {
   Database& db_;
   const std::string& user_;
   int64_t now_;
+  const PasswordWork work_;
 };
 
 }  // namespace
 
 json RoomStore::call(const std::string& user_id, const std::string& method, const json& args, int64_t now) {
   if (!args.is_array()) throw ApiFailure{400, kBadArgs};
+  PasswordWork work;
+  if (method == "join") {
+    const json& access = arg(args, 1);
+    const std::string password = access.is_object() ? text_field(access, "password") : "";
+    const json& room = arg(args, 0);
+    if (!password.empty() && room.is_string()) {
+      {
+        auto lock = db_.lock();
+        work.stored = Rooms(db_, user_id, now).password_to_check(room.get<std::string>());
+      }
+      if (!work.stored.empty()) work.matches = password_matches(work.stored, password);
+    }
+  } else if (method == "create" || method == "update") {
+    const json& in = arg(args, method == "create" ? 0 : 1);
+    const std::string password = in.is_object() ? text_field(in, "password") : "";
+    if (!password.empty()) work.new_digest = password_digest(password, random_hex(16));
+  }
   auto lock = db_.lock();
   Transaction tx(db_);
-  json result = Rooms(db_, user_id, now).call(method, args);
+  json result = Rooms(db_, user_id, now, std::move(work)).call(method, args);
   tx.commit();
   return result;
 }

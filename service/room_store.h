@@ -20,12 +20,16 @@ class RoomStore {
   static constexpr int64_t kCreateLimit = 3;
   static constexpr int64_t kJoinLimit = 10;
   static constexpr int64_t kPresenceFreshMs = 120'000;
+  // Wrong passwords a user may try on one room per window; then even the right one waits.
+  static constexpr int64_t kPasswordTries = 5;
+  static constexpr int64_t kPasswordWindowMs = 3'600'000;
 
   explicit RoomStore(Database& db) : db_(db) {}
 
   // The `result` of one method. Mutations answer {ok: true, ...} or
   // {ok: false, message}; queries throw ApiFailure (400 bad arguments or an
-  // unknown method, 403 not a member, 404 no such room).
+  // unknown method, 403 not a member, 404 no such room). Password digests
+  // (deliberately slow) are worked out before the database lock is taken.
   nlohmann::json call(const std::string& user_id, const std::string& method, const nlohmann::json& args,
                       int64_t now);
 

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "sync_domains.h"
+#include "sync_store.h"
 #include "test_service.h"
 
 namespace kavro::service::testing {
@@ -161,6 +162,34 @@ TEST_F(SyncRoutesTest, UsersSeeOnlyTheirOwnRows) {
   upload("tag", {{"tags", {{{"id", "mine"}, {"updated_at", 1}}}}});
   const Reply theirs = svc.get("/api/tag/sync-download", other);
   EXPECT_TRUE(theirs.body["data"]["tags"].empty());
+}
+
+// A large upload is written in several bounded transactions: across the batch boundaries (by
+// row count and by size) every row arrives once, and a resend changes nothing.
+TEST_F(SyncRoutesTest, LargeUploadsArriveWholeAcrossTheirBatches) {
+  const struct {
+    const char* what;
+    size_t rows;
+    size_t padding;
+  } cases[] = {
+      {"by rows", 2 * SyncStore::kBatchRows + 1, 0},
+      {"by size", 4, SyncStore::kBatchBytes / 2 + 1},
+  };
+  for (const auto& c : cases) {
+    const std::string prefix = std::string(c.what) + "-";
+    json rows = json::array();
+    for (size_t i = 0; i < c.rows; ++i)
+      rows.push_back({{"id", prefix + std::to_string(i)}, {"updated_at", 1700000000000}, {"pad", std::string(c.padding, 'x')}});
+    const int64_t before = download("task")["last_sync_timestamp"];
+    ASSERT_EQ(upload("task", {{"task_lists", rows}}).status, 200) << c.what;
+    const json changed = download("task", "?last_sync_time=" + std::to_string(before));
+    size_t arrived = 0;
+    for (const auto& row : changed["task_lists"]) arrived += row["id"].get<std::string>().starts_with(prefix);
+    EXPECT_EQ(arrived, c.rows) << c.what;
+    ASSERT_EQ(upload("task", {{"task_lists", rows}}).status, 200) << c.what;
+    const std::string after = std::to_string(changed["last_sync_timestamp"].get<int64_t>());
+    EXPECT_TRUE(download("task", "?last_sync_time=" + after)["task_lists"].empty()) << c.what;
+  }
 }
 
 json effort(const std::string& id, int seconds, bool strict, int delta, const std::string& day) {

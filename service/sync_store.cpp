@@ -82,27 +82,57 @@ int64_t SyncStore::high_water(const std::string& user_id, int64_t now) {
   return st.int_at(0);
 }
 
-bool SyncStore::store_row(const std::string& user_id, std::string_view collection, const std::string& id,
-                          json row, int64_t stamp, bool merge_fields) {
+SyncStore::PendingRow SyncStore::pending_row(std::string_view collection, json row, bool merge_fields) {
+  normalise_row(row);
+  PendingRow pending;
+  pending.collection = collection;
+  pending.id = *row_id(row);
+  pending.updated_at = updated_ms(row);
+  pending.text = row.dump();
+  pending.merge_fields = merge_fields;
+  return pending;
+}
+
+void SyncStore::write_in_batches(const std::string& user_id, const std::vector<PendingRow>& rows, int64_t now,
+                                 const std::function<void(int64_t)>& last) {
+  size_t next = 0;
+  do {
+    // Each batch its own transaction, the lock released between: one large
+    // upload never holds up everyone else for its whole length.
+    auto lock = db_.lock();
+    Transaction tx(db_);
+    const int64_t stamp = next_stamp(user_id, now);
+    size_t bytes = 0;
+    const size_t first = next;
+    while (next < rows.size() && next - first < kBatchRows && bytes < kBatchBytes) {
+      bytes += rows[next].text.size();
+      store_row(user_id, rows[next++], stamp);
+    }
+    if (next == rows.size() && last) last(stamp);
+    tx.commit();
+  } while (next < rows.size());
+}
+
+bool SyncStore::store_row(const std::string& user_id, const PendingRow& row, int64_t stamp) {
   auto find = db_.prepare("SELECT updated_at, body FROM rows WHERE user_id = ? AND collection = ? AND id = ?");
-  find.bind(1, user_id).bind(2, collection).bind(3, id);
-  const int64_t incoming = updated_ms(row);
+  find.bind(1, user_id).bind(2, row.collection).bind(3, row.id);
+  std::string text = row.text;
   if (find.step()) {
-    if (incoming < find.int_at(0)) return false;  // older write: the stored row stays
+    if (row.updated_at < find.int_at(0)) return false;  // older write: the stored row stays
     const std::string stored_text = find.text_at(1);
-    if (merge_fields) {
+    if (row.merge_fields) {
       // Only some event fields travel; the others written by other clients stay.
       json merged = json::parse(stored_text);
-      merged.update(row);
-      row = std::move(merged);
+      merged.update(json::parse(row.text));
+      text = merged.dump();
     }
-    if (row.dump() == stored_text) return false;  // a retry changes nothing
+    if (text == stored_text) return false;  // a retry changes nothing
   }
   auto put = db_.prepare(
       "INSERT INTO rows (user_id, collection, id, updated_at, server_ms, body) VALUES (?, ?, ?, ?, ?, ?) "
       "ON CONFLICT(user_id, collection, id) DO UPDATE SET updated_at = excluded.updated_at, "
       "server_ms = excluded.server_ms, body = excluded.body");
-  put.bind(1, user_id).bind(2, collection).bind(3, id).bind(4, incoming).bind(5, stamp).bind(6, row.dump());
+  put.bind(1, user_id).bind(2, row.collection).bind(3, row.id).bind(4, row.updated_at).bind(5, stamp).bind(6, text);
   put.step();
   return true;
 }
@@ -143,30 +173,24 @@ Result<json> SyncStore::upload(const std::string& user_id, const SyncDomain& dom
     if (*rows) parts.emplace_back(&c, *rows);
   }
 
-  auto lock = db_.lock();
-  Transaction tx(db_);
-  const int64_t stamp = next_stamp(user_id, now);
-  json reply = json::object();
-  bool focus_effort_sent = false;
-  json settlements = json::array();
+  // Everything but the SQL happens before the lock.
+  std::vector<PendingRow> pending;
+  const json* efforts = nullptr;
   for (const auto& [c, rows] : parts) {
     if (c->collection == kEffortCollection) {
-      focus_effort_sent = true;
-      settlements = settle_efforts(user_id, *rows, stamp, now);
+      efforts = rows;  // settled last, against the sessions written before
       continue;
     }
-    for (auto row : *rows) {
-      normalise_row(row);
-      const std::string id = *row_id(row);
-      store_row(user_id, c->collection, id, std::move(row), stamp, c->collection == kEventCollection);
-    }
+    for (const auto& row : *rows) pending.push_back(pending_row(c->collection, row, c->collection == kEventCollection));
   }
-  if (domain.name == "focus") {
+  json reply = json::object();
+  write_in_batches(user_id, pending, now, [&](int64_t stamp) {
+    if (domain.name != "focus") return;
+    json settlements = efforts ? settle_efforts(user_id, *efforts, stamp, now) : json::array();
     json account = effort_.account(user_id, now);
-    if (focus_effort_sent) account["focus_settlements"] = settlements;
+    if (efforts) account["focus_settlements"] = std::move(settlements);
     reply["effort_account"] = std::move(account);
-  }
-  tx.commit();
+  });
   return reply;
 }
 
@@ -239,13 +263,11 @@ Result<json> SyncStore::upload_fruit(const std::string& user_id, const json& bod
       return fail(std::string("水果数据格式错误：") + key + " 必须是数组");
   }
   json errors = json::array();
-  auto lock = db_.lock();
-  Transaction tx(db_);
-  const int64_t stamp = next_stamp(user_id, now);
+  std::vector<PendingRow> pending;
   for (const auto& [key, required] : kParts) {
     const auto it = body.find(key);
     if (it == body.end() || it->is_null()) continue;
-    for (auto row : *it) {
+    for (const auto& row : *it) {
       const auto id = row.is_object() ? row_id(row) : std::nullopt;
       const auto ref = row.is_object() ? row.find(required) : row.end();
       if (!id || ref == row.end() || !ref->is_string() || ref->get_ref<const std::string&>().empty() ||
@@ -253,11 +275,10 @@ Result<json> SyncStore::upload_fruit(const std::string& user_id, const json& bod
         errors.push_back(std::string(key) + " 记录缺少 id 或 " + required);
         continue;
       }
-      normalise_row(row);
-      store_row(user_id, key, *id, std::move(row), stamp, false);
+      pending.push_back(pending_row(key, row, false));
     }
   }
-  tx.commit();
+  write_in_batches(user_id, pending, now);
   return json{{"errors", errors}};
 }
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -360,46 +361,52 @@ int main(int argc, char** argv) {
 
   // Other users' requests beside expensive ones, against the same requests on a quiet service.
   const std::string other = sign_in(port, "other@kavro.test");
-  std::printf("\nanother user's downloads beside 8 room password guessers and 8 password changers (3 s)\n");
   const Figures quiet = downloads(port, other, 3);
+  std::printf("\nanother user's downloads (3 s each) on a quiet service, beside 8 room password guessers, and\n"
+              "beside 8 owners changing their room's password (both as fast as the service answers)\n");
   {
+    const auto room_fields = [](const std::string& name, const std::string& password) {
+      return json{{"name", name},       {"introduction", ""},        {"capacity", 50},         {"category", 1},
+                  {"public", true},     {"passwordEnabled", true},   {"password", password},   {"avatar", ""}};
+    };
     const std::string owner = sign_in(port, "owner@kavro.test");
-    const json room = call(port, "POST", "/api/focus-groups/rpc",
-                           rpc_body("create", {{{"name", "密码房"}, {"introduction", ""}, {"capacity", 50}, {"category", 1},
-                                                {"public", true}, {"passwordEnabled", true}, {"password", "4321"},
-                                                {"avatar", ""}}}),
+    const json room = call(port, "POST", "/api/focus-groups/rpc", rpc_body("create", {room_fields("密码房", "4321")}),
                            owner)["result"];
-    std::atomic<bool> stop = false;
-    std::vector<std::thread> busy;
-    for (int g = 0; g < 16; ++g) {
-      const std::string token = sign_in(port, "busy" + std::to_string(g) + "@kavro.test");
-      json own;
-      if (g >= 8) {
-        own = call(port, "POST", "/api/focus-groups/rpc",
-                   rpc_body("create", {{{"name", "房间" + std::to_string(g)}, {"introduction", ""}, {"capacity", 50},
-                                        {"category", 1}, {"public", true}, {"passwordEnabled", true},
-                                        {"password", "1234"}, {"avatar", ""}}}),
-                   token)["result"];
-      }
-      busy.emplace_back([&, g, token, own] {
-        Connection conn(port);
-        for (int i = 0; !stop; ++i) {
-          const json body =
-              g < 8 ? rpc_body("join", {room["id"], {{"password", std::to_string(1000 + i)}}})
-                    : rpc_body("update", {own["id"], {{"name", "房间" + std::to_string(g)}, {"introduction", ""},
-                                                      {"capacity", 50}, {"category", 1}, {"public", true},
-                                                      {"passwordEnabled", true}, {"password", std::to_string(1000 + i)},
-                                                      {"avatar", ""}}});
-          conn.request("POST", "/api/focus-groups/rpc", body.dump(), token);
-        }
-      });
+    std::vector<std::string> guessers, owners;
+    std::vector<json> rooms;
+    for (int g = 0; g < 8; ++g) {
+      guessers.push_back(sign_in(port, "guesser" + std::to_string(g) + "@kavro.test"));
+      owners.push_back(sign_in(port, "changer" + std::to_string(g) + "@kavro.test"));
+      rooms.push_back(call(port, "POST", "/api/focus-groups/rpc",
+                           rpc_body("create", {room_fields("房间" + std::to_string(g), "1234")}), owners.back())["result"]);
     }
-    const Figures beside = downloads(port, other, 3);
-    stop = true;
-    for (auto& t : busy) t.join();
+    // Eight threads sending `body(i)` as their user until the measurement ends.
+    const auto beside = [&](const std::vector<std::string>& tokens, const std::function<json(int, int)>& body) {
+      std::atomic<bool> stop = false;
+      std::vector<std::thread> busy;
+      for (int g = 0; g < 8; ++g) {
+        busy.emplace_back([&, g] {
+          Connection conn(port);
+          for (int i = 0; !stop; ++i) conn.request("POST", "/api/focus-groups/rpc", body(g, i).dump(), tokens[static_cast<size_t>(g)]);
+        });
+      }
+      const Figures f = downloads(port, other, 3);
+      stop = true;
+      for (auto& t : busy) t.join();
+      return f;
+    };
+    const Figures guessed = beside(guessers, [&](int, int i) {
+      return rpc_body("join", {room["id"], {{"password", std::to_string(1000 + i)}}});
+    });
+    const Figures changed = beside(owners, [&](int g, int i) {
+      return rpc_body("update", {rooms[static_cast<size_t>(g)]["id"],
+                                 room_fields("房间" + std::to_string(g), std::to_string(1000 + i))});
+    });
     print_row("quiet service", quiet);
-    print_row("beside the passwords", beside);
-    print_ratio("beside / quiet", beside, quiet);
+    print_row("beside the guessers", guessed);
+    print_row("beside the changers", changed);
+    print_ratio("guessers / quiet", guessed, quiet);
+    print_ratio("changers / quiet", changed, quiet);
   }
 
   std::printf("\nanother user's downloads while one user uploads 9 MiB in one request\n");
