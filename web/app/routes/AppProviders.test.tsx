@@ -1,6 +1,6 @@
 import { cleanup, render, screen } from '@testing-library/react';
 import { act } from 'react';
-import { Empty, theme } from 'antd';
+import { Button, Empty, Modal, theme } from 'antd';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
 import { createFakeBridge, MemoryStorage } from '../../core/bridge_fake';
@@ -23,6 +23,18 @@ afterEach(() => {
 });
 
 describe('AppProviders', () => {
+  it('inserts no space into two-character buttons, the dialogs\' own included', () => {
+    render(
+      <AppProviders>
+        <Button>删除</Button>
+        <Modal open title="删除待办" okText="确认" cancelText="取消" />
+      </AppProviders>,
+    );
+    const labels = screen.getAllByRole('button').map((b) => b.textContent);
+    expect(labels).toEqual(expect.arrayContaining(['删除', '确认', '取消']));
+    expect(labels.some((text) => /^\S \S$/.test(text ?? ''))).toBe(false);
+  });
+
   it('speaks Chinese and follows the colour scheme with our tokens', () => {
     render(
       <AppProviders>

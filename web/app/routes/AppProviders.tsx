@@ -95,7 +95,8 @@ export function AppProviders({ children }: { children?: ReactNode }) {
   // every announcement builds the configuration again.
   const config = useMemo(() => appThemeConfig({ ...tokens }, look.scheme, look.primary), [look]);
   return (
-    <ConfigProvider locale={zhCN} theme={config}>
+    // No space inserted between two Chinese characters of a button ("取消", not "取 消").
+    <ConfigProvider locale={zhCN} theme={config} button={{ autoInsertSpace: false }}>
       {children}
     </ConfigProvider>
   );
