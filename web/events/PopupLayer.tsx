@@ -1,15 +1,10 @@
-// The layer the record popups and focus dialogs open in: above the page (above drawers when
-// elevated), focus taken on opening and given back on closing, Escape consumed by the top
-// layer only, Tab kept inside, and a press outside closes.
+// The layer the record popups and focus dialogs open in: above whatever opened them (a drawer,
+// a sheet or another popup), focus taken on opening and given back on closing, Escape consumed by
+// the top layer only, Tab kept inside, and a press outside closes.
 import { useEffect, useRef, type KeyboardEvent as ReactKeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
+import { LayerZ, useLayer } from '../ui';
 import styles from './RecordPopups.module.css';
-
-const layers: symbol[] = [];
-const isTop = (token: symbol) => layers[layers.length - 1] === token;
-
-export const POPUP_LAYER = 100;
-export const ELEVATED_POPUP_LAYER = 110;
 
 /** What Tab moves between: the popup's buttons and its elements with tab index 0. */
 export const POPUP_TAB_STOPS = 'button:not([disabled]):not([role="menuitem"]), [tabindex="0"]';
@@ -17,10 +12,11 @@ export const FORM_TAB_STOPS = 'button:not([disabled]), input:not([disabled]), te
 
 export interface PopupLayerProps {
   label: string;
+  /** Kept for callers; every popup now opens above what opened it. */
   elevated?: boolean;
   onClose: () => void;
   /** Receives the focus on opening. */
-  initialFocus: RefObject<HTMLElement | null>;
+  initialFocus: RefObject<{ focus: () => void } | null>;
   /** Runs first on Escape; returning true means it was handled (a menu closed). */
   onEscape?: () => boolean;
   tabStops?: string;
@@ -31,34 +27,28 @@ export interface PopupLayerProps {
 }
 
 export function PopupLayer({
-  label, elevated = false, onClose, initialFocus, onEscape, tabStops = POPUP_TAB_STOPS, className, children, as = 'section', onSubmit,
+  label, onClose, initialFocus, onEscape, tabStops = POPUP_TAB_STOPS, className, children, as = 'section', onSubmit,
 }: PopupLayerProps) {
-  const token = useRef(Symbol('popup')).current;
   const box = useRef<HTMLElement | null>(null);
+  const anchor = useRef<HTMLSpanElement>(null);
   const close = useRef(onClose);
   close.current = onClose;
   const escape = useRef(onEscape);
   escape.current = onEscape;
+  const { zIndex } = useLayer(true, {
+    anchor,
+    onEscape: () => {
+      if (!escape.current?.()) close.current();
+    },
+  });
 
   useEffect(() => {
     const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    layers.push(token);
     initialFocus.current?.focus();
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || !isTop(token)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      if (escape.current?.()) return;
-      close.current();
-    };
-    window.addEventListener('keydown', onKey, true);
     return () => {
-      window.removeEventListener('keydown', onKey, true);
-      const at = layers.indexOf(token);
-      if (at >= 0) layers.splice(at, 1);
       if (before && before.isConnected) before.focus();
     };
-  }, [token, initialFocus]);
+  }, [initialFocus]);
 
   const onKeyDown = (event: ReactKeyboardEvent) => {
     if (event.key !== 'Tab' || !box.current) return;
@@ -71,11 +61,11 @@ export function PopupLayer({
   };
 
   const Box = as;
-  return createPortal(
+  const layer = createPortal(
     <div
       className={styles.backdrop}
-      style={{ zIndex: elevated ? ELEVATED_POPUP_LAYER : POPUP_LAYER }}
-      data-elevated={elevated}
+      style={{ zIndex }}
+      data-layer-z={zIndex}
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
@@ -90,9 +80,16 @@ export function PopupLayer({
         onSubmit={onSubmit}
         noValidate={as === 'form' ? true : undefined}
       >
-        {children}
+        <LayerZ z={zIndex}>{children}</LayerZ>
       </Box>
     </div>,
     document.body,
+  );
+  // The anchor stays where the popup was opened, so that one opened inside a library dialog lies above it.
+  return (
+    <>
+      <span ref={anchor} hidden />
+      {layer}
+    </>
   );
 }

@@ -13,7 +13,7 @@ export { RatingControl } from './RatingControl';
 export { RecordImages, type RecordImagesProps } from './RecordImages';
 export * from './focus_sessions';
 export * from './record_popup_texts';
-export { PopupLayer, POPUP_LAYER, ELEVATED_POPUP_LAYER } from './PopupLayer';
+export { PopupLayer } from './PopupLayer';
 export { RecordPictures } from './RecordPictures';
 export { RecordDetailPopup, FocusRecordDetailPopup, PlanRecordDetailPopup } from './RecordPopups';
 export { FocusRecordEditDialog, FocusRecordListDialog, EMPTY_FOCUS_LIST } from './FocusRecordDialogs';

@@ -1,13 +1,22 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { useState } from 'react';
 import { FocusRecordEditDialog, FocusRecordListDialog } from './FocusRecordDialogs';
 import { LinkedFocusControl } from './FocusLinking';
 import type { FocusSession } from './focus_sessions';
 import { FocusRecordDetailPopup, PlanRecordDetailPopup, RecordDetailPopup } from './RecordPopups';
 import { displayableImageUrl, planRecordAmount, popupAccent, popupDuration } from './record_popup_texts';
+import userEvent from '@testing-library/user-event';
+import { installAntdJsdomStubs } from '../ui';
 
+beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);
+
+/** Types into a date-and-time field as a user does. */
+async function retype(field: HTMLElement, text: string) {
+  await userEvent.clear(field);
+  await userEvent.type(field, `${text}{Enter}`);
+}
 
 const at = (h: number, m: number, d = 10) => new Date(2026, 2, d, h, m).getTime();
 const event = {
@@ -95,17 +104,14 @@ describe('the record popup', () => {
     expect(document.activeElement).toBe(opener);
   });
 
-  test('a press outside closes it; elevated raises it above drawers', () => {
+  test('a press outside closes it, a press inside does not', () => {
     const onClose = vi.fn();
-    const { rerender } = render(<RecordDetailPopup record={record()} event={event} onClose={onClose} />);
+    render(<RecordDetailPopup record={record()} event={event} onClose={onClose} />);
     const backdrop = screen.getByRole('dialog').parentElement as HTMLElement;
-    expect(backdrop.style.zIndex).toBe('100');
     fireEvent.mouseDown(screen.getByRole('dialog'));
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.mouseDown(backdrop);
     expect(onClose).toHaveBeenCalledTimes(1);
-    rerender(<RecordDetailPopup record={record()} event={event} elevated onClose={onClose} />);
-    expect((screen.getByRole('dialog').parentElement as HTMLElement).style.zIndex).toBe('110');
   });
 });
 
@@ -196,16 +202,16 @@ test('popup texts', () => {
 describe('the focus session dialogs', () => {
   const session: FocusSession = { id: 's1', start_time: at(9, 0), end_time: at(9, 25), duration: 1500, mood: 'normal', notes: ' 旧 ', reflection: '' };
 
-  test('editing: the one-minute rule clears when a time is edited; a valid edit is passed on', () => {
+  test('editing: the one-minute rule clears when a time is edited; a valid edit is passed on', async () => {
     const onConfirm = vi.fn();
     render(<FocusRecordEditDialog session={session} onDismiss={() => {}} onConfirm={onConfirm} />);
     const form = screen.getByRole('dialog', { name: '编辑专注记录' });
     expect(document.activeElement).toBe(within(form).getByLabelText('开始时间'));
-    fireEvent.change(within(form).getByLabelText('结束时间'), { target: { value: '2026-03-10T09:00' } });
+    await retype(within(form).getByLabelText('结束时间'), '2026-03-10 09:00');
     fireEvent.click(within(form).getByRole('button', { name: '保存修改' }));
     expect(screen.getByRole('alert').textContent).toBe('专注时长至少为 1 分钟');
     expect(onConfirm).not.toHaveBeenCalled();
-    fireEvent.change(within(form).getByLabelText('结束时间'), { target: { value: '2026-03-10T09:40' } });
+    await retype(within(form).getByLabelText('结束时间'), '2026-03-10 09:40');
     expect(screen.queryByRole('alert')).toBeNull();
     fireEvent.click(within(form).getByRole('button', { name: '专注' }));
     fireEvent.change(within(form).getByLabelText('专注感悟'), { target: { value: ' 好 ' } });
@@ -307,17 +313,17 @@ describe('linking a record to a session', () => {
     fireEvent.click(screen.getByRole('button', { name: '点击关联专注' }));
     fireEvent.click(screen.getByRole('button', { name: '补录新专注' }));
     const form = screen.getByRole('dialog', { name: '补录专注' });
-    expect((within(form).getByLabelText('开始时间') as HTMLInputElement).value).toBe('2026-03-10T12:00');
-    expect((within(form).getByLabelText('结束时间') as HTMLInputElement).value).toBe('2026-03-10T12:25');
+    expect((within(form).getByLabelText('开始时间') as HTMLInputElement).value).toBe('2026-03-10 12:00');
+    expect((within(form).getByLabelText('结束时间') as HTMLInputElement).value).toBe('2026-03-10 12:25');
     expect(within(form).getByRole('button', { name: /正常发挥/ }).getAttribute('aria-pressed')).toBe('true');
     expect((within(form).getByLabelText('专注感悟') as HTMLTextAreaElement).placeholder).toBe('可选');
 
-    fireEvent.change(within(form).getByLabelText('结束时间'), { target: { value: '2026-03-10T11:00' } });
+    await retype(within(form).getByLabelText('结束时间'), '2026-03-10 11:00');
     await act(async () => fireEvent.click(within(form).getByRole('button', { name: '保存并关联' })));
     expect(screen.getByRole('alert').textContent).toBe('结束时间需要晚于开始时间');
-    fireEvent.change(within(form).getByLabelText('结束时间'), { target: { value: '2026-03-10T12:00:30' } });
+    await retype(within(form).getByLabelText('结束时间'), '2026-03-10 12:00');
     await act(async () => fireEvent.click(within(form).getByRole('button', { name: '保存并关联' })));
-    expect(screen.getByRole('alert').textContent).toBe('专注时长至少为 1 分钟');
+    expect(screen.getByRole('alert').textContent).toBe('结束时间需要晚于开始时间');
     expect(saved).toEqual([]);
 
     fireEvent.click(within(form).getByRole('button', { name: '返回' }));

@@ -1,7 +1,7 @@
 // The four urgency-importance quadrants, each split into date buckets.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
-import { TodoActionIcon } from '../ui';
+import { TodoActionIcon, useDismiss } from '../ui';
 import { TodoRow } from './TodoRows';
 import { groupedQuadrantTodos, isFinishedTodo, isHistoryRow, quadrantOpenTodos, quadrants, sortTodoHistory } from './todo_views';
 import { normalizeTodoQuadrant, type Todo } from './todo_model';
@@ -13,19 +13,7 @@ const DONE_BUCKET = 'done';
 function ColumnMenu({ title, onAdd, onExpandAll, onCollapseAll }: { title: string; onAdd(): void; onExpandAll(): void; onCollapseAll(): void }) {
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const outside = (e: PointerEvent) => {
-      if (!root.current?.contains(e.target as Node)) setOpen(false);
-    };
-    const key = (e: KeyboardEvent) => e.key === 'Escape' && setOpen(false);
-    document.addEventListener('pointerdown', outside);
-    document.addEventListener('keydown', key);
-    return () => {
-      document.removeEventListener('pointerdown', outside);
-      document.removeEventListener('keydown', key);
-    };
-  }, [open]);
+  useDismiss(open, root, () => setOpen(false));
   const item = (label: string, run: () => void) => (
     <button
       type="button"

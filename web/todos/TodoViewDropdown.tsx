@@ -1,7 +1,7 @@
 // The "更多" menu of the todo content: the three views and the completed switch.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { Eye, EyeOff, KanbanSquare, LayoutGrid, List } from 'lucide-react';
-import { TodoActionIcon } from '../ui';
+import { TodoActionIcon, useDismiss } from '../ui';
 import { TODO_VIEW_MODE_OPTIONS, type TodoViewModeName } from './todo_views';
 import styles from './TodoViews.module.css';
 
@@ -20,21 +20,7 @@ export function TodoViewDropdown({ value, onChange, showCompleted, onToggleCompl
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
   const shown = open || heldOpen;
-  useEffect(() => {
-    if (!open) return;
-    const outside = (e: PointerEvent) => {
-      if (!root.current?.contains(e.target as Node)) setOpen(false);
-    };
-    const key = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') setOpen(false);
-    };
-    document.addEventListener('pointerdown', outside);
-    document.addEventListener('keydown', key);
-    return () => {
-      document.removeEventListener('pointerdown', outside);
-      document.removeEventListener('keydown', key);
-    };
-  }, [open]);
+  useDismiss(open, root, () => setOpen(false));
   return (
     <div className={styles.dropdown} ref={root}>
       <button

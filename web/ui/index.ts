@@ -9,6 +9,7 @@ export * from './host/shell_ipc';
 export * from './host/window_drag';
 export * from './icons/offline_icons';
 export * from './loaded';
+export * from './layers';
 export * from './lazy_named';
 export * from './ui_prefs';
 export * from './antd_jsdom';

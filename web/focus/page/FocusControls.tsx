@@ -1,8 +1,8 @@
 // The focus page's controls: the start panel with its sliders and presets, the timer settings
 // dialog, the "更多" menu and the face and floating-window dialogs.
 import { Button, Checkbox, Modal, Slider, Switch } from 'antd';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { SegmentedControl } from '../../ui';
+import { useRef, useState, type ReactNode } from 'react';
+import { SegmentedControl, useDismiss } from '../../ui';
 import {
   COUNT_MAX, FLOAT_DOCK_LAYOUT_OPTIONS, FOCUS_MAX, MODE_OPTIONS, REST_MAX, TIMER_STYLE_OPTIONS, type FocusTimerStyle,
 } from '../focus_faces';
@@ -183,19 +183,7 @@ export interface TimerStyleMenuProps {
 export function TimerStyleMenu({ value, onOpenStyle, onEnterImmersive, onOpenSettings, settingsEnabled, floatDockLayout, onOpenFloatDock }: TimerStyleMenuProps) {
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement | null>(null);
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (e: PointerEvent) => {
-      if (!root.current?.contains(e.target as Node)) setOpen(false);
-    };
-    const onKey = (e: KeyboardEvent) => e.key === 'Escape' && setOpen(false);
-    document.addEventListener('pointerdown', onPress, true);
-    document.addEventListener('keydown', onKey);
-    return () => {
-      document.removeEventListener('pointerdown', onPress, true);
-      document.removeEventListener('keydown', onKey);
-    };
-  }, [open]);
+  useDismiss(open, root, () => setOpen(false));
   const pick = (fn: () => void) => () => {
     setOpen(false);
     fn();

@@ -4,7 +4,7 @@
 import { useEffect, useRef } from 'react';
 import { createPortal } from 'react-dom';
 import { X } from 'lucide-react';
-import { sheetStack } from '../widgets/Sheet';
+import { useLayer } from '../layers';
 import styles from './ImagePreview.module.css';
 
 export const IMAGE_PREVIEW_LABEL = '图片预览';
@@ -20,29 +20,34 @@ export function ImagePreview({ url, onClose }: ImagePreviewProps) {
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
 
+  // Above every open layer; Escape closes it before anything below.
+  const { zIndex } = useLayer(true, { onEscape: () => closeRef.current() });
+
   useEffect(() => {
     const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     closeButton.current?.focus();
-    // Above every open sheet: their Escape must not close them while the picture is shown.
-    const token = Symbol('image-preview');
-    sheetStack.push(token);
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' && event.key !== 'Tab') return;
+      if (event.key !== 'Tab') return;
       event.preventDefault();
       event.stopImmediatePropagation();
-      if (event.key === 'Escape') closeRef.current();
     };
     window.addEventListener('keydown', onKey, true);
     return () => {
       window.removeEventListener('keydown', onKey, true);
-      const at = sheetStack.indexOf(token);
-      if (at >= 0) sheetStack.splice(at, 1);
       if (previous && previous.isConnected) previous.focus();
     };
   }, []);
 
   return createPortal(
-    <div role="dialog" aria-modal="true" aria-label={IMAGE_PREVIEW_LABEL} className={styles.backdrop} onClick={() => closeRef.current()}>
+    <div
+      role="dialog"
+      aria-modal="true"
+      aria-label={IMAGE_PREVIEW_LABEL}
+      className={styles.backdrop}
+      data-layer-z={zIndex}
+      style={{ zIndex }}
+      onClick={() => closeRef.current()}
+    >
       <button
         ref={closeButton}
         type="button"

@@ -2,6 +2,7 @@
 // with submenus that open towards the side that has room.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
+import { useLayer } from '../layers';
 import {
   Ban,
   CalendarPlus,
@@ -105,23 +106,15 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
     setPosition(clampMenuPosition(x, y, rect.width, rect.height, window.innerWidth, window.innerHeight));
   }, [x, y, items.length]);
 
+  // A layer of its own: above the sheet or drawer it was opened in, and first to take Escape.
+  const { zIndex } = useLayer(true, { onEscape: () => closeRef.current() });
   useEffect(() => {
-    // A menu lies above any sheet: its Escape must not reach the sheet's handler too.
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.stopPropagation();
-      closeRef.current();
-    };
     const onPress = (event: MouseEvent) => {
       if (menu.current && event.target instanceof Node && menu.current.contains(event.target)) return;
       closeRef.current();
     };
-    window.addEventListener('keydown', onKey, true);
     document.addEventListener('mousedown', onPress, true);
-    return () => {
-      window.removeEventListener('keydown', onKey, true);
-      document.removeEventListener('mousedown', onPress, true);
-    };
+    return () => document.removeEventListener('mousedown', onPress, true);
   }, []);
 
   const side = submenuSide(x, window.innerWidth);
@@ -135,7 +128,8 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
       ref={menu}
       role="menu"
       className={`${menuStyles.surface} ${styles.menu}`}
-      style={{ left: position.left, top: position.top }}
+      style={{ left: position.left, top: position.top, zIndex }}
+      data-layer-z={zIndex}
       onContextMenu={(event) => event.preventDefault()}
     >
       {items.map((item, index) => (

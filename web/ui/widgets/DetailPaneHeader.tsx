@@ -1,6 +1,7 @@
 // The header of detail panes: icon, title and subtitle, and a "more" menu that an
 // interface guide can hold open.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
+import { useDismiss } from '../layers';
 import { useGuideMenu } from './guide_menu';
 import { TodoActionIcon } from './TodoIcons';
 import styles from './DetailPaneHeader.module.css';
@@ -30,25 +31,8 @@ export function DetailPaneHeader({ icon, plainIcon = false, title, subtitle, men
   const heldByGuide = useGuideMenu(button, () => setOpen(false));
   const shown = open || heldByGuide;
 
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (event: PointerEvent | MouseEvent) => {
-      if (area.current && event.target instanceof Node && area.current.contains(event.target)) return;
-      setOpen(false);
-    };
-    // The open menu takes Escape before a sheet that holds the pane.
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.stopPropagation();
-      setOpen(false);
-    };
-    document.addEventListener('pointerdown', onPress);
-    window.addEventListener('keydown', onKey, true);
-    return () => {
-      document.removeEventListener('pointerdown', onPress);
-      window.removeEventListener('keydown', onKey, true);
-    };
-  }, [open]);
+  // The open menu is a layer: it takes Escape before a sheet or drawer that holds the pane.
+  useDismiss(open, area, () => setOpen(false));
 
   return (
     <header className={styles.header}>

@@ -1,15 +1,9 @@
-// The modal sheet. Open sheets form a stack: Escape closes only the top one.
-import { useEffect, useId, useRef, type ReactNode } from 'react';
+// The modal sheet: a layer of its own, so that Escape closes only the top one.
+import { useId, useRef, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { X } from 'lucide-react';
+import { LayerZ, useLayer } from '../layers';
 import styles from './Sheet.module.css';
-
-/** The open sheets, oldest first. */
-export const sheetStack: symbol[] = [];
-
-export function isTopSheet(token: symbol): boolean {
-  return sheetStack[sheetStack.length - 1] === token;
-}
 
 export interface SheetProps {
   title: ReactNode;
@@ -20,30 +14,17 @@ export interface SheetProps {
 }
 
 export function Sheet({ title, onClose, children, wide = false, drawer = false }: SheetProps) {
-  const token = useRef(Symbol('sheet')).current;
   const titleId = useId();
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
-
-  useEffect(() => {
-    sheetStack.push(token);
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || !isTopSheet(token)) return;
-      event.preventDefault();
-      closeRef.current();
-    };
-    document.addEventListener('keydown', onKey);
-    return () => {
-      document.removeEventListener('keydown', onKey);
-      const at = sheetStack.indexOf(token);
-      if (at >= 0) sheetStack.splice(at, 1);
-    };
-  }, [token]);
+  const { zIndex } = useLayer(true, { onEscape: () => closeRef.current() });
 
   return createPortal(
     <div
       className={`modal-backdrop ${styles.backdrop}`}
       data-drawer={drawer}
+      data-layer-z={zIndex}
+      style={{ zIndex }}
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
@@ -64,7 +45,9 @@ export function Sheet({ title, onClose, children, wide = false, drawer = false }
             <X size={18} strokeWidth={2} />
           </button>
         </header>
-        <div className={styles.body}>{children}</div>
+        <div className={styles.body}>
+          <LayerZ z={zIndex}>{children}</LayerZ>
+        </div>
       </section>
     </div>,
     document.body,

@@ -8,7 +8,8 @@ import { DetailPaneHeader } from './DetailPaneHeader';
 import { EventIcon, isCollectionIconKey, PLAN_ICON_KEY, PlanIcon } from './EventIcon';
 import { FeedbackSourceContext, GlobalFeedback, GlobalFeedbackView, noUndoFeedSeam, type UndoFeed, type UndoOfferView } from './GlobalFeedback';
 import { closeGuideMenus, openGuideMenu } from './guide_menu';
-import { Sheet, sheetStack } from './Sheet';
+import { Sheet } from './Sheet';
+import { openLayerCount } from '../layers';
 import { selectedTabIndex, SliderTabSwitch } from './SliderTabSwitch';
 import { SegmentedControl } from './SegmentedControl';
 import { TodoCheckbox } from './TodoCheckbox';
@@ -41,7 +42,7 @@ describe('Sheet stack', () => {
     render(<TwoSheets onCenter={center} onNotice={notice} />);
     await userEvent.click(screen.getByRole('button', { name: '查看公告' }));
     expect(screen.getAllByRole('dialog')).toHaveLength(2);
-    expect(sheetStack).toHaveLength(2);
+    expect(openLayerCount()).toBe(2);
 
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(notice).toHaveBeenCalledTimes(1);
@@ -52,7 +53,7 @@ describe('Sheet stack', () => {
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(center).toHaveBeenCalledTimes(1);
     expect(screen.queryAllByRole('dialog')).toHaveLength(0);
-    expect(sheetStack).toHaveLength(0);
+    expect(openLayerCount()).toBe(0);
   });
 
   it('an open menu inside a sheet takes the first Escape', async () => {
