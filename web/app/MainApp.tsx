@@ -10,7 +10,7 @@ import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflection
 import { BoundTrayBridge } from './tray_bridge/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
 import { AppRoutes, settleInitialPath } from './routes/AppRoutes';
-import { FeedbackSourceContext, type FeedbackSource, GlobalFeedback, PasswordLockProvider } from '../ui';
+import { ConfirmDialogHost, FeedbackSourceContext, type FeedbackSource, GlobalFeedback, PasswordLockProvider } from '../ui';
 
 const pageUndoFeed = { subscribe: subscribeUndo, run: runUndo };
 
@@ -44,6 +44,7 @@ export function App() {
             </FocusTimerProvider>
             <DesktopUpdatePromptSeam />
             <GlobalFeedback />
+            <ConfirmDialogHost />
           </StoreFeedbackSource>
         </MainStateProvider>
       </PasswordLockProvider>

@@ -12,6 +12,7 @@ import { pageBridge } from '../core/bridge';
 import { useSharedFocusTimer, writeReflectionDraft } from '../focus';
 import { bindFruitBoxUser, refreshCraftCatalog, settleCompletedEffort, syncFruitCollections } from '../rewards';
 import { FocusGroupSync } from '../rooms';
+import { askConfirm } from '../ui';
 
 export const fruitRewardsSync: FruitSyncSeam = {
   sync: (api, token, account, mode, isCurrent) => syncFruitCollections(api, token, account, mode, isCurrent),
@@ -28,7 +29,7 @@ export const mainActionsOptions: ActionsOptions = {
 };
 
 export function createMainStore(): AppStore {
-  return createPageStore({ fruit: fruitRewardsSync });
+  return createPageStore({ fruit: fruitRewardsSync, confirm: (text) => askConfirm(text) });
 }
 
 /** The presence loop of the signed-in account, on the main window's timer. */

@@ -39,9 +39,8 @@ const isObject = (v: unknown): v is Record<string, unknown> => Boolean(v) && typ
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : typeof error === 'string' ? error : '');
 const numberOr = (value: unknown, fallback: number) => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);
 
-function defaultConfirm(text: string): boolean {
-  return typeof window !== 'undefined' && typeof window.confirm === 'function' ? window.confirm(text) : false;
-}
+// Without a dialog of the window's own nothing is confirmed; the browser's script dialog is never used.
+const defaultConfirm: ConfirmAsk = () => false;
 
 /** A sign-in reply as a record; `null` when the token or the user is missing. */
 export function authRecordOf(reply: unknown): AuthRecord | null {

@@ -2,7 +2,7 @@
 // form that enters a missed session by hand.
 import { useMemo, useRef, useState } from 'react';
 import { X } from 'lucide-react';
-import { SliderTabSwitch } from '../ui';
+import { SliderTabSwitch, type FieldHandle } from '../ui';
 import { FOCUS_MOOD_OPTIONS } from '../core/model_status';
 import { buildManualFocusSession, formatSessionSummary, linkableFocusSessions, toLocalInput, type FocusSession } from './focus_sessions';
 import { FocusSessionList, FocusTimeFields } from './FocusSessionParts';
@@ -93,7 +93,7 @@ export interface ManualFocusFormProps {
 }
 
 export function ManualFocusForm({ entityType, entityId, entityName, anchorMs, elevated = true, onCancel, onCreate }: ManualFocusFormProps) {
-  const first = useRef<HTMLInputElement>(null);
+  const first = useRef<FieldHandle>(null);
   const [start, setStart] = useState(() => toLocalInput(anchorMs ?? Date.now()));
   const [end, setEnd] = useState(() => toLocalInput((anchorMs ?? Date.now()) + 25 * 60_000));
   const [mood, setMood] = useState('normal');

@@ -2,6 +2,7 @@
 import { useMemo, useRef, useState } from 'react';
 import { applyFocusEdit, focusEditDraft, type FocusEditDraft, type FocusSession } from './focus_sessions';
 import { FocusSessionList, FocusTimeFields } from './FocusSessionParts';
+import type { FieldHandle } from '../ui';
 import { FORM_TAB_STOPS, PopupLayer } from './PopupLayer';
 import { timestamp } from '../core/time';
 import styles from './RecordPopups.module.css';
@@ -20,7 +21,7 @@ export interface FocusRecordEditDialogProps {
 }
 
 export function FocusRecordEditDialog({ session, elevated = true, onDismiss, onConfirm }: FocusRecordEditDialogProps) {
-  const first = useRef<HTMLInputElement>(null);
+  const first = useRef<FieldHandle>(null);
   const [draft, setDraft] = useState<FocusEditDraft>(() => focusEditDraft(session));
   const [error, setError] = useState('');
   const set = (patch: Partial<FocusEditDraft>, clearsError = false) => {

@@ -1,6 +1,7 @@
 // Pieces the focus session dialogs share: the list of sessions to pick from and the start/end
 // pair of a session's form.
 import type { RefObject } from 'react';
+import { DateTimeField, type FieldHandle } from '../ui';
 import { formatSessionSummary, type FocusSession } from './focus_sessions';
 import styles from './RecordPopups.module.css';
 
@@ -26,7 +27,7 @@ export function FocusSessionList({ sessions, fallbackName, onPick }: {
 }
 
 export function FocusTimeFields({ first, start, end, onStart, onEnd }: {
-  first: RefObject<HTMLInputElement | null>;
+  first: RefObject<FieldHandle | null>;
   start: string;
   end: string;
   onStart: (value: string) => void;
@@ -36,11 +37,11 @@ export function FocusTimeFields({ first, start, end, onStart, onEnd }: {
     <>
       <label className={styles.field}>
         <span>开始时间</span>
-        <input ref={first} type="datetime-local" value={start} onChange={(e) => onStart(e.target.value)} />
+        <DateTimeField ref={first} aria-label="开始时间" value={start} onChange={onStart} />
       </label>
       <label className={styles.field}>
         <span>结束时间</span>
-        <input type="datetime-local" value={end} onChange={(e) => onEnd(e.target.value)} />
+        <DateTimeField aria-label="结束时间" value={end} onChange={onEnd} />
       </label>
     </>
   );

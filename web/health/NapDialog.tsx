@@ -1,6 +1,7 @@
-import { Button, Input, InputNumber, Modal, Segmented } from 'antd';
+import { Button, InputNumber, Modal, Segmented } from 'antd';
 import { useState } from 'react';
 import type { EntityPatch } from '../core/patch_stamp';
+import { askConfirm, DateTimeField } from '../ui';
 import type { SleepNap } from './sleep_model';
 import {
   checkNapDialog, deletedNap, editedNap, NAP_DELETE_CONFIRM, NAP_DELETED, NAP_DIALOG_TITLE, NAP_SAVED, napDialogDefaults,
@@ -18,12 +19,12 @@ export interface NapDialogProps {
   saveEntities: (patch: EntityPatch, message?: string) => unknown;
   onClose: () => void;
   now?: () => number;
-  confirm?: (text: string) => boolean;
+  confirm?: (text: string) => boolean | Promise<boolean>;
 }
 
 const pad = (n: number) => String(n).padStart(2, '0');
 
-/** Local "YYYY-MM-DDTHH:mm" of a time, the value of a datetime-local field. */
+/** Local "YYYY-MM-DDTHH:mm" of a time, the value of a date-and-time field. */
 export function toLocalInput(ms: number | null): string {
   if (ms === null || !Number.isFinite(ms)) return '';
   const d = new Date(ms);
@@ -40,7 +41,7 @@ export function fromLocalInput(text: string): number | null {
 const MODES: { label: string; value: NapDialogMode }[] = [{ label: '按起止', value: 'range' }, { label: '按结束时间', value: 'end' }];
 
 /** "午睡时段": records or edits one nap, either by start and end or by length and end. */
-export function NapDialog({ goalId, nap, selectedDate, saveEntities, onClose, now = Date.now, confirm = (t) => window.confirm(t) }: NapDialogProps) {
+export function NapDialog({ goalId, nap, selectedDate, saveEntities, onClose, now = Date.now, confirm = (t) => askConfirm(t, { okText: '删除', danger: true }) }: NapDialogProps) {
   const [fields, setFields] = useState<NapDialogFields>(() => napDialogDefaults(nap, selectedDate, now()));
   const current = now();
   const check = checkNapDialog(fields, current);
@@ -51,8 +52,8 @@ export function NapDialog({ goalId, nap, selectedDate, saveEntities, onClose, no
     saveEntities({ sleep_naps: [row] }, NAP_SAVED);
     onClose();
   };
-  const remove = () => {
-    if (!nap || !confirm(NAP_DELETE_CONFIRM)) return;
+  const remove = async () => {
+    if (!nap || !(await confirm(NAP_DELETE_CONFIRM))) return;
     saveEntities({ sleep_naps: [deletedNap(nap, now())] }, NAP_DELETED);
     onClose();
   };
@@ -64,7 +65,7 @@ export function NapDialog({ goalId, nap, selectedDate, saveEntities, onClose, no
       width={400}
       destroyOnHidden
       footer={[
-        nap ? <Button key="delete" danger onClick={remove}>删除</Button> : null,
+        nap ? <Button key="delete" danger onClick={() => void remove()}>删除</Button> : null,
         <Button key="cancel" onClick={onClose}>取消</Button>,
         <Button key="save" type="primary" disabled={Boolean(check.error)} onClick={save}>保存</Button>,
       ]}
@@ -73,7 +74,7 @@ export function NapDialog({ goalId, nap, selectedDate, saveEntities, onClose, no
       {fields.mode === 'range' ? (
         <label className={styles.row}>
           <span className={styles.label}>开始</span>
-          <Input type="datetime-local" aria-label="开始" value={toLocalInput(fields.start)} onChange={(e) => set({ start: fromLocalInput(e.target.value) })} />
+          <DateTimeField aria-label="开始" value={toLocalInput(fields.start)} onChange={(v) => set({ start: fromLocalInput(v) })} />
         </label>
       ) : (
         <label className={styles.row}>
@@ -93,12 +94,11 @@ export function NapDialog({ goalId, nap, selectedDate, saveEntities, onClose, no
       )}
       <label className={styles.row}>
         <span className={styles.label}>醒来</span>
-        <Input
-          type="datetime-local"
+        <DateTimeField
           aria-label="醒来"
-          max={toLocalInput(current)}
+          max={toLocalInput(current).slice(0, 10)}
           value={toLocalInput(fields.end)}
-          onChange={(e) => set({ end: fromLocalInput(e.target.value) })}
+          onChange={(v) => set({ end: fromLocalInput(v) })}
         />
       </label>
       <p className={styles.hint} data-error={check.error ? 'true' : 'false'} role={check.error ? 'alert' : undefined}>{check.hint}</p>

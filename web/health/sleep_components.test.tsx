@@ -93,9 +93,10 @@ describe('NapDialog', () => {
     const saveEntities = vi.fn();
     const confirm = vi.fn().mockReturnValueOnce(false).mockReturnValueOnce(true);
     render(<NapDialog goalId="g" nap={nap} selectedDate="2025-09-03" saveEntities={saveEntities} onClose={() => {}} now={() => NOW} confirm={confirm} />);
-    expect((screen.getByLabelText('开始') as HTMLInputElement).value).toBe('2025-09-03T12:00');
+    expect((screen.getByLabelText('开始') as HTMLInputElement).value).toBe('2025-09-03 12:00');
     expect(screen.getByText('午休 40分钟')).toBeTruthy();
-    fireEvent.change(screen.getByLabelText('醒来'), { target: { value: '2025-09-03T16:00' } });
+    await userEvent.clear(screen.getByLabelText('醒来'));
+    await userEvent.type(screen.getByLabelText('醒来'), '2025-09-03 16:00{Enter}');
     expect(screen.getByRole('alert').textContent).toBe('醒来时间不能晚于现在');
     expect((screen.getByRole('button', { name: /保\s*存/ }) as HTMLButtonElement).disabled).toBe(true);
     await userEvent.click(screen.getByRole('button', { name: /删\s*除/ }));

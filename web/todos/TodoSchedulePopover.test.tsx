@@ -1,12 +1,21 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, describe, expect, test, vi } from 'vitest';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { installAntdJsdomStubs } from '../ui';
 import { useState } from 'react';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo } from './todo_model';
 import type { ScheduleTab } from './todo_detail';
 import { TodoSchedulePopover } from './TodoSchedulePopover';
 
+beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);
+
+/** Types into a date or time field as a user does. */
+async function retype(field: HTMLElement, text: string) {
+  await userEvent.clear(field);
+  await userEvent.type(field, `${text}{Enter}`);
+}
 
 const day = (key: string) => todoDateTimestamp(key) as number;
 const NOW = new Date(2026, 11, 17, 10, 0).getTime();
@@ -48,7 +57,7 @@ describe('the date tab', () => {
     expect(within(editor()).getByRole('gridcell', { name: '2026-12-17' }).dataset.today).toBe('true');
   });
 
-  test('"完成" refuses an empty time span and jumps to the time tab', () => {
+  test('"完成" refuses an empty time span and jumps to the time tab', async () => {
     const onUpdate = vi.fn();
     render(<Editor todo={{ id: 't', due_date: day('2026-12-18'), due_time: '09:00', end_time: '09:00', end_date: day('2026-12-18') }} onUpdate={onUpdate} />);
     button('完成');
@@ -56,7 +65,7 @@ describe('the date tab', () => {
     expect(within(editor()).getByRole('heading', { name: '时间' })).toBeTruthy();
     button('保存');
     expect(within(editor()).getByRole('alert').textContent).toBe('结束时间需要晚于开始时间');
-    fireEvent.change(within(editor()).getByLabelText('结束时间'), { target: { value: '10:00' } });
+    await retype(within(editor()).getByLabelText('结束时间'), '10:00');
     button('保存');
     expect(within(editor()).getByText('09:00 – 10:00')).toBeTruthy();
     button('完成');
@@ -177,15 +186,18 @@ describe('the repeat, end and reminder tabs', () => {
     expect(within(editor()).queryByRole('checkbox')).toBeNull();
   });
 
-  test('the end tab: by date from the start day, by count from 10, limits, clear', () => {
+  test('the end tab: by date from the start day, by count from 10, limits, clear', async () => {
     const onUpdate = vi.fn();
     render(<Editor todo={{ id: 't', due_date: day('2026-12-18'), repeat_type: 'DAILY' }} onUpdate={onUpdate} tab="repeatEnd" />);
     fireEvent.click(within(editor()).getByRole('radio', { name: '按日期' }));
     const date = within(editor()).getByLabelText('结束日期') as HTMLInputElement;
     expect(date.value).toBe('2026-12-18');
-    expect(date.min).toBe('2026-12-18');
-    fireEvent.change(date, { target: { value: '2026-12-01' } });
+    await retype(date, '2026-12-01');
     expect(date.value).toBe('2026-12-18');
+    await userEvent.click(date);
+    expect(document.querySelector('td[title="2026-12-17"]')?.className).toContain('disabled');
+    await retype(date, '2026-12-25');
+    expect(date.value).toBe('2026-12-25');
     fireEvent.click(within(editor()).getByRole('radio', { name: '按次数' }));
     const count = within(editor()).getByLabelText('重复次数（含首次）') as HTMLInputElement;
     expect(count.value).toBe('10');

@@ -2,7 +2,7 @@
 // on the date tab hand a result out.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Check, ChevronLeft, ChevronRight } from 'lucide-react';
-import { SliderTabSwitch } from '../ui';
+import { DateField, SliderTabSwitch, TimeField } from '../ui';
 import { normalizeTodoDate, parseDayKey, todayKey, type RepeatUnit } from './todo_days';
 import {
   isRangeTodo, parseTodoReminders, todoRepeatType, todoRepeatUnit, todoSkipsLegalHolidays, todoStartDay, todoTimeOptions,
@@ -289,17 +289,17 @@ export function TodoScheduleTimeEditor({ todo, now = Date.now, onBack, onSave }:
       ) : !range && draft.mode === 'POINT' ? (
         <label className={styles.inlineField}>
           <span>时间</span>
-          <input type="time" aria-label="时间" value={draft.start} onChange={(e) => set({ start: e.target.value })} />
+          <TimeField aria-label="时间" value={draft.start} onChange={(start) => set({ start })} />
         </label>
       ) : (
         <div className={styles.timeFields}>
           <label className={styles.inlineField}>
             <span>开始时间</span>
-            <input type="time" aria-label="开始时间" value={draft.start} onChange={(e) => set({ start: e.target.value })} />
+            <TimeField aria-label="开始时间" value={draft.start} onChange={(start) => set({ start })} />
           </label>
           <label className={styles.inlineField}>
             <span>结束时间</span>
-            <input type="time" aria-label="结束时间" value={draft.end} onChange={(e) => set({ end: e.target.value })} />
+            <TimeField aria-label="结束时间" value={draft.end} onChange={(end) => set({ end })} />
           </label>
         </div>
       )}
@@ -439,7 +439,7 @@ function RepeatEndTab({ draft, stored, setDraft, onDone }: TabProps & { stored: 
       {mode === 'date' ? (
         <label className={styles.inlineField}>
           <span>结束日期</span>
-          <input type="date" aria-label="结束日期" min={startDay || undefined} value={endKey} onChange={(e) => setDraft(setRepeatEndDate(draft, e.target.value))} />
+          <DateField aria-label="结束日期" min={startDay || undefined} value={endKey} onChange={(day) => setDraft(setRepeatEndDate(draft, day))} />
         </label>
       ) : null}
       {mode === 'count' ? (

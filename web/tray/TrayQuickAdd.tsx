@@ -2,6 +2,7 @@
 // main window creates it (request "tray-create-todo").
 import { Calendar, Flag, List } from 'lucide-react';
 import { useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
+import { DateField } from '../ui';
 import type { Bridge } from '../core/bridge';
 import { emitCreateTodo, readSelectedListId, writeSelectedListId } from '../focus';
 import { type TrayTasksSnapshot } from './tray_read_models';
@@ -104,15 +105,14 @@ export function TrayQuickAdd({ tasks, today, bridge }: { tasks: TrayTasksSnapsho
               {choice.label}
             </button>
           ))}
-          <input
-            type="date"
+          <DateField
             className={styles.dateInput}
             aria-label="选择日期"
-            title="选择日期"
+            placeholder="选择日期"
             value={dueDate ?? ''}
-            onChange={(event) => {
-              if (!event.target.value) return;
-              setDue(event.target.value);
+            onChange={(day) => {
+              if (!day) return;
+              setDue(day);
               chosen();
             }}
           />

@@ -26,6 +26,8 @@ export * from './widgets/CardContextMenu';
 export * from './widgets/EventIcon';
 export * from './widgets/OfflineIcon';
 export * from './widgets/GlobalFeedback';
+export * from './widgets/ConfirmDialog';
+export * from './widgets/DateTimeFields';
 export * from './widgets/TopBarDropdown';
 export * from './attachments/AttachmentImage';
 export * from './attachments/ImagePreview';
