@@ -1,9 +1,9 @@
 // The todo detail pane: one todo's title, schedule, quadrant, description, pictures, sub-todos,
 // execution calendar, focus data and times, with its group and actions. Every change leaves
 // through the callbacks; the pane keeps only what is being typed.
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Check, ChevronDown, ChevronRight, GripVertical, Trash2 } from 'lucide-react';
-import { EventIcon, TodoAbandonedIcon, TodoActionIcon, TodoAppIcon, TodoCheckbox } from '../ui';
+import { askConfirm, EventIcon, TodoAbandonedIcon, TodoActionIcon, TodoAppIcon, TodoCheckbox } from '../ui';
 import { activeTodoGroups } from '../core/model_status';
 import type { SyncRow } from '../core/sync_data';
 import {
@@ -51,7 +51,7 @@ export interface TodoDetailPaneProps {
   /** Offered in a focus session's popup when given. */
   onSaveFocusSession?: (session: FocusSession) => unknown;
   onDeleteFocusSession?: (session: FocusSession) => unknown;
-  /** Asks before deleting; the window's confirm by default. */
+  /** Asks before deleting; the window's own dialog by default. */
   confirmDelete?: (text: string) => boolean | Promise<boolean>;
   now?: () => number;
 }
@@ -75,11 +75,33 @@ function MenuItem({ checked, danger, onClick, children }: { checked?: boolean; d
   );
 }
 
-/** A text field that writes its trimmed value on leaving; a null result brings the old text back. */
-function useCommittedText(stored: string, todoId: string) {
+/**
+ * A field's typed text, written by `commit` on leaving and, when still unwritten, when the pane
+ * closes or moves to another todo (a drawer closed by Escape or a press outside never blurs it).
+ */
+export function useDraftText(stored: string, key: string, write: (text: string) => unknown) {
   const [text, setText] = useState(stored);
-  useEffect(() => setText(stored), [stored, todoId]);
-  return [text, setText] as const;
+  const dirty = useRef(false);
+  const latest = useRef({ text, write });
+  useLayoutEffect(() => {
+    latest.current = { text, write };
+  });
+  useEffect(() => {
+    dirty.current = false;
+    setText(stored);
+  }, [stored, key]);
+  const commit = useCallback(() => {
+    if (!dirty.current) return;
+    dirty.current = false;
+    void latest.current.write(latest.current.text);
+  }, []);
+  // A layout cleanup runs before the next render's text replaces the previous one in `latest`.
+  useLayoutEffect(() => () => commit(), [key, commit]);
+  const change = useCallback((value: string) => {
+    dirty.current = true;
+    setText(value);
+  }, []);
+  return { text, setText, change, commit };
 }
 
 export function TodoDetailPane(props: TodoDetailPaneProps) {
@@ -90,9 +112,28 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
   const [popup, setPopup] = useState<Popup>(null);
   const [scheduleTab, setScheduleTab] = useState<ScheduleTab>('date');
   const [subOpen, setSubOpen] = useState(true);
-  const [title, setTitle] = useCommittedText(String(todo.name ?? ''), todo.id);
-  const [description, setDescription] = useCommittedText(todoNote(todo), todo.id);
-  const [newSub, setNewSub] = useState('');
+  const storedTitle = String(todo.name ?? '');
+  const title = useDraftText(storedTitle, todo.id, async (text) => {
+    const name = text.trim();
+    if (name === storedTitle.trim()) {
+      title.setText(storedTitle);
+      return;
+    }
+    const result = await props.onUpdateTodo({ ...todo, name });
+    if (result === null) title.setText(storedTitle);
+  });
+  const description = useDraftText(todoNote(todo), todo.id, async (value) => {
+    const text = value.trim();
+    if (text === todoNote(todo).trim()) return;
+    const result = await props.onUpdateTodo({ ...todo, note: text, description: text });
+    if (result === null) description.setText(todoNote(todo));
+  });
+  const newSub = useDraftText('', todo.id, (text) => {
+    const name = text.trim();
+    if (!name) return;
+    newSub.setText('');
+    void props.onCreateSubTodo(todo.id, name);
+  });
   const [dragged, setDragged] = useState<string | null>(null);
   const [focusList, setFocusList] = useState(false);
   const [openSession, setOpenSession] = useState<FocusSession | null>(null);
@@ -106,7 +147,6 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
     setPopup(null);
     setScheduleTab('date');
     setSubOpen(true);
-    setNewSub('');
     setFocusList(false);
     setOpenSession(null);
     setEditSession(null);
@@ -133,30 +173,9 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
     ? String((props.executionRecords ?? []).find((r) => String(r.id) === todoExecutionRecordId(todo.id))?.todo_id ?? todo.id)
     : todo.id;
 
-  const commitTitle = async () => {
-    const name = title.trim();
-    if (name === String(todo.name ?? '').trim()) {
-      setTitle(String(todo.name ?? ''));
-      return;
-    }
-    const result = await props.onUpdateTodo({ ...todo, name });
-    if (result === null) setTitle(String(todo.name ?? ''));
-  };
-  const commitDescription = async () => {
-    const text = description.trim();
-    if (text === todoNote(todo).trim()) return;
-    const result = await props.onUpdateTodo({ ...todo, note: text, description: text });
-    if (result === null) setDescription(todoNote(todo));
-  };
-  const addSub = () => {
-    const name = newSub.trim();
-    if (!name) return;
-    setNewSub('');
-    void props.onCreateSubTodo(todo.id, name);
-  };
   const remove = async () => {
     setPopup(null);
-    const ask = props.confirmDelete ?? ((text: string) => window.confirm(text));
+    const ask = props.confirmDelete ?? ((text: string) => askConfirm(text, { okText: '删除', danger: true }));
     if (await ask('确定删除该待办？')) void props.onDeleteTodo(todo);
   };
   const sessionIcon = typeof linkedEvent?.icon === 'string' ? linkedEvent.icon : 'mdi:checkbox-marked-circle-outline';
@@ -180,11 +199,11 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
         <textarea
           className={styles.title}
           rows={1}
-          value={title}
+          value={title.text}
           placeholder="待办标题"
           aria-label="待办标题"
           disabled={history}
-          onChange={(e) => setTitle(e.target.value)}
+          onChange={(e) => title.change(e.target.value)}
           onCompositionStart={() => (composing.current = true)}
           onCompositionEnd={() => (composing.current = false)}
           onKeyDown={(e) => {
@@ -193,7 +212,7 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
               e.currentTarget.blur();
             }
           }}
-          onBlur={() => void commitTitle()}
+          onBlur={title.commit}
         />
       </div>
 
@@ -271,12 +290,12 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
         <textarea
           className={styles.description}
           rows={3}
-          value={description}
+          value={description.text}
           placeholder="添加描述"
           aria-label="待办描述"
           disabled={history}
-          onChange={(e) => setDescription(e.target.value)}
-          onBlur={() => void commitDescription()}
+          onChange={(e) => description.change(e.target.value)}
+          onBlur={description.commit}
         />
         {pictures.length > 0 ? <RecordPictures label="待办图片" ownerKind="TODO" ownerId={pictureOwner} references={pictures} /> : null}
       </section>
@@ -324,15 +343,15 @@ export function TodoDetailPane(props: TodoDetailPaneProps) {
             </ul>
             <input
               className={styles.subInput}
-              value={newSub}
+              value={newSub.text}
               placeholder="添加子待办"
               aria-label="添加子待办"
               disabled={history}
-              onChange={(e) => setNewSub(e.target.value)}
+              onChange={(e) => newSub.change(e.target.value)}
               onKeyDown={(e) => {
-                if (e.key === 'Enter' && !e.nativeEvent.isComposing) addSub();
+                if (e.key === 'Enter' && !e.nativeEvent.isComposing) newSub.commit();
               }}
-              onBlur={addSub}
+              onBlur={newSub.commit}
             />
           </>
         ) : null}
@@ -508,13 +527,11 @@ interface SubTodoRowProps {
 
 function SubTodoRow({ sub, readOnly, dragging, onToggle, onRename, onDelete, onDragStart, onDragEnd, onDrop }: SubTodoRowProps) {
   const stored = String(sub.name ?? '');
-  const [name, setName] = useState(stored);
-  useEffect(() => setName(stored), [stored]);
-  const commit = () => {
-    const text = name.trim();
-    if (!text) setName(stored);
+  const name = useDraftText(stored, sub.id, (value) => {
+    const text = value.trim();
+    if (!text) name.setText(stored);
     else if (text !== stored.trim()) onRename(text);
-  };
+  });
   return (
     <li
       className={styles.subRow}
@@ -529,15 +546,15 @@ function SubTodoRow({ sub, readOnly, dragging, onToggle, onRename, onDelete, onD
       <TodoCheckbox checked={sub.is_completed === true} disabled={readOnly} aria-label={`完成子待办：${stored}`} onChange={onToggle} />
       <input
         className={styles.subName}
-        value={name}
+        value={name.text}
         aria-label="子待办名称"
         disabled={readOnly}
         data-done={sub.is_completed === true || undefined}
-        onChange={(e) => setName(e.target.value)}
+        onChange={(e) => name.change(e.target.value)}
         onKeyDown={(e) => {
           if (e.key === 'Enter' && !e.nativeEvent.isComposing) e.currentTarget.blur();
         }}
-        onBlur={commit}
+        onBlur={name.commit}
       />
       <span
         className={styles.handle}
