@@ -15,7 +15,7 @@ afterEach(cleanup);
 /** Types into a date-and-time field as a user does. */
 async function retype(field: HTMLElement, text: string) {
   await userEvent.clear(field);
-  await userEvent.type(field, `${text}{Enter}`);
+  await userEvent.type(field, `${text}{Enter}`, { delay: null });
 }
 
 const at = (h: number, m: number, d = 10) => new Date(2026, 2, d, h, m).getTime();

@@ -96,7 +96,7 @@ describe('NapDialog', () => {
     expect((screen.getByLabelText('开始') as HTMLInputElement).value).toBe('2025-09-03 12:00');
     expect(screen.getByText('午休 40分钟')).toBeTruthy();
     await userEvent.clear(screen.getByLabelText('醒来'));
-    await userEvent.type(screen.getByLabelText('醒来'), '2025-09-03 16:00{Enter}');
+    await userEvent.type(screen.getByLabelText('醒来'), '2025-09-03 16:00{Enter}', { delay: null });
     expect(screen.getByRole('alert').textContent).toBe('醒来时间不能晚于现在');
     expect((screen.getByRole('button', { name: /保\s*存/ }) as HTMLButtonElement).disabled).toBe(true);
     await userEvent.click(screen.getByRole('button', { name: /删\s*除/ }));

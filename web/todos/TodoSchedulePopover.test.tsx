@@ -14,7 +14,7 @@ afterEach(cleanup);
 /** Types into a date or time field as a user does. */
 async function retype(field: HTMLElement, text: string) {
   await userEvent.clear(field);
-  await userEvent.type(field, `${text}{Enter}`);
+  await userEvent.type(field, `${text}{Enter}`, { delay: null });
 }
 
 const day = (key: string) => todoDateTimestamp(key) as number;
