@@ -217,6 +217,7 @@ export function EventDetail({ card, onClose, now: given, ...actions }: EventDeta
       ]}
       onClose={onClose}
       overlay={overlay}
+      scrollKey={shownTab}
     >
       <div className={styles.tabs}>
         <SliderTabSwitch variant="underline" widthMode="fill" ariaLabel="事件详情视图" options={tabs} value={shownTab} onChange={setTab} />

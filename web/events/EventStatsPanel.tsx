@@ -1,8 +1,8 @@
 // The statistics tab: summary tiles, the goal card, the yearly heatmap, and the chosen period's
 // record counts, time-of-day strips and one chart per property.
-import { useMemo, useState, type ReactNode } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { timestamp } from '../core/time';
+import { dateKey, timestamp } from '../core/time';
 import { SliderTabSwitch, StatsCard, SummaryMetric, SvgBarChart, TimePeriodHeatmap, bucketRecords, periodBucketLabels, type ChartDimension } from '../ui';
 import { computeEventRecordStats, inRange, recordStatTiles, statsRange, yearHeatmap } from './event_stats';
 import { MONDAY_FIRST_WEEKDAYS } from './event_timeline';
@@ -14,6 +14,8 @@ import {
 import styles from './EventDetail.module.css';
 
 type Row = Record<string, unknown>;
+/** Width of one week column of the heatmap: a 10 px cell and a 2 px gap. */
+const HEAT_COLUMN = 12;
 
 function Pager({ label, previous, next, onPrevious, onNext }: { label: ReactNode; previous: string; next: string; onPrevious(): void; onNext(): void }) {
   return (
@@ -32,13 +34,22 @@ function Pager({ label, previous, next, onPrevious, onNext }: { label: ReactNode
 export function YearRecordHeatmap({ records, now }: { records: readonly Row[]; now: number }) {
   const [year, setYear] = useState(() => new Date(now).getFullYear());
   const map = useMemo(() => yearHeatmap(year, records), [year, records]);
+  const scroller = useRef<HTMLDivElement>(null);
+  const todayKey = dateKey(now);
+  // The current year opens at today's week, another year at its start.
+  useLayoutEffect(() => {
+    const box = scroller.current;
+    if (!box) return;
+    const column = map.weeks.findIndex((week) => week.some((cell) => cell?.key === todayKey));
+    box.scrollLeft = column < 0 ? 0 : Math.max(0, column * HEAT_COLUMN - box.clientWidth / 2);
+  }, [map, todayKey]);
   return (
     <StatsCard className={styles.statsCard}>
       <div className={styles.cardHeader}>
         <SectionTitle>记录次数热力图</SectionTitle>
         <Pager label={year} previous="上一年" next="下一年" onPrevious={() => setYear(year - 1)} onNext={() => setYear(year + 1)} />
       </div>
-      <div className={styles.heatmapScroll}>
+      <div className={styles.heatmapScroll} ref={scroller}>
         <div className={styles.heatmap} style={{ gridTemplateColumns: `repeat(${map.weeks.length}, 10px)` }}>
           {map.monthColumns.map((column, i) => (
             <span key={`m${i}`} className={styles.heatmapMonth} style={{ gridColumn: column + 1 }}>

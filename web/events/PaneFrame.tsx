@@ -1,6 +1,6 @@
 // The frame every card detail opens in: a header (the shared detail header with its "更多" menu,
 // or icon, titles, actions and a close button), the scrolling body, and the pane's popups last.
-import type { CSSProperties, ReactNode } from 'react';
+import { useLayoutEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { X } from 'lucide-react';
 import { DetailPaneHeader, type DetailPaneMenuItem } from '../ui';
 import styles from './PaneFrame.module.css';
@@ -16,11 +16,17 @@ export interface PaneFrameProps {
   guideId?: string;
   onClose?: () => void;
   overlay?: ReactNode;
+  /** The body scrolls back to its top whenever this changes (another tab, another card). */
+  scrollKey?: unknown;
   children?: ReactNode;
 }
 
-export function PaneFrame({ icon, title, subtitle, accent, className, headerActions, menuItems, guideId, onClose, overlay, children }: PaneFrameProps) {
+export function PaneFrame({ icon, title, subtitle, accent, className, headerActions, menuItems, guideId, onClose, overlay, scrollKey, children }: PaneFrameProps) {
   const style = accent ? ({ '--accent': accent } as CSSProperties) : undefined;
+  const body = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    body.current?.scrollTo?.({ top: 0 });
+  }, [scrollKey]);
   return (
     <div className={[styles.frame, className].filter(Boolean).join(' ')} style={style} data-pane-frame="">
       {menuItems ? (
@@ -40,7 +46,9 @@ export function PaneFrame({ icon, title, subtitle, accent, className, headerActi
           ) : null}
         </header>
       )}
-      <div className={styles.body}>{children}</div>
+      <div className={styles.body} ref={body}>
+        {children}
+      </div>
       {overlay}
     </div>
   );
