@@ -2,3 +2,5 @@
 export * from './note_body';
 export * from './note_color';
 export * from './note_model';
+export * from './journal_review';
+export * from './review_snapshot';
