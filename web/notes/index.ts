@@ -4,3 +4,5 @@ export * from './note_color';
 export * from './note_model';
 export * from './journal_review';
 export * from './review_snapshot';
+export * from './rich_editor_model';
+export * from './RichEditor';

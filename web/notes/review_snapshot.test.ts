@@ -149,8 +149,8 @@ describe('bodies and placeholders', () => {
 describe('hierarchy', () => {
   it('outlines goal lists, their plan groups and live or completed plans', () => {
     const data = fixture();
-    data.plans.push({ id: 'gone', plan_group_id: 'pg', name: '删掉的', status: 'deleted' });
-    data.task_lists.push({ id: 'okr2', name: '健身', type: 'goal', sort_order: 3, status: 'active' });
+    (data.plans as Record<string, unknown>[]).push({ id: 'gone', plan_group_id: 'pg', name: '删掉的', status: 'deleted' });
+    (data.task_lists as Record<string, unknown>[]).push({ id: 'okr2', name: '健身', type: 'goal', sort_order: 3, status: 'active' });
     expect(hierarchy(data).map((n) => [n.level, n.text])).toEqual([
       [0, 'O1 读完十本书'], [1, 'KR1 阅读'], [2, '#读书'], [2, '#听力'], [0, 'O2 健身'],
     ]);
