@@ -48,6 +48,9 @@ void add_object_routes(httplib::Server& https, ServiceContext& ctx) {
       return;
     }
     res.set_header("Cache-Control", "private, max-age=300");
+    // The signed URL is the whole permission: a page may read the bytes back (a copied
+    // note re-uploads its pictures), as object stores allow for signed reads.
+    res.set_header("Access-Control-Allow-Origin", "*");
     res.set_content(*bytes, "application/octet-stream");
   });
   https.set_error_handler([](const httplib::Request&, httplib::Response& res) {

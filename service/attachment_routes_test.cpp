@@ -67,6 +67,7 @@ TEST_F(AttachmentRoutesTest, RegisterReserveUploadCommitAndDownload) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->status, 200);
   EXPECT_EQ(got->body, bytes);
+  EXPECT_EQ(got->get_header_value("Access-Control-Allow-Origin"), "*");
   // A signed GET URL does not allow a PUT.
   const auto overwrite = client->Put(path_of(download.body["data"]["url"]), "evil", "application/octet-stream");
   ASSERT_TRUE(overwrite);

@@ -55,7 +55,8 @@ export interface EventContentProps {
   sleepGoal: HealthCard | null;
   ledgerBooks?: PlainCardItem[];
   periodCards?: PlainCardItem[];
-  noteGroups?: PlainCardItem[];
+  /** The note group cards, drawn by the notes section. */
+  noteCards?: ReactNode;
   weekRecordCount: number;
   actions: EventContentActions;
   /** The detail of a selection: the event detail pane, or the ledger and period sections' panes. */
@@ -175,9 +176,7 @@ export function EventContent(props: EventContentProps) {
         {(props.periodCards ?? []).map((b) => (
           <PlainCard key={`period-${b.id}`} kind="period" label="生理期" name={b.name} selected={isSel('period', b.id)} onClick={() => select('period', b.id)} />
         ))}
-        {(props.noteGroups ?? []).map((b) => (
-          <PlainCard key={`note-${b.id}`} kind="note-group" label="笔记组" name={b.name} selected={false} onClick={() => {}} />
-        ))}
+        {props.noteCards}
       </EventCardGrid>
     </div>
   );

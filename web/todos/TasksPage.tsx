@@ -26,8 +26,8 @@ export interface TasksPageProps {
   model: TasksPageModel;
   /** The live tags, for the todo rows. */
   tags?: Tag[];
-  /** Cards whose own drawing comes with their sections: ledger books, cycle cards, note groups. */
-  sectionCards?: { ledgerBooks?: PlainCardItem[]; periodCards?: PlainCardItem[]; noteGroups?: PlainCardItem[] };
+  /** Cards whose own drawing comes with their sections: ledger books, cycle cards; the note group cards drawn by the notes. */
+  sectionCards?: { ledgerBooks?: PlainCardItem[]; periodCards?: PlainCardItem[]; noteCards?: ReactNode };
   todoFilterId: string;
   todoViewMode: string;
   listActions: TaskListActions;
@@ -125,7 +125,7 @@ export function TasksPage(props: TasksPageProps) {
         sleepGoal={model.normal?.sleepGoal ?? null}
         ledgerBooks={props.sectionCards?.ledgerBooks}
         periodCards={props.sectionCards?.periodCards}
-        noteGroups={props.sectionCards?.noteGroups}
+        noteCards={props.sectionCards?.noteCards}
         weekRecordCount={model.normal?.weekRecordCount ?? 0}
         actions={props.eventActions}
         renderDetail={props.renderEventDetail}

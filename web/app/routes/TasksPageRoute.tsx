@@ -10,6 +10,8 @@ import { ConnectedEventDetailPane } from './ConnectedEventDetailPane';
 import type { TodoViewActions } from '../../todos';
 import { eventActionMode, eventActionPresentation } from '../../events';
 import { focusPath } from './app_routes';
+import { useNoteSection } from '../../notes';
+import { taskListType } from '../../core/model_status';
 
 export function TasksPageRoute() {
   const { state, actions } = useAppState();
@@ -22,6 +24,10 @@ export function TasksPageRoute() {
       }),
     [state],
   );
+  const selected = model.selectedList as (Record<string, unknown> & { id: string }) | null;
+  const normalList = selected && !['TODO', 'GOAL'].includes(taskListType(selected)) ? selected : null;
+  const moveTargets = useMemo(() => model.sidebar.normal.map((e) => e.list as Record<string, unknown> & { id: string }), [model]);
+  const notes = useNoteSection({ list: normalList, moveTargets });
   const tags = useMemo(() => activeTags(rowsOf(state.data, 'tags') as Tag[]), [state.data]);
   const todoActions = useMemo<TodoViewActions>(
     () => ({
@@ -40,37 +46,44 @@ export function TasksPageRoute() {
     [actions, navigate],
   );
   return (
-    <TasksPage
-      model={model}
-      tags={tags}
-      todoFilterId={state.ui.todoFilterId}
-      todoViewMode={state.ui.todoViewMode}
-      listActions={{
-        selectList: (id) => actions.selectList(id),
-        openTaskListModal: (id, type) => actions.openTaskListModal(id ?? null, type ?? null),
-        deleteTaskList: (list) => void actions.deleteTaskList(list),
-        reorderTaskLists: (ids) => void actions.reorderTaskLists(ids),
-      }}
-      todoActions={todoActions}
-      eventActions={{
-        onCreate: (key) => (key === 'event' ? actions.openEventModal(null) : undefined),
-        onEventAction: (event, day) => {
-          const id = String(event.id);
-          if (day) actions.openRecordModal(id, day);
-          else if (eventActionMode(event) === 'focus') navigate(focusPath({ eventId: id }));
-          else void actions.quickRecord(id);
-        },
-        onEdit: (kind, row) => (kind === 'event' ? actions.openEventModal(row.id) : undefined),
-        onMove: (kind, row, taskListId) => (kind === 'event' ? void actions.updateFocusItem({ ...row, task_list_id: taskListId }) : undefined),
-        onDelete: (kind, row) => (kind === 'event' ? void actions.deleteFocusItem(row) : undefined),
-        reorderEvents: (input) => void actions.reorderEvents(input),
-      }}
-      renderTodoDetail={({ todo, onEdited }) => (
-        <ConnectedTodoDetailPane todoId={String(todo.id)} onSelectTodo={(id) => onEdited(id)} />
-      )}
-      renderEventDetail={(selection, onClose) => (
-        <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} />
-      )}
-    />
+    <>
+      <TasksPage
+        model={model}
+        tags={tags}
+        todoFilterId={state.ui.todoFilterId}
+        todoViewMode={state.ui.todoViewMode}
+        listActions={{
+          selectList: (id) => actions.selectList(id),
+          openTaskListModal: (id, type) => actions.openTaskListModal(id ?? null, type ?? null),
+          deleteTaskList: (list) => void actions.deleteTaskList(list),
+          reorderTaskLists: (ids) => void actions.reorderTaskLists(ids),
+        }}
+        todoActions={todoActions}
+        eventActions={{
+          onCreate: (key) => {
+            if (key === 'event') actions.openEventModal(null);
+            else if (key === 'note-group') notes.create();
+          },
+          onEventAction: (event, day) => {
+            const id = String(event.id);
+            if (day) actions.openRecordModal(id, day);
+            else if (eventActionMode(event) === 'focus') navigate(focusPath({ eventId: id }));
+            else void actions.quickRecord(id);
+          },
+          onEdit: (kind, row) => (kind === 'event' ? actions.openEventModal(row.id) : undefined),
+          onMove: (kind, row, taskListId) => (kind === 'event' ? void actions.updateFocusItem({ ...row, task_list_id: taskListId }) : undefined),
+          onDelete: (kind, row) => (kind === 'event' ? void actions.deleteFocusItem(row) : undefined),
+          reorderEvents: (input) => void actions.reorderEvents(input),
+        }}
+        renderTodoDetail={({ todo, onEdited }) => (
+          <ConnectedTodoDetailPane todoId={String(todo.id)} onSelectTodo={(id) => onEdited(id)} />
+        )}
+        renderEventDetail={(selection, onClose) => (
+          <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} />
+        )}
+        sectionCards={{ noteCards: notes.cards }}
+      />
+      {notes.overlays}
+    </>
   );
 }
