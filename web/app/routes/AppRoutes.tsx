@@ -13,6 +13,7 @@ import { ProtectedShell } from './ProtectedShell';
 // The pages that exist are chunks of their own, loaded when first shown.
 const TasksPageRoute = lazyNamed(() => import('./TasksPageRoute'), 'TasksPageRoute');
 const FocusPageRoute = lazyNamed(() => import('./FocusRoute'), 'FocusRoute');
+const RecordsPageRoute = lazyNamed(() => import('./RecordsPageRoute'), 'RecordsPageRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -44,7 +45,11 @@ export const FocusRoute = () => (
   </PageRoute>
 );
 export const JarRoute = () => <PageRoute page="jar" />;
-export const RecordsRoute = () => <PageRoute page="records" />;
+export const RecordsRoute = () => (
+  <PageRoute page="records">
+    <RecordsPageRoute />
+  </PageRoute>
+);
 export const GroupRoute = () => <PageRoute page="group" />;
 
 // Every path with a view of its own; anything else goes to the today page.
