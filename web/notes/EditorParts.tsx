@@ -22,7 +22,7 @@ export function ConfirmSheet({ title, text, actions, onClose }: { title: string;
       {text ? <p className={styles.confirmText}>{text}</p> : null}
       <div className={styles.confirmActions}>
         {actions.map((a) => (
-          <Button key={a.label} type={a.primary || a.danger ? 'primary' : 'default'} danger={a.danger} disabled={a.disabled} onClick={a.onClick}>
+          <Button autoInsertSpace={false} key={a.label} type={a.primary || a.danger ? 'primary' : 'default'} danger={a.danger} disabled={a.disabled} onClick={a.onClick}>
             {a.label}
           </Button>
         ))}

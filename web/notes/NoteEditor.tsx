@@ -248,8 +248,8 @@ export function NoteEditor({ request, onClose, now = Date.now }: NoteEditorProps
           </div>
         ) : null}
         <footer className={styles.footer}>
-          <Button onClick={close}>取消</Button>
-          <Button type="primary" loading={saving} disabled={saving} onClick={() => void save()}>
+          <Button autoInsertSpace={false} onClick={close}>取消</Button>
+          <Button autoInsertSpace={false} type="primary" loading={saving} disabled={saving} onClick={() => void save()}>
             {saving ? '保存中…' : '保存'}
           </Button>
         </footer>

@@ -396,8 +396,8 @@ export function RecordsPage({ planProgress, now = Date.now }: RecordsPageProps) 
             {tabs.map((t, i) => (
               <li key={t.id}>
                 <span>{TAB_LABELS[t.id]}</span>
-                <Button size="small" disabled={i === 0} onClick={() => void saveTabs(changeTabs(tabs, { move: { id: t.id, by: -1 } }))}>上移</Button>
-                <Button size="small" disabled={i === tabs.length - 1} onClick={() => void saveTabs(changeTabs(tabs, { move: { id: t.id, by: 1 } }))}>下移</Button>
+                <Button autoInsertSpace={false} size="small" disabled={i === 0} onClick={() => void saveTabs(changeTabs(tabs, { move: { id: t.id, by: -1 } }))}>上移</Button>
+                <Button autoInsertSpace={false} size="small" disabled={i === tabs.length - 1} onClick={() => void saveTabs(changeTabs(tabs, { move: { id: t.id, by: 1 } }))}>下移</Button>
                 <Switch aria-label={`显示${TAB_LABELS[t.id]}`} checked={t.visible} onChange={() => void saveTabs(changeTabs(tabs, { toggle: t.id }))} />
               </li>
             ))}

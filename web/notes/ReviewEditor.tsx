@@ -277,8 +277,8 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
             ))}
           </div>
           <div className={noteStyles.confirmActions}>
-            <Button onClick={onClose}>取消</Button>
-            <Button type="primary" disabled={scope.startDate > scope.endDate} onClick={begin}>开始复盘</Button>
+            <Button autoInsertSpace={false} onClick={onClose}>取消</Button>
+            <Button autoInsertSpace={false} type="primary" disabled={scope.startDate > scope.endDate} onClick={begin}>开始复盘</Button>
           </div>
         </div>
       </Sheet>
@@ -400,10 +400,10 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
           renderReviewBlock={(line) => <ReviewBlockView line={line} />}
         />
         <footer className={noteStyles.footer}>
-          {!isTemplate ? <Button onClick={saveAsTemplate}>存为模板</Button> : null}
+          {!isTemplate ? <Button autoInsertSpace={false} onClick={saveAsTemplate}>存为模板</Button> : null}
           <span style={{ flex: 1 }} />
-          <Button onClick={close}>取消</Button>
-          <Button type="primary" disabled={saving} loading={saving} onClick={finish}>{saving ? '保存中…' : '完成'}</Button>
+          <Button autoInsertSpace={false} onClick={close}>取消</Button>
+          <Button autoInsertSpace={false} type="primary" disabled={saving} loading={saving} onClick={finish}>{saving ? '保存中…' : '完成'}</Button>
         </footer>
       </div>
 
@@ -411,7 +411,7 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
         <Sheet title="复盘设置" wide onClose={() => setSheet(null)}>
           <SpanScopeFields value={scope} onChange={setScope} data={data} today={today} />
           <div className={noteStyles.confirmActions}>
-            <Button onClick={() => setSheet(null)}>取消</Button>
+            <Button autoInsertSpace={false} onClick={() => setSheet(null)}>取消</Button>
             <Button
               type="primary"
               disabled={scope.startDate > scope.endDate}
@@ -526,8 +526,8 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
                     <strong>{t.title || '自定义模板'}</strong>
                     <small>{builtin ? TEMPLATE_INTROS[t.id] ?? '' : '自定义模板'}</small>
                   </div>
-                  {!builtin ? <Button size="small" danger onClick={() => setDeletingTemplate(t)}>删除</Button> : null}
-                  <Button size="small" type="primary" onClick={() => setConfirmTemplate(t)}>选择</Button>
+                  {!builtin ? <Button autoInsertSpace={false} size="small" danger onClick={() => setDeletingTemplate(t)}>删除</Button> : null}
+                  <Button autoInsertSpace={false} size="small" type="primary" onClick={() => setConfirmTemplate(t)}>选择</Button>
                 </li>
               );
             })}
@@ -580,8 +580,8 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
               ))}
             </div>
             <div className={noteStyles.confirmActions}>
-              <Button onClick={() => setSheet(null)}>返回编辑</Button>
-              <Button type="primary" disabled={!(score >= 1)} onClick={() => { setSheet(null); void save(score); }}>再接再厉</Button>
+              <Button autoInsertSpace={false} onClick={() => setSheet(null)}>返回编辑</Button>
+              <Button autoInsertSpace={false} type="primary" disabled={!(score >= 1)} onClick={() => { setSheet(null); void save(score); }}>再接再厉</Button>
             </div>
           </div>
         </Sheet>

@@ -59,8 +59,8 @@ function GroupNameSheet({ group, onSave, onClose }: { group: NoteGroup | null; o
         {error ?? ''}
       </p>
       <div className={styles.confirmActions}>
-        <Button onClick={onClose}>取消</Button>
-        <Button type="primary" onClick={confirm}>确定</Button>
+        <Button autoInsertSpace={false} onClick={onClose}>取消</Button>
+        <Button autoInsertSpace={false} type="primary" onClick={confirm}>确定</Button>
       </div>
     </Sheet>
   );
