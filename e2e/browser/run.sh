@@ -21,6 +21,8 @@ node e2e/browser/login_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR
 node e2e/browser/tasks_page.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
 # A normal list as a journal: the event pane's tabs and charts, record menus, reminders, archive and move.
 node e2e/browser/event_pane.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# Notes and reviews: a note group, a note, a weekly review and the records page.
+node e2e/browser/notes_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The page's look, offline, on the build the host embeds.
 node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
