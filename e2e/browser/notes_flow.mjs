@@ -47,8 +47,9 @@ async function main() {
     await step('a signed-in user opens the normal list and makes a note group from 新建', async () => {
       const record = await emailSignInRecord(base, 'notes-user@kavro.test');
       await seedNotesAccount(base, record.token);
-      await app.goto('/app/tasks');
+      await app.goto('/app/today');
       await app.storeSignIn(record);
+      await app.railButton('事项').click();
       await page.locator('[data-list-id]', { hasText: '生活' }).click();
       await page.getByRole('button', { name: '新建', exact: true }).click();
       await page.getByRole('menuitem', { name: '笔记组' }).click();
@@ -98,7 +99,8 @@ async function main() {
       const drawer = notes.drawer('编辑笔记');
       await drawer.waitFor();
       assert.equal(await drawer.getByLabel('标题').inputValue(), '三体读后感');
-      assert.deepEqual(await notes.editorLines(), ['p:第一部读完了', 'check[x]:写书评', 'check:整理摘抄', 'p:最喜欢*黑暗森林*一章']);
+      // The pictures stayed out; the paragraph that followed them is kept.
+      assert.deepEqual(await notes.editorLines(), ['p:第一部读完了', 'check[x]:写书评', 'check:整理摘抄', 'p:最喜欢*黑暗森林*一章', 'p:']);
       // Untouched: 取消 closes without asking.
       await drawer.getByRole('button', { name: '取消' }).click();
       await drawer.waitFor({ state: 'detached' });

@@ -39,8 +39,10 @@ export class NotesPage {
       [...root.querySelectorAll(':scope > [data-line]')].map((line) => {
         const kind = line.getAttribute('data-k');
         if (kind === 'img') return `img`;
-        const text = [...line.querySelectorAll('span:not([data-marker])')]
-          .map((s) => (s.style.fontWeight === '600' ? `*${s.textContent}*` : s.textContent))
+        // Typed text may sit in the line itself or in runs: bold runs (by their drawn weight) in asterisks.
+        const text = [...line.childNodes]
+          .filter((n) => !(n.nodeType === 1 && n.hasAttribute('data-marker')))
+          .map((n) => (n.nodeType === 1 && Number(getComputedStyle(n).fontWeight) >= 600 ? `*${n.textContent}*` : n.textContent))
           .join('');
         const tick = line.getAttribute('data-checked') === 'true' ? '[x]' : '';
         return `${kind}${tick}:${text}`;
@@ -75,8 +77,9 @@ export async function seedNotesAccount(base, token) {
       { id: 'tag-idea', name: '随想', color: '#30a46c', sort_order: 1, status: 'active', created_at: now, updated_at: now },
     ],
   });
+  await post('event', { event_items: [{ id: 'ev-read', name: '阅读', task_list_id: 'life', status: 'normal', created_at: now, updated_at: now }], event_records: [] });
   await post('focus', {
-    focus_sessions: [{ id: 'fs-1', focus_item_name: '阅读', entity_type: 'event_item', start_time: lastWeek, end_time: lastWeek + 1_800_000, duration: 1800, status: 'normal', created_at: now, updated_at: now }],
+    focus_sessions: [{ id: 'fs-1', focus_item_id: 'ev-read', entity_id: 'ev-read', focus_item_name: '阅读', entity_type: 'event_item', start_time: lastWeek, end_time: lastWeek + 1_800_000, duration: 1800, status: 'normal', created_at: now, updated_at: now }],
     focus_point_records: [],
     effort_records: [],
   });

@@ -114,10 +114,12 @@ export function NoteGroupCard({ group, items, expanded, onToggle, onAdd, onMenu,
         if (e.target === e.currentTarget) menuAt(onMenu)(e);
       }}
     >
-      <header className={styles.groupHeader} onClick={onToggle} onContextMenu={menuAt(onMenu)} aria-expanded={expanded} role="button" tabIndex={0} onKeyDown={openKeys(onToggle)}>
-        <ChevronRight size={16} className={styles.arrow} data-open={expanded ? 'true' : undefined} aria-hidden="true" />
-        <span className={styles.groupName}>{group.name}</span>
-        <span className={styles.groupCount}>{items.length} 篇笔记</span>
+      <header className={styles.groupHeader} onClick={onToggle} onContextMenu={menuAt(onMenu)}>
+        <button type="button" className={styles.toggle} aria-expanded={expanded} onClick={stop(onToggle)}>
+          <ChevronRight size={16} className={styles.arrow} data-open={expanded ? 'true' : undefined} aria-hidden="true" />
+          <span className={styles.groupName}>{group.name}</span>
+          <span className={styles.groupCount}>{items.length} 篇笔记</span>
+        </button>
         <button type="button" className="icon-button" aria-label="添加笔记" title="添加笔记" onClick={stop(onAdd)}>
           <Plus size={16} />
         </button>

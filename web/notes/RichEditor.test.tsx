@@ -229,6 +229,23 @@ describe('text coming in', () => {
     expect(e.onChange).toHaveBeenCalledTimes(1);
   });
 
+  it('a composition that replaced the empty line by its text becomes that line again, the caret after the text', () => {
+    // What WebKit does with GTK's Unicode entry in an empty line: the line element goes, the text stays.
+    const e = mount([p('')]);
+    e.at({ line: 0, offset: 0 });
+    fireEvent.compositionStart(e.root);
+    const text = document.createTextNode('第');
+    e.root.replaceChildren(text);
+    const range = document.createRange();
+    range.setStart(text, 1);
+    document.getSelection()!.removeAllRanges();
+    document.getSelection()!.addRange(range);
+    fireEvent.compositionEnd(e.root);
+    expect(texts(e.last())).toEqual(['p:第']);
+    expect(e.root.children[0].hasAttribute('data-line')).toBe(true);
+    expect(e.caret()).toEqual({ line: 0, offset: 1 });
+  });
+
   it('refuses anything dropped on it', () => {
     const e = mount([p('a')]);
     const drop = createEvent.drop(e.root, { bubbles: true, cancelable: true });

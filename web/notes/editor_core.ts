@@ -86,10 +86,12 @@ export class EditorCore {
   /** Reads what the browser made of the lines after typing; one history step when they changed. */
   readBack(): void {
     if (this.composing) return;
-    const read = readLines(this.root, this.lines);
+    const selection = this.doc.getSelection();
+    const read = readLines(this.root, this.lines, { node: selection?.focusNode ?? null, offset: selection?.focusOffset ?? 0 });
     const lines = normalizeBody(read.lines);
     const stray = read.stray;
     this.rememberCaret();
+    if (read.caret) this.caret = read.caret;
     const changed = json(lines) !== json(this.lines);
     const redraw = stray || lineElements(this.root).length !== this.lines.length || lines.length !== this.lines.length;
     if (!changed) {

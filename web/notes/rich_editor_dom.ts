@@ -6,6 +6,7 @@ import { EMPTY_STYLE, type InlineStyle, type LineStyle, type NoteLine, type Note
 import type { Caret } from './rich_editor_model';
 
 const ZWSP = /\u200B/g;
+const visible = (text: string) => text.replace(ZWSP, '').length;
 
 export const lineElements = (root: HTMLElement): HTMLElement[] =>
   Array.from(root.children).filter((el): el is HTMLElement => el instanceof HTMLElement && el.hasAttribute('data-line'));
@@ -183,21 +184,28 @@ export interface ReadResult {
   lines: NoteLine[];
   /** The editor holds children that are not line elements. */
   stray: boolean;
+  /** The caret when it lies in text outside any line (where it will be once that text is a line). */
+  caret?: Caret;
 }
 
-export function readLines(root: HTMLElement, model: readonly NoteLine[]): ReadResult {
+export function readLines(root: HTMLElement, model: readonly NoteLine[], focus?: { node: Node | null; offset: number }): ReadResult {
   const lines: NoteLine[] = [];
   let stray = false;
+  let caret: Caret | undefined;
   for (const child of Array.from(root.childNodes)) {
     if (!(child instanceof HTMLElement) || !child.hasAttribute('data-line')) {
       if (child.nodeType === 3 || child instanceof HTMLElement) {
-        const text = (child.textContent ?? '').replace(ZWSP, '');
-        if (child instanceof HTMLElement && child.tagName === 'BR') {
-          stray = true;
-          continue;
-        }
+        // An input method may replace a whole line by its text: that text becomes a line again.
         stray = true;
-        if (text.trim()) lines.push({ kind: 'p', spans: [{ text: text.replace(/\n/g, ' '), bold: false }], style: { ...EMPTY_STYLE } });
+        const text = (child.textContent ?? '').replace(ZWSP, '');
+        if (!text.trim()) continue;
+        lines.push({ kind: 'p', spans: [{ text: text.replace(/\n/g, ' '), bold: false }], style: { ...(model[lines.length]?.style ?? EMPTY_STYLE) } });
+        if (focus?.node && (child === focus.node || child.contains(focus.node))) {
+          const range = root.ownerDocument.createRange();
+          range.setStart(child, 0);
+          range.setEnd(focus.node, focus.offset);
+          caret = { line: lines.length - 1, offset: visible(range.toString()) };
+        }
       }
       continue;
     }
@@ -220,7 +228,7 @@ export function readLines(root: HTMLElement, model: readonly NoteLine[]): ReadRe
     lines.push(line);
   }
   if (!lines.length) lines.push({ kind: 'p', spans: [], style: { ...EMPTY_STYLE } });
-  return { lines, stray };
+  return { lines, stray, caret };
 }
 
 // ---- the caret ----
@@ -237,7 +245,6 @@ function textNodes(line: HTMLElement): Text[] {
   return out;
 }
 
-const visible = (text: string) => text.replace(ZWSP, '').length;
 
 /** The line element holding a node, and the line's index. */
 export function lineOf(root: HTMLElement, node: Node | null): number {
