@@ -1,7 +1,7 @@
 // The span and scope of a review (its period, preset or dates, and its task list or plan
 // group), as chosen in the start sheet and in the "复盘设置" sheet.
-import { DatePicker, Select } from 'antd';
-import dayjs from 'dayjs';
+import { Select } from 'antd';
+import { DateField } from '../ui';
 import type { SyncData, SyncRow } from '../core/sync_data';
 import { PERIOD_LABELS, presetLabels, presetRange, rangeText, REVIEW_PERIODS, type ReviewPeriod, spanDays } from './journal_review';
 import styles from './ReviewEditor.module.css';
@@ -44,15 +44,7 @@ export function SpanScopeFields({ value, onChange, data, today }: { value: SpanS
   const bad = value.startDate > value.endDate;
   const labels = presetLabels(value.period);
   const picker = (which: 'startDate' | 'endDate', label: string) => (
-    <DatePicker
-      aria-label={label}
-      allowClear={false}
-      value={dayjs(value[which])}
-      format="YYYY-MM-DD"
-      disabledDate={(d) => d.format('YYYY-MM-DD') > today}
-      onChange={(d) => d && set({ [which]: d.format('YYYY-MM-DD') })}
-      getPopupContainer={(n) => n.parentElement ?? document.body}
-    />
+    <DateField aria-label={label} value={value[which]} max={today} onChange={(day) => day && set({ [which]: day })} />
   );
   return (
     <div className={styles.fields}>

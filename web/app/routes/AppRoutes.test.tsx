@@ -58,7 +58,13 @@ const where = () => screen.getByTestId('where').textContent;
 // The page shown: an empty page by its title, the pages built so far by their own marks.
 const page = () =>
   document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
-  (document.querySelector('[data-page="focus"]') ? '专注' : document.querySelector('[data-testid="tasks-page"]') ? '事项' : null);
+  (document.querySelector('[data-page="focus"]')
+    ? '专注'
+    : document.querySelector('[data-testid="tasks-page"]')
+      ? '事项'
+      : document.querySelector('[data-records-page]')
+        ? '记录'
+        : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {
@@ -108,7 +114,7 @@ describe('routes', () => {
     setUp({ auth: signedIn ? AUTH : null });
     await open(path);
     expect(where()).toBe(expected);
-    // The tasks and focus pages are chunks of their own, shown once loaded.
+    // The tasks, focus and records pages are chunks of their own, shown once loaded.
     await waitFor(() => expect(page()).toBe(title), { timeout: 15_000 });
     expect(document.querySelector('[data-active="true"]')?.getAttribute('data-nav-id') ?? null).toBe(active);
     expect(Boolean(document.querySelector('[data-login-view]'))).toBe(!signedIn);
