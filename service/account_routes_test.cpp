@@ -161,11 +161,7 @@ TEST_F(AccountRoutesTest, ReminderSchedulesWithWrongTypesAreRefused) {
 }
 
 TEST_F(AccountRoutesTest, SkinsAreBoughtOncePerEventUuidAndEquippedWhenOwned) {
-  json records = json::array();
-  for (int day = 1; day <= 7; ++day)
-    records.push_back({{"id", "e" + std::to_string(day)}, {"duration_seconds", 30000}, {"strict_mode", false},
-                       {"delta", 100}, {"earned_date", "2026-03-0" + std::to_string(day)}});
-  ASSERT_EQ(svc.post("/api/focus/sync-upload", {{"effort_records", records}}, token).status, 200);
+  earn_effort(svc, token, 7);
 
   const auto form = [&](const std::string& path, const std::string& body) {
     return svc.post_raw(path, body, "application/x-www-form-urlencoded", token);

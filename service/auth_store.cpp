@@ -82,7 +82,8 @@ std::optional<User> AuthStore::user_for_token(const std::string& token, int64_t 
 
 void AuthStore::reset_user_data(const std::string& user_id) {
   Transaction tx(db_);
-  for (const char* table : {"rows", "effort_accounts", "effort_days", "settings", "reminders", "attachments"}) {
+  for (const char* table : {"rows", "effort_accounts", "effort_days", "effort_spans", "effort_redemptions", "settings",
+                            "reminders", "attachments"}) {
     auto st = db_.prepare(std::string("DELETE FROM ") + table + " WHERE user_id = ?");
     st.bind(1, user_id);
     st.step();

@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 5> kMigrations = {
+constexpr std::array<const char*, 6> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -147,6 +147,17 @@ CREATE TABLE room_password_tries (
   wrong INTEGER NOT NULL,
   PRIMARY KEY (room_id, user_id)
 );
+)sql",
+    // The wall time of each focus session that earned effort: it earns once.
+    R"sql(
+CREATE TABLE effort_spans (
+  user_id TEXT NOT NULL,
+  id TEXT NOT NULL,
+  start_ms INTEGER NOT NULL,
+  end_ms INTEGER NOT NULL,
+  PRIMARY KEY (user_id, id)
+);
+CREATE INDEX effort_spans_by_end ON effort_spans (user_id, end_ms);
 )sql",
 };
 

@@ -5,11 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "clock.h"
+#include "focus_sessions.h"
 
 namespace kavro::service {
 namespace {
 
 using nlohmann::json;
+
+constexpr int64_t kDayMs = 86'400'000;
 
 const json& fruit_prices() {
   static const json kPrices = {{"default", 0},     {"pearl", 660},     {"galaxy", 2660},   {"lava", 2660},
@@ -33,17 +36,6 @@ int64_t earned_on(Database& db, const std::string& user_id, const std::string& d
   auto st = db.prepare("SELECT earned FROM effort_days WHERE user_id = ? AND day = ?");
   st.bind(1, user_id).bind(2, day);
   return st.step() ? st.int_at(0) : 0;
-}
-
-double number_or(const json& v, double fallback) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    char* end = nullptr;
-    const auto& s = v.get_ref<const std::string&>();
-    const double d = std::strtod(s.c_str(), &end);
-    if (!s.empty() && *end == '\0' && std::isfinite(d)) return d;
-  }
-  return fallback;
 }
 
 }  // namespace
@@ -81,37 +73,56 @@ json EffortLedger::account(const std::string& user_id, int64_t now) {
               {"selected_jar_skin", st.text_at(5)}};
 }
 
-int64_t EffortLedger::settle(const std::string& user_id, const json& record, int64_t now) {
+Settlement EffortLedger::settle(const std::string& user_id, const std::string& id, int64_t now) {
   ensure_account(user_id);
-  const bool strict = record.contains("strict_mode") && record["strict_mode"].is_boolean() &&
-                      record["strict_mode"].get<bool>();
-  const int64_t earned = earned_effort(number_or(record.value("duration_seconds", json()), 0), strict);
-  // A record that claims nothing readable claims what it earned; the caps decide.
-  const double claimed = number_or(record.value("delta", json()), static_cast<double>(earned));
-  std::string day = record.value("earned_date", json()).is_string() ? record["earned_date"].get<std::string>() : "";
-  if (!is_day_key(day)) day = shanghai_day(now);
+  Settlement out;
+  auto find = db_.prepare("SELECT body FROM rows WHERE user_id = ? AND collection = 'focus_sessions' AND id = ?");
+  find.bind(1, user_id).bind(2, id);
+  const auto span = find.step() ? read_focus_session(json::parse(find.text_at(0), nullptr, false)) : std::nullopt;
+  if (!span || span->end_ms <= span->start_ms || span->end_ms > now + kClockSkewMs) return out;
+  out.strict = span->strict;
+  out.day = shanghai_day(span->end_ms);
+  // A late upload of an old run earns nothing: only yesterday's and today's runs do.
+  if (out.day < shanghai_day(now - kDayMs)) return out;
+
+  // Wall time that already earned (another session's) earns no second time.
+  auto others = db_.prepare(
+      "SELECT start_ms, end_ms FROM effort_spans WHERE user_id = ? AND id != ? AND end_ms > ? AND start_ms < ? "
+      "ORDER BY start_ms");
+  others.bind(1, user_id).bind(2, id).bind(3, span->start_ms).bind(4, span->end_ms);
+  int64_t covered = 0, reach = span->start_ms;
+  while (others.step()) {
+    const int64_t from = std::max(reach, others.int_at(0));
+    const int64_t to = std::min(span->end_ms, others.int_at(1));
+    if (to > from) covered += to - from;
+    reach = std::max(reach, to);
+  }
+  const int64_t wall_seconds = (span->end_ms - span->start_ms - covered) / 1000;
+  // A run with pauses spans more wall time than it focused: the smaller counts.
+  if (std::min(span->seconds, (span->end_ms - span->start_ms) / 1000) < kMinSessionSeconds) return out;
+  out.seconds = std::max<int64_t>(0, std::min(span->seconds, wall_seconds));
+  const int64_t earned = earned_effort(static_cast<double>(out.seconds), out.strict);
 
   auto st = db_.prepare("SELECT balance FROM effort_accounts WHERE user_id = ?");
   st.bind(1, user_id);
   st.step();
   const int64_t balance = st.int_at(0);
-  const int64_t day_earned = earned_on(db_, user_id, day);
-  const double cap = std::min({std::floor(claimed), static_cast<double>(earned),
-                               static_cast<double>(kDailyLimit - day_earned),
-                               static_cast<double>(kBalanceLimit - balance)});
-  const int64_t settled = cap > 0 ? static_cast<int64_t>(cap) : 0;
-  if (settled > 0) {
+  out.delta = std::max<int64_t>(0, std::min({earned, kDailyLimit - earned_on(db_, user_id, out.day), kBalanceLimit - balance}));
+  if (out.delta > 0) {
     auto up = db_.prepare(
         "UPDATE effort_accounts SET balance = balance + ?, lifetime_earned = lifetime_earned + ? WHERE user_id = ?");
-    up.bind(1, settled).bind(2, settled).bind(3, user_id);
+    up.bind(1, out.delta).bind(2, out.delta).bind(3, user_id);
     up.step();
     auto days = db_.prepare(
         "INSERT INTO effort_days (user_id, day, earned) VALUES (?, ?, ?) "
         "ON CONFLICT(user_id, day) DO UPDATE SET earned = earned + excluded.earned");
-    days.bind(1, user_id).bind(2, day).bind(3, settled);
+    days.bind(1, user_id).bind(2, out.day).bind(3, out.delta);
     days.step();
+    auto spans = db_.prepare("INSERT OR REPLACE INTO effort_spans (user_id, id, start_ms, end_ms) VALUES (?, ?, ?, ?)");
+    spans.bind(1, user_id).bind(2, id).bind(3, span->start_ms).bind(4, span->end_ms);
+    spans.step();
   }
-  return settled;
+  return out;
 }
 
 std::optional<int64_t> EffortLedger::price_of(const std::string& skin_type, const std::string& skin_id) {

@@ -192,54 +192,5 @@ TEST_F(SyncRoutesTest, LargeUploadsArriveWholeAcrossTheirBatches) {
   }
 }
 
-json effort(const std::string& id, int seconds, bool strict, int delta, const std::string& day) {
-  return {{"id", id},         {"event_type", "focus_completed"}, {"duration_seconds", seconds},
-          {"strict_mode", strict}, {"delta", delta},             {"earned_date", day}, {"created_at", now_ms()}};
-}
-
-TEST_F(SyncRoutesTest, EffortRecordsSettleWithinTheCaps) {
-  const std::string today = shanghai_day(now_ms());
-  const Reply r = upload("focus", {{"effort_records",
-                                    {effort("a", 1500, false, 5, today),     // 5 earned, 5 claimed
-                                     effort("b", 1500, true, 10, today),     // strict: 10
-                                     effort("c", 1500, false, 2, today),     // claims less than earned
-                                     effort("d", 1499, false, 5, today),     // 4 full five-minute blocks
-                                     effort("e", 60000, true, 400, today),   // 400 earned, daily cap leaves 79
-                                     effort("f", 600, false, 2, today),      // nothing left today
-                                     effort("g", 600, false, -3, today)}}}); // a negative claim gives 0
-  ASSERT_EQ(r.status, 200) << r.raw;
-  const json account = r.body["data"]["effort_account"];
-  EXPECT_EQ(account["focus_settlements"],
-            json::parse(R"([{"id":"a","delta":5},{"id":"b","delta":10},{"id":"c","delta":2},{"id":"d","delta":4},
-                            {"id":"e","delta":79},{"id":"f","delta":0},{"id":"g","delta":0}])"));
-  EXPECT_EQ(account["balance"], 100);
-  EXPECT_EQ(account["today_earned"], 100);
-  EXPECT_EQ(account["lifetime_earned"], 100);
-  EXPECT_EQ(account["today_date"], today);
-
-  // The downloaded records carry the settled delta.
-  json deltas;
-  const json efforts = download("focus")["effort_records"];
-  for (const auto& row : efforts) deltas[row["id"].get<std::string>()] = row["delta"];
-  EXPECT_EQ(deltas["e"], 79);
-}
-
-TEST_F(SyncRoutesTest, BalanceStopsAtItsLimitAcrossDays) {
-  json records = json::array();
-  for (int day = 1; day <= 31; ++day) {
-    char key[16];
-    std::snprintf(key, sizeof key, "2026-01-%02d", day);
-    records.push_back(effort(std::string("r") + key, 30000, false, 100, key));
-  }
-  const Reply r = upload("focus", {{"effort_records", records}});
-  ASSERT_EQ(r.status, 200);
-  const json account = r.body["data"]["effort_account"];
-  EXPECT_EQ(account["balance"], 3000);
-  EXPECT_EQ(account["focus_settlements"][29]["delta"], 100);
-  EXPECT_EQ(account["focus_settlements"][30]["delta"], 0);
-  EXPECT_EQ(account["today_earned"], 0);  // none of it was earned today
-  EXPECT_EQ(svc.get("/api/effort-assets/summary", token).body["data"]["balance"], 3000);
-}
-
 }  // namespace
 }  // namespace kavro::service::testing

@@ -150,8 +150,13 @@ json SyncStore::settle_efforts(const std::string& user_id, const json& records, 
       const json stored = json::parse(find.text_at(0));
       delta = stored.value("delta", json(0)).is_number_integer() ? stored["delta"].get<int64_t>() : 0;
     } else {
-      delta = effort_.settle(user_id, row, now);
+      // The record's own amounts are claims: what it settles to comes from the session.
+      const Settlement settled = effort_.settle(user_id, id, now);
+      delta = settled.delta;
       row["delta"] = delta;
+      row["duration_seconds"] = settled.seconds;
+      row["strict_mode"] = settled.strict;
+      if (!settled.day.empty()) row["earned_date"] = settled.day;
       auto put = db_.prepare(
           "INSERT INTO rows (user_id, collection, id, updated_at, server_ms, body) VALUES (?, ?, ?, ?, ?, ?)");
       put.bind(1, user_id).bind(2, kEffortCollection).bind(3, id).bind(4, updated_ms(row)).bind(5, stamp)

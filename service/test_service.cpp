@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "crypto.h"
+
 namespace kavro::service::testing {
 
 using nlohmann::json;
@@ -87,6 +89,28 @@ std::string TestService::sign_in(const std::string& email) {
       post("/api/auth/email-login", {{"email", email}, {"code", code.body["data"]["code"].get<std::string>()}});
   EXPECT_EQ(login.status, 200) << login.raw;
   return login.body["data"]["token"].get<std::string>();
+}
+
+json focus_run(const std::string& id, int64_t end_ms, int64_t seconds, bool strict) {
+  const json session{{"id", id},           {"start_time", end_ms - seconds * 1000}, {"end_time", end_ms},
+                     {"duration", seconds}, {"status", "normal"}, {"focus_mode", strict ? "strict" : "relaxed"},
+                     {"updated_at", end_ms}};
+  const json record{{"id", id},         {"event_type", "focus_completed"}, {"duration_seconds", 99'999},
+                    {"strict_mode", true}, {"delta", 100},                  {"earned_date", "2026-01-01"},
+                    {"created_at", end_ms}};
+  return {{"focus_sessions", {session}}, {"effort_records", {record}}};
+}
+
+void earn_effort(TestService& svc, const std::string& token, int days) {
+  ServiceClock& clock = svc.app().context().clock;
+  for (int day = days; day >= 1; --day) {
+    clock.set_offset(-day * 86'400'000LL);
+    const std::string id = "earned-" + std::to_string(day) + "-" + random_hex(4);
+    const Reply r = svc.post("/api/focus/sync-upload", focus_run(id, clock.now() - 60'000, 30'000), token);
+    EXPECT_EQ(r.status, 200) << r.raw;
+    EXPECT_EQ(r.body["data"]["effort_account"]["focus_settlements"][0]["delta"], 100) << r.raw;
+  }
+  clock.set_offset(0);
 }
 
 json failure(const std::string& message) { return {{"success", false}, {"message", message}, {"data", nullptr}}; }

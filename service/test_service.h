@@ -50,6 +50,13 @@ class TestService {
   std::unique_ptr<ServiceApp> app_;
 };
 
+// A focus upload as a client sends it after a run: the session that ended at `end_ms` after
+// `seconds` of focus, and its effort record, which claims far more than the run earned.
+nlohmann::json focus_run(const std::string& id, int64_t end_ms, int64_t seconds, bool strict = false);
+// Gives the account `days` x 100 effort points the way a user earns them: a long run ending on
+// each of the last `days` days, each uploaded while the service's clock stands on its day.
+void earn_effort(TestService& svc, const std::string& token, int days);
+
 // The envelope of a failure with `message`.
 nlohmann::json failure(const std::string& message);
 nlohmann::json success(const nlohmann::json& data);

@@ -88,11 +88,9 @@ TEST_F(TwoClientsSyncTest, ARetriedUploadChangesNothing) {
 }
 
 TEST_F(TwoClientsSyncTest, AnEffortRecordSettlesOnceHoweverOftenItIsSent) {
-  const json record = {{"id", "eff-1"},      {"event_type", "focus_completed"}, {"duration_seconds", 1800},
-                       {"strict_mode", false}, {"delta", 6},                     {"earned_date", shanghai_day(now_ms())},
-                       {"created_at", now_ms()}};
+  const json run = focus_run("eff-1", now_ms() - 60'000, 1800);
   for (Device* d : {&a, &b, &a}) {
-    const Reply r = d->upload("focus", {{"effort_records", {record}}, {"focus_sessions", json::array()}});
+    const Reply r = d->upload("focus", run);
     ASSERT_EQ(r.status, 200) << r.raw;
     const json expected = json::parse(R"([{"id":"eff-1","delta":6}])");
     EXPECT_EQ(r.body["data"]["effort_account"]["focus_settlements"], expected);

@@ -53,16 +53,18 @@ async function main() {
     await call('signIn', service.base, email, await emailCode(service.base, email));
 
     await step('completed focus sessions are settled into effort points by the service', async () => {
-      // One 500-minute run on each of the last seven days: 100 points a day, the daily cap.
-      const noon = new Date();
-      noon.setHours(12, 0, 0, 0);
+      // One 500-minute run on each of the last seven days, uploaded on its day (the service's
+      // clock moved there): 100 points a day, the daily cap.
+      const DAY = 86_400_000;
       for (let day = 7; day >= 1; day -= 1) {
-        const record = await call('recordSession', `s-${day}`, 30_000, noon.getTime() - day * 86_400_000);
+        const { now } = await serviceCall(service.base, '__test/clock', { offset_ms: -day * DAY });
+        const record = await call('recordSession', `s-${day}`, 30_000, now - 60_000);
         assert.equal(record.delta, 100);
         assert.equal(record._pending, true);
       }
-      // An eighth run on an already full day claims points the service does not grant.
-      const extra = await call('recordSession', 's-extra', 3_600, noon.getTime() - 86_400_000);
+      await serviceCall(service.base, '__test/clock', { offset_ms: 0 });
+      // An eighth run, uploaded days after it ended, claims points the service does not grant.
+      const extra = await call('recordSession', 's-extra', 3_600, Date.now() - 3 * DAY);
       assert.equal(extra.delta, 12);
       const assets = await call('refresh');
       assert.equal(assets.balance, 700);
