@@ -4,8 +4,7 @@ import { useMemo, useState, type ReactNode } from 'react';
 import { Plus } from 'lucide-react';
 import { eventProperties } from '../core/model_properties';
 import { timestamp } from '../core/time';
-import { CardContextMenu, EventIcon, SliderTabSwitch } from '../ui';
-import { ConfirmPopup } from './ConfirmPopup';
+import { CardContextMenu, EventIcon, SliderTabSwitch, askConfirm } from '../ui';
 import { DEFAULT_EVENT_COLOR, displayColor } from './event_model';
 import { buildMixedTimeline, eventTimelinePropertyId, linkedRecordLabel, withTimelineProperty, type MixedTimelineEntry } from './event_timeline';
 import { EventCalendarPanel } from './EventCalendarPanel';
@@ -53,8 +52,7 @@ type Popup =
   | { kind: 'record'; record: Row }
   | { kind: 'session'; session: Row }
   | { kind: 'menu'; record: Row; x: number; y: number }
-  | { kind: 'delete-record'; record: Row }
-  | { kind: 'archive' | 'delete' | 'settings' | 'reminder' | 'sessions' };
+  | { kind: 'settings' | 'reminder' | 'sessions' };
 
 export function EventDetail({ card, onClose, now: given, ...actions }: EventDetailProps) {
   const { event } = card;
@@ -90,6 +88,16 @@ export function EventDetail({ card, onClose, now: given, ...actions }: EventDeta
   const editRecord = (record: Row) => {
     close();
     actions.onEditEventRecord(eventId, String(record.id));
+  };
+  const deleteRecord = async (record: Row) => {
+    if (await askConfirm('确定删除这条事件记录吗？', { title: '删除记录', okText: '删除', danger: true })) actions.onDeleteEventRecord(record);
+  };
+  const archiveOrDelete = async (archive: boolean) => {
+    const verb = archive ? '归档' : '删除';
+    if (!(await askConfirm(`确定${verb}事件「${name}」吗？`, { title: `${verb}事件`, okText: verb, danger: !archive }))) return;
+    if (archive) actions.onArchiveEvent(event);
+    else actions.onDeleteEvent(event);
+    onClose();
   };
 
   const accent = displayColor(event.color ?? DEFAULT_EVENT_COLOR);
@@ -136,40 +144,8 @@ export function EventDetail({ card, onClose, now: given, ...actions }: EventDeta
         items={[
           { label: '显示详情', onClick: () => setPopup({ kind: 'record', record }) },
           { label: '编辑', onClick: () => editRecord(record) },
-          { label: '删除', danger: true, onClick: () => setPopup({ kind: 'delete-record', record }) },
+          { label: '删除', danger: true, onClick: () => void deleteRecord(record) },
         ]}
-      />
-    );
-  } else if (popup?.kind === 'delete-record') {
-    const record = popup.record;
-    overlay = (
-      <ConfirmPopup
-        title="删除记录"
-        message="确定删除这条事件记录吗？"
-        confirmText="删除"
-        danger
-        onCancel={close}
-        onConfirm={() => {
-          close();
-          actions.onDeleteEventRecord(record);
-        }}
-      />
-    );
-  } else if (popup?.kind === 'archive' || popup?.kind === 'delete') {
-    const archive = popup.kind === 'archive';
-    overlay = (
-      <ConfirmPopup
-        title={archive ? '归档事件' : '删除事件'}
-        message={`确定${archive ? '归档' : '删除'}事件「${name}」吗？`}
-        confirmText={archive ? '归档' : '删除'}
-        danger={!archive}
-        onCancel={close}
-        onConfirm={() => {
-          close();
-          if (archive) actions.onArchiveEvent(event);
-          else actions.onDeleteEvent(event);
-          onClose();
-        }}
       />
     );
   } else if (popup?.kind === 'settings') {
@@ -212,8 +188,8 @@ export function EventDetail({ card, onClose, now: given, ...actions }: EventDeta
       menuItems={[
         { key: 'edit', label: '编辑', onClick: () => actions.onEditEvent(event) },
         { key: 'reminder', label: '提醒设置', onClick: () => setPopup({ kind: 'reminder' }) },
-        { key: 'archive', label: '归档', onClick: () => setPopup({ kind: 'archive' }) },
-        { key: 'delete', label: '删除', danger: true, onClick: () => setPopup({ kind: 'delete' }) },
+        { key: 'archive', label: '归档', onClick: () => void archiveOrDelete(true) },
+        { key: 'delete', label: '删除', danger: true, onClick: () => void archiveOrDelete(false) },
       ]}
       onClose={onClose}
       overlay={overlay}

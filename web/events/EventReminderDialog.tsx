@@ -1,13 +1,11 @@
 // "提醒设置": the push reminder schedule of one event, read from the service when the dialog opens
 // and written back when it saves. A failed read says so, and a save after it asks first, so the
 // user's stored schedule is never replaced by the defaults unseen.
-import { useCallback, useEffect, useMemo, useState, type KeyboardEvent, type ReactNode } from 'react';
-import { Button, InputNumber, Select, TimePicker } from 'antd';
-import dayjs from 'dayjs';
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { Button, InputNumber, Select } from 'antd';
 import { Trash2 } from 'lucide-react';
 import { useOptionalAppState } from '../core/state/AppStateProvider';
-import { Sheet, SliderTabSwitch } from '../ui';
-import { ConfirmPopup } from './ConfirmPopup';
+import { Sheet, SliderTabSwitch, TimeField, askConfirm } from '../ui';
 import {
   EventReminderConfig, REMINDER_HINT, UNITS, WEEK, addReminderTime, apiReminderService, canAddReminderTime, canSaveReminder, clampInterval,
   describeEventReminder, removeReminderTime, reminderToSave, setReminderMode, setReminderTime, toggleReminderDay, type EventReminderService,
@@ -34,15 +32,6 @@ function useStoreReminderService(): EventReminderService | null {
   return useMemo(() => (api ? apiReminderService(api, token, (text) => setMessage?.(text)) : null), [api, token, setMessage]);
 }
 
-/** An open picker or select takes Escape before the sheet. */
-function useEscapeGuard() {
-  const [open, setOpen] = useState(false);
-  const onKeyDown = (e: KeyboardEvent) => {
-    if (e.key === 'Escape' && open) e.stopPropagation();
-  };
-  return { onOpenChange: setOpen, onKeyDown };
-}
-
 function Field({ label, children }: { label: string; children: ReactNode }) {
   return (
     <section className={styles.field}>
@@ -52,18 +41,18 @@ function Field({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
+const two = (n: number) => String(n).padStart(2, '0');
+
 function TimeRow({ value, removable, onChange, onRemove }: { value: { hour: number; minute: number }; removable: boolean; onChange(h: number, m: number): void; onRemove(): void }) {
-  const guard = useEscapeGuard();
   return (
-    <div className={styles.timeRow} onKeyDown={guard.onKeyDown}>
-      <TimePicker
-        format="HH:mm"
-        allowClear={false}
-        needConfirm={false}
+    <div className={styles.timeRow}>
+      <TimeField
         aria-label="提醒时间"
-        value={dayjs().hour(value.hour).minute(value.minute)}
-        onOpenChange={guard.onOpenChange}
-        onChange={(v) => v && onChange(v.hour(), v.minute())}
+        value={`${two(value.hour)}:${two(value.minute)}`}
+        onChange={(text) => {
+          const [h, m] = text.split(':').map(Number);
+          if (text) onChange(h, m);
+        }}
       />
       {removable ? (
         <button type="button" className="icon-button" aria-label="删除时间" title="删除时间" onClick={onRemove}>
@@ -84,8 +73,6 @@ export function EventReminderDialog({ eventId, title, onClose, service: given }:
   const [loaded, setLoaded] = useState(() => JSON.stringify(EventReminderConfig.DEFAULT));
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState('');
-  const [ask, setAsk] = useState<'overwrite' | 'discard' | null>(null);
-  const unitGuard = useEscapeGuard();
 
   const load = useCallback(async () => {
     setRead({ state: 'loading' });
@@ -123,8 +110,19 @@ export function EventReminderDialog({ eventId, title, onClose, service: given }:
       setBusy(false);
     }
   };
-  const save = () => (read.state === 'failed' ? setAsk('overwrite') : void send(reminderToSave(config), '提醒已保存'));
-  const requestClose = () => (dirty && !busy ? setAsk('discard') : onClose());
+  const save = async () => {
+    if (
+      read.state === 'failed' &&
+      !(await askConfirm('没能读取服务器上已有的提醒设置。保存会用当前内容替换它，确定保存吗？', { title: '覆盖提醒', okText: '保存' }))
+    ) {
+      return;
+    }
+    await send(reminderToSave(config), '提醒已保存');
+  };
+  const requestClose = async () => {
+    if (dirty && !busy && !(await askConfirm('提醒设置还没有保存，确定放弃修改吗？', { title: '放弃修改', okText: '放弃', danger: true }))) return;
+    onClose();
+  };
 
   const ready = read.state !== 'loading';
   const weekly = config.cycleType === 'WEEKLY';
@@ -132,7 +130,7 @@ export function EventReminderDialog({ eventId, title, onClose, service: given }:
   const chosen = weekly ? config.weekDays : config.monthDays;
 
   return (
-    <Sheet title="提醒设置" onClose={requestClose}>
+    <Sheet title="提醒设置" onClose={() => void requestClose()}>
       {!ready ? (
         <p className={styles.loading}>加载中…</p>
       ) : (
@@ -179,7 +177,7 @@ export function EventReminderDialog({ eventId, title, onClose, service: given }:
             </Field>
           ) : (
             <Field label="间隔">
-              <div className={styles.interval} onKeyDown={unitGuard.onKeyDown}>
+              <div className={styles.interval}>
                 <span>距上次记录每</span>
                 <InputNumber
                   aria-label="间隔数值"
@@ -192,7 +190,6 @@ export function EventReminderDialog({ eventId, title, onClose, service: given }:
                   aria-label="间隔单位"
                   value={config.intervalUnit}
                   options={UNITS.map((u) => ({ value: u.value, label: u.label }))}
-                  onOpenChange={unitGuard.onOpenChange}
                   onChange={(intervalUnit: ReminderUnit) => edit({ ...config, intervalUnit })}
                   style={{ width: 92 }}
                 />
@@ -234,37 +231,12 @@ export function EventReminderDialog({ eventId, title, onClose, service: given }:
                 关闭提醒
               </Button>
             ) : null}
-            <Button autoInsertSpace={false} type="primary" disabled={busy || !canSaveReminder(config)} loading={busy} onClick={save}>
+            <Button autoInsertSpace={false} type="primary" disabled={busy || !canSaveReminder(config)} loading={busy} onClick={() => void save()}>
               保存
             </Button>
           </footer>
         </div>
       )}
-      {ask === 'overwrite' ? (
-        <ConfirmPopup
-          title="覆盖提醒"
-          message="没能读取服务器上已有的提醒设置。保存会用当前内容替换它，确定保存吗？"
-          confirmText="保存"
-          onCancel={() => setAsk(null)}
-          onConfirm={() => {
-            setAsk(null);
-            void send(reminderToSave(config), '提醒已保存');
-          }}
-        />
-      ) : null}
-      {ask === 'discard' ? (
-        <ConfirmPopup
-          title="放弃修改"
-          message="提醒设置还没有保存，确定放弃修改吗？"
-          confirmText="放弃"
-          danger
-          onCancel={() => setAsk(null)}
-          onConfirm={() => {
-            setAsk(null);
-            onClose();
-          }}
-        />
-      ) : null}
     </Sheet>
   );
 }

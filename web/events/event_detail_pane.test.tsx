@@ -1,11 +1,13 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { installAntdJsdomStubs } from '../ui';
+import { ConfirmDialogHost, installAntdJsdomStubs } from '../ui';
 import { EventDetailPane, type EventDetailPaneProps } from './EventDetailPane';
 import type { EventCardData } from './EventDetail';
 
 beforeAll(() => installAntdJsdomStubs());
 afterEach(() => {
+  // Unmounted, not only removed: a dialog host left mounted would answer the next test's questions.
+  cleanup();
   document.body.innerHTML = '';
 });
 
@@ -39,7 +41,12 @@ function setup(overrides: Partial<EventDetailPaneProps> = {}, card: Partial<Even
   };
   // A placeholder a card may carry has no event id of its own and never shows as a record.
   const cards = [{ event: baseEvent, records: [...records, { id: 'session-fallback', start_timestamp: day(3, 1) }], sessions, ...card }];
-  const view = render(<EventDetailPane selection={{ kind: 'event', id: 'e1' }} eventCards={cards} now={NOW} {...actions} {...overrides} />);
+  const view = render(
+    <>
+      <EventDetailPane selection={{ kind: 'event', id: 'e1' }} eventCards={cards} now={NOW} {...actions} {...overrides} />
+      <ConfirmDialogHost />
+    </>,
+  );
   return { ...actions, ...view };
 }
 
@@ -76,20 +83,21 @@ describe('EventDetail frame', () => {
     expect(screen.getByText('2 次记录')).toBeTruthy();
   });
 
-  it('archives and deletes only after the question, then closes the pane', () => {
+  it('archives and deletes only after the question, then closes the pane', async () => {
     const { onArchiveEvent, onDeleteEvent, onClose, onEditEvent } = setup();
     openMenu();
     fireEvent.click(screen.getByRole('menuitem', { name: '编辑' }));
     expect(onEditEvent).toHaveBeenCalledWith(baseEvent);
     openMenu();
     fireEvent.click(screen.getByRole('menuitem', { name: '归档' }));
-    const ask = screen.getByRole('dialog', { name: '归档事件' });
+    const ask = await screen.findByRole('dialog', { name: '归档事件' });
     expect(ask.textContent).toContain('确定归档事件「吃饭」吗？');
-    fireEvent.click(within(ask).getByRole('button', { name: '取消' }));
+    await act(async () => fireEvent.click(within(ask).getByRole('button', { name: '取消' })));
     expect(onArchiveEvent).not.toHaveBeenCalled();
+    expect(onClose).not.toHaveBeenCalled();
     openMenu();
     fireEvent.click(screen.getByRole('menuitem', { name: '删除' }));
-    fireEvent.click(within(screen.getByRole('dialog', { name: '删除事件' })).getByRole('button', { name: '删除' }));
+    await act(async () => fireEvent.click(within(await screen.findByRole('dialog', { name: '删除事件' })).getByRole('button', { name: '删除' })));
     expect(onDeleteEvent).toHaveBeenCalledWith(baseEvent);
     expect(onClose).toHaveBeenCalledTimes(1);
   });
@@ -128,14 +136,14 @@ describe('timeline tab', () => {
     expect(onEventAction).toHaveBeenCalledWith('e1');
   });
 
-  it('deletes a record from its context menu after the question', () => {
+  it('deletes a record from its context menu after the question', async () => {
     const { onDeleteEventRecord } = setup();
     fireEvent.contextMenu(screen.getAllByText('金额:')[0].closest('button')!, { clientX: 40, clientY: 50 });
     expect(screen.getAllByRole('menuitem').map((m) => m.textContent)).toEqual(['显示详情', '编辑', '删除']);
     fireEvent.click(screen.getByRole('menuitem', { name: '删除' }));
-    const ask = screen.getByRole('dialog', { name: '删除记录' });
+    const ask = await screen.findByRole('dialog', { name: '删除记录' });
     expect(ask.textContent).toContain('确定删除这条事件记录吗？');
-    fireEvent.click(within(ask).getByRole('button', { name: '删除' }));
+    await act(async () => fireEvent.click(within(ask).getByRole('button', { name: '删除' })));
     expect(onDeleteEventRecord).toHaveBeenCalledWith(records[0]);
   });
 

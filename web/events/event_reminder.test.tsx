@@ -1,11 +1,11 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { KavroApi } from '../core/api_client';
 import { createFakeBridge } from '../core/bridge_fake';
 import type { ApiRequest } from '../core/ipc_commands';
 import { setPageLogger } from '../core/log';
 import { LogBuffer } from '../core/log_buffer';
-import { installAntdJsdomStubs } from '../ui';
+import { ConfirmDialogHost, installAntdJsdomStubs } from '../ui';
 import {
   EventReminderConfig, UNITS, WEEK, addReminderTime, apiReminderService, canAddReminderTime, canSaveReminder, clampInterval,
   describeEventReminder, normalizeReminderConfig, removeReminderTime, reminderToSave, setReminderMode, setReminderTime, storedReminderOf,
@@ -15,6 +15,8 @@ import { EventReminderDialog } from './EventReminderDialog';
 
 beforeAll(() => installAntdJsdomStubs());
 afterEach(() => {
+  // Unmounted, not only removed: a dialog host left mounted would answer the next test's questions.
+  cleanup();
   document.body.innerHTML = '';
   setPageLogger(null);
 });
@@ -170,6 +172,13 @@ function fakeService(stored: StoredReminder | null | Error = null) {
   return { service, saved, notes, failWith: (m: string | null) => (fail = m) };
 }
 
+const renderDialog = (dialog: React.ReactElement) =>
+  render(
+    <>
+      {dialog}
+      <ConfirmDialogHost />
+    </>,
+  );
 const sheet = () => screen.getByRole('dialog', { name: '提醒设置' });
 const button = (name: string) => within(sheet()).getByRole('button', { name });
 
@@ -177,7 +186,7 @@ describe('EventReminderDialog', () => {
   it('opens a new event on every weekday at 09:00 without "关闭提醒" and saves it', async () => {
     const { service, saved, notes } = fakeService(null);
     const onClose = vi.fn();
-    render(<EventReminderDialog eventId="e1" title="喝水" onClose={onClose} service={service} />);
+    renderDialog(<EventReminderDialog eventId="e1" title="喝水" onClose={onClose} service={service} />);
     expect(sheet().textContent).toContain('加载中…');
     await screen.findByText('每天 09:00 · 提醒由服务器推送到已登录的手机');
     expect(within(sheet()).queryByRole('button', { name: '关闭提醒' })).toBeNull();
@@ -194,7 +203,7 @@ describe('EventReminderDialog', () => {
   it('a monthly schedule with no day cannot be saved; five times hide "添加时间" until interval mode keeps the first', async () => {
     const four = [7, 12, 18, 20].map((hour) => ({ hour, minute: 0, enabled: true }));
     const { service } = fakeService({ config: { ...base, cycleType: 'MONTHLY', monthDays: [], times: four }, active: true });
-    render(<EventReminderDialog eventId="e1" title="喝水" onClose={() => {}} service={service} />);
+    renderDialog(<EventReminderDialog eventId="e1" title="喝水" onClose={() => {}} service={service} />);
     await screen.findByRole('button', { name: '15' });
     expect(button('保存').hasAttribute('disabled')).toBe(true);
     fireEvent.click(button('15'));
@@ -211,7 +220,7 @@ describe('EventReminderDialog', () => {
 
   it('switches off an existing reminder with the switched-off form', async () => {
     const { service, saved, notes } = fakeService({ config: { ...base, weekDays: [1] }, active: true });
-    render(<EventReminderDialog eventId="e1" title="喝水" onClose={() => {}} service={service} />);
+    renderDialog(<EventReminderDialog eventId="e1" title="喝水" onClose={() => {}} service={service} />);
     fireEvent.click(await screen.findByRole('button', { name: '关闭提醒' }));
     await waitFor(() => expect(notes).toEqual(['已关闭提醒']));
     expect(saved[0].config).toEqual(EventReminderConfig.DISABLED);
@@ -221,7 +230,7 @@ describe('EventReminderDialog', () => {
     const { service, failWith } = fakeService(null);
     failWith('网络请求超时，请稍后重试');
     const onClose = vi.fn();
-    render(<EventReminderDialog eventId="e1" title="喝水" onClose={onClose} service={service} />);
+    renderDialog(<EventReminderDialog eventId="e1" title="喝水" onClose={onClose} service={service} />);
     await screen.findByRole('button', { name: '保存' });
     fireEvent.click(button('一'));
     fireEvent.click(button('保存'));
@@ -232,32 +241,29 @@ describe('EventReminderDialog', () => {
 
   it('says when the stored schedule could not be read and asks before a save replaces it', async () => {
     const { service, saved } = fakeService(new Error('无法连接同步服务器，请检查网络或跨域配置'));
-    render(<EventReminderDialog eventId="e1" title="喝水" onClose={() => {}} service={service} />);
+    renderDialog(<EventReminderDialog eventId="e1" title="喝水" onClose={() => {}} service={service} />);
     expect((await within(sheet()).findByRole('alert')).textContent).toContain('读取已有提醒失败：无法连接同步服务器');
     fireEvent.click(button('保存'));
-    const ask = screen.getByRole('dialog', { name: '覆盖提醒' });
-    fireEvent.click(within(ask).getByRole('button', { name: '取消' }));
+    const ask = await screen.findByRole('dialog', { name: '覆盖提醒' });
+    await act(async () => fireEvent.click(within(ask).getByRole('button', { name: '取消' })));
     expect(saved).toHaveLength(0);
     fireEvent.click(button('保存'));
-    await act(async () => {
-      fireEvent.click(within(screen.getByRole('dialog', { name: '覆盖提醒' })).getByRole('button', { name: '保存' }));
-    });
-    expect(saved).toHaveLength(1);
+    await act(async () => fireEvent.click(within(await screen.findByRole('dialog', { name: '覆盖提醒' })).getByRole('button', { name: '保存' })));
+    await waitFor(() => expect(saved).toHaveLength(1));
   });
 
-  it('asks before Escape drops unsaved changes, and the question takes the Escape first', async () => {
+  it('asks before Escape drops unsaved changes; a no keeps the dialog and the edits', async () => {
     const { service } = fakeService(null);
     const onClose = vi.fn();
-    render(<EventReminderDialog eventId="e1" title="喝水" onClose={onClose} service={service} />);
+    renderDialog(<EventReminderDialog eventId="e1" title="喝水" onClose={onClose} service={service} />);
     await screen.findByRole('button', { name: '保存' });
     fireEvent.click(button('二'));
-    fireEvent.keyDown(document, { key: 'Escape' });
-    expect(screen.getByRole('dialog', { name: '放弃修改' })).toBeTruthy();
-    fireEvent.keyDown(window, { key: 'Escape' });
-    expect(screen.queryByRole('dialog', { name: '放弃修改' })).toBeNull();
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    await act(async () => fireEvent.click(within(await screen.findByRole('dialog', { name: '放弃修改' })).getByRole('button', { name: '取消' })));
     expect(onClose).not.toHaveBeenCalled();
-    fireEvent.keyDown(document, { key: 'Escape' });
-    fireEvent.click(within(screen.getByRole('dialog', { name: '放弃修改' })).getByRole('button', { name: '放弃' }));
+    expect(button('二').getAttribute('aria-pressed')).toBe('false');
+    fireEvent.keyDown(document.body, { key: 'Escape' });
+    await act(async () => fireEvent.click(within(await screen.findByRole('dialog', { name: '放弃修改' })).getByRole('button', { name: '放弃' })));
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });

@@ -27,7 +27,6 @@ export * from './event_timeline';
 export * from './event_stats';
 export * from './event_reminder';
 export { PaneFrame, SectionTitle, type PaneFrameProps } from './PaneFrame';
-export { ConfirmPopup } from './ConfirmPopup';
 export { TimelineRecordCard, ListRecordCard, type CardAttribute, type TimelineRecordCardProps, type ListRecordCardProps } from './RecordCards';
 export { EventTimelinePanel, TimelineDisplaySettingsDialog } from './EventTimelinePanel';
 export { EventCalendarPanel, MonthCalendar, DayAxisTimeline } from './EventCalendarPanel';
