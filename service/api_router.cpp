@@ -130,6 +130,11 @@ void ApiRouter::get_text(const std::string& pattern, Access access, ApiTextHandl
               })));
 }
 
+void ApiRouter::get_raw(const std::string& pattern, Access access,
+                        std::function<void(ApiCall&, httplib::Response&)> handler) {
+  server_.Get(pattern, wrap(access, Responder(std::move(handler))));
+}
+
 void ApiRouter::finish(const std::filesystem::path& web_dir) {
   server_.Options(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (!origin_allowed(req.get_header_value("Origin"))) {

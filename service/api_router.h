@@ -60,6 +60,9 @@ class ApiRouter {
   void get(const std::string& pattern, Access access, ApiHandler handler);
   void post(const std::string& pattern, Access access, ApiHandler handler);
   void get_text(const std::string& pattern, Access access, ApiTextHandler handler);
+  // A route that writes its own reply (not the envelope), such as a picture; a thrown
+  // ApiFailure still answers the JSON envelope.
+  void get_raw(const std::string& pattern, Access access, std::function<void(ApiCall&, httplib::Response&)> handler);
   // Answers the preflights and the JSON 404 of unknown API paths. With a web
   // folder, page requests for unknown paths get its index.html (client-side routes).
   void finish(const std::filesystem::path& web_dir);

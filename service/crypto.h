@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ std::string hmac_sha256_hex(std::string_view key, std::string_view data);
 // Comparison whose time does not depend on where the texts differ.
 bool equal_secret(std::string_view a, std::string_view b);
 std::string base64(std::string_view data);
+// The bytes of standard base64 text (padding required); nullopt when it is not that.
+std::optional<std::string> base64_decode(std::string_view text);
 
 // Creates cert.pem and key.pem (0600) for 127.0.0.1 and localhost in `dir`
 // unless both exist already.

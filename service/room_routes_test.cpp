@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "clock.h"
+#include "crypto.h"
 #include "focus_sessions.h"
 #include "test_service.h"
 
@@ -255,6 +257,54 @@ TEST_F(RoomRoutesTest, RulesAndLeaves) {
   EXPECT_EQ(result(guest, "setFocusImage", {1})["ok"], true);
   EXPECT_EQ(result(guest, "setFocusImage", {2})["ok"], false);
   EXPECT_EQ(result(guest, "listJoined")["focusImageType"], 1);
+}
+
+// The directory names uploaded pictures by address: twelve rooms with large pictures make a
+// small reply, and each picture is served, as it was uploaded, at its address.
+TEST_F(RoomRoutesTest, RoomPicturesTravelByAddress) {
+  // A 1x1 PNG, padded to a picture of about 300 KiB (image decoders ignore trailing bytes).
+  std::string png = *base64_decode(
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+  png += std::string(300 * 1024 - png.size(), '\0');
+  const std::string data_url = "data:image/png;base64," + base64(png);
+  std::vector<std::string> ids;
+  for (int u = 0; u < 4; ++u) {
+    const std::string token = svc.sign_in("maker" + std::to_string(u) + "@kavro.test");
+    for (int r = 0; r < 3; ++r) ids.push_back(create(token, "房" + std::to_string(u * 3 + r), {{"avatar", data_url}}));
+  }
+  const std::string builtin = create(owner, "内置", {{"avatar", "/assets/focus-group/avatar3.png"}});
+  const std::string svg = create(owner, "矢量", {{"avatar", "data:image/svg+xml;base64," + base64("<svg/>")}});
+
+  const Reply listed = rpc(guest, "listPublic", {{{"category", -1}, {"query", ""}}});
+  ASSERT_EQ(listed.status, 200);
+  EXPECT_LT(listed.raw.size(), 20'000u);
+  const std::string base = "http://127.0.0.1:" + std::to_string(svc.app().port());
+  std::map<std::string, std::string> avatars;
+  for (const auto& g : listed.body["data"]["result"]) avatars[g["id"]] = g["avatar"];
+  EXPECT_EQ(avatars[builtin], "/assets/focus-group/avatar3.png");
+  EXPECT_EQ(avatars[svg], "");  // not served: the client shows its default picture
+  for (const auto& id : ids) {
+    ASSERT_TRUE(avatars[id].starts_with(base + "/api/focus-groups/picture/" + id + "?v=")) << avatars[id];
+    const Reply picture = svc.get(avatars[id].substr(base.size()));
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.raw, png);
+    EXPECT_EQ(picture.headers.find("Content-Type")->second, "image/png");
+    EXPECT_EQ(picture.headers.find("X-Content-Type-Options")->second, "nosniff");
+  }
+  EXPECT_EQ(svc.get("/api/focus-groups/picture/" + svg).status, 404);
+  EXPECT_EQ(svc.get("/api/focus-groups/picture/room_0000000000000000").body, failure("自习室头像不存在"));
+
+  // The editor sends back the address it was given: the picture stays; a new one gets a new address.
+  const std::string mine = create(owner, "改图", {{"avatar", data_url}});
+  const std::string address = result(owner, "getGroup", {mine})["avatar"];
+  ASSERT_EQ(result(owner, "update", {mine, fields("改图", {{"avatar", address}})})["ok"], true);
+  EXPECT_EQ(result(owner, "getGroup", {mine})["avatar"], address);
+  EXPECT_EQ(svc.get(address.substr(base.size())).raw, png);
+  const std::string other = "data:image/png;base64," + base64(png.substr(0, 100));
+  ASSERT_EQ(result(owner, "update", {mine, fields("改图", {{"avatar", other}})})["ok"], true);
+  const std::string changed = result(owner, "getGroup", {mine})["avatar"];
+  EXPECT_NE(changed, address);
+  EXPECT_EQ(svc.get(changed.substr(base.size())).raw, png.substr(0, 100));
 }
 
 // Guessing is limited per user and room: after five wrong passwords even the right one waits

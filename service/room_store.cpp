@@ -153,6 +153,23 @@ struct PasswordWork {
   std::string new_digest;      // create/update: the digest of the new password
 };
 
+// Uploaded room pictures arrive as data URLs; only raster types are served
+// back (a picture is served from the service's own origin, where an SVG's
+// scripts would run if someone opened it).
+constexpr std::string_view kPictureTypes[] = {"image/png", "image/jpeg", "image/gif", "image/webp"};
+constexpr std::string_view kPicturePath = "/api/focus-groups/picture/";
+
+std::optional<RoomStore::Picture> decode_picture(const std::string& avatar) {
+  for (const auto type : kPictureTypes) {
+    const std::string prefix = "data:" + std::string(type) + ";base64,";
+    if (!avatar.starts_with(prefix)) continue;
+    auto bytes = base64_decode(std::string_view(avatar).substr(prefix.size()));
+    if (!bytes || bytes->empty()) return std::nullopt;
+    return RoomStore::Picture{std::string(type), std::move(*bytes)};
+  }
+  return std::nullopt;
+}
+
 json default_rules() {
   return {{"enabled", false},         {"checkType", "day"},      {"time", "22:00"},
           {"weekday", 7},             {"minimumMinutes", 60},    {"minimumDayMinutes", 60},
@@ -162,8 +179,8 @@ json default_rules() {
 
 class Rooms {
  public:
-  Rooms(Database& db, const std::string& user, int64_t now, PasswordWork work = {})
-      : db_(db), user_(user), now_(now), work_(std::move(work)) {}
+  Rooms(Database& db, const std::string& user, int64_t now, PasswordWork work = {}, std::string base_url = "")
+      : db_(db), user_(user), now_(now), work_(std::move(work)), base_url_(std::move(base_url)) {}
 
   json call(const std::string& method, const json& args) {
     static const std::map<std::string, json (Rooms::*)(const json&)> kMethods = {
@@ -317,7 +334,7 @@ class Rooms {
     const std::string owner = room["owner_id"];
     return {{"id", id},
             {"name", room["name"]},
-            {"avatar", room["avatar"]},
+            {"avatar", avatar_address(id, room["avatar"])},
             {"introduction", room["introduction"]},
             {"category", room["category"]},
             {"capacity", room["capacity"]},
@@ -331,6 +348,15 @@ class Rooms {
             {"joined", joined},
             {"passwordRequired", !room["password"].get<std::string>().empty()},
             {"public", room["public"]}};
+  }
+
+  // A stored picture name or address as it is; an uploaded picture by the address it is
+  // served at (its digest in the query, so a new picture is a new address); anything
+  // else none (the client shows the default picture).
+  std::string avatar_address(const std::string& id, const std::string& avatar) {
+    if (!avatar.starts_with("data:")) return avatar;
+    if (!decode_picture(avatar)) return "";
+    return base_url_ + std::string(kPicturePath) + id + "?v=" + sha256_hex(avatar).substr(0, 16);
   }
 
   json rules_of(const json& room) {
@@ -911,7 +937,9 @@ class Rooms {
     const std::string stored = (*room)["password"];
     auto fields = read_fields(arg(args, 1), id, !stored.empty());
     if (auto* message = std::get_if<std::string>(&fields)) return not_ok(*message);
-    const json& f = std::get<json>(fields);
+    json f = std::get<json>(fields);
+    // The editor sends back the picture it was given: for an uploaded one, its address.
+    if (f["avatar"] == avatar_address(id, (*room)["avatar"])) f["avatar"] = (*room)["avatar"];
     const int64_t members = count("SELECT COUNT(*) FROM room_members WHERE room_id = ?", id);
     if (f["capacity"].get<int64_t>() < members) return not_ok("人数上限不能少于当前成员数");
     auto st = db_.prepare(
@@ -934,6 +962,7 @@ class Rooms {
   const std::string& user_;
   int64_t now_;
   const PasswordWork work_;
+  const std::string base_url_;
 };
 
 }  // namespace
@@ -959,9 +988,21 @@ json RoomStore::call(const std::string& user_id, const std::string& method, cons
   }
   auto lock = db_.lock();
   Transaction tx(db_);
-  json result = Rooms(db_, user_id, now, std::move(work)).call(method, args);
+  json result = Rooms(db_, user_id, now, std::move(work), base_url_).call(method, args);
   tx.commit();
   return result;
+}
+
+std::optional<RoomStore::Picture> RoomStore::picture(const std::string& room_id) {
+  std::string avatar;
+  {
+    auto lock = db_.lock();
+    auto st = db_.prepare("SELECT avatar FROM rooms WHERE id = ?");
+    st.bind(1, room_id);
+    if (!st.step()) return std::nullopt;
+    avatar = st.text_at(0);
+  }
+  return decode_picture(avatar);
 }
 
 }  // namespace kavro::service

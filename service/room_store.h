@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "database.h"
@@ -26,6 +27,11 @@ class RoomStore {
 
   explicit RoomStore(Database& db) : db_(db) {}
 
+  // The address rooms' uploaded pictures are served from ("http://127.0.0.1:8787"); set
+  // once before the listener starts. Replies name a picture by address instead of
+  // carrying it inline (a directory of rooms would otherwise carry every picture).
+  void set_base_url(std::string base) { base_url_ = std::move(base); }
+
   // The `result` of one method. Mutations answer {ok: true, ...} or
   // {ok: false, message}; queries throw ApiFailure (400 bad arguments or an
   // unknown method, 403 not a member, 404 no such room). Password digests
@@ -33,8 +39,16 @@ class RoomStore {
   nlohmann::json call(const std::string& user_id, const std::string& method, const nlohmann::json& args,
                       int64_t now);
 
+  struct Picture {
+    std::string content_type;
+    std::string bytes;
+  };
+  // A room's uploaded picture (PNG, JPEG, GIF or WebP), nullopt for none.
+  std::optional<Picture> picture(const std::string& room_id);
+
  private:
   Database& db_;
+  std::string base_url_;
 };
 
 }  // namespace kavro::service

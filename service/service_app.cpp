@@ -141,6 +141,7 @@ Result<void> ServiceApp::start() {
   https_port_ = *https_port;
   const std::string host = options_.host == "::1" ? "[::1]" : options_.host;
   objects_->set_base_url("https://" + host + ":" + std::to_string(https_port_));
+  ctx_->rooms.set_base_url("http://" + host + ":" + std::to_string(port_));
   http_thread_ = std::thread([this] { http_->listen_after_bind(); });
   https_thread_ = std::thread([this] { https_->listen_after_bind(); });
   // httplib's stop() does nothing until the listen loop has started; a stop
