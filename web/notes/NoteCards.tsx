@@ -37,6 +37,25 @@ const menuAt = (fn: (x: number, y: number) => void) => (e: MouseEvent) => {
   fn(e.clientX, e.clientY);
 };
 
+/** A "…" button that opens a menu just below itself, without the click reaching the card. */
+export function MoreButton({ label, onMenu }: { label: string; onMenu(x: number, y: number): void }) {
+  return (
+    <button
+      type="button"
+      className="icon-button"
+      aria-label={label}
+      title={label}
+      onClick={(e) => {
+        e.stopPropagation();
+        const r = e.currentTarget.getBoundingClientRect();
+        onMenu(r.left, r.bottom + 4);
+      }}
+    >
+      <MoreHorizontal size={16} />
+    </button>
+  );
+}
+
 export function NotePreview({ item, compact, handlers, now }: { item: NoteItem; compact?: boolean; handlers: NoteHandlers; now?: number }) {
   const { title, summary } = noteSummary(item.note);
   const text = summary || (item.imageIds.length ? '图片笔记' : '');
@@ -123,19 +142,7 @@ export function NoteGroupCard({ group, items, expanded, onToggle, onAdd, onMenu,
         <button type="button" className="icon-button" aria-label="添加笔记" title="添加笔记" onClick={stop(onAdd)}>
           <Plus size={16} />
         </button>
-        <button
-          type="button"
-          className="icon-button"
-          aria-label="笔记组更多"
-          title="笔记组更多"
-          onClick={(e) => {
-            e.stopPropagation();
-            const r = e.currentTarget.getBoundingClientRect();
-            onMenu(r.left, r.bottom + 4);
-          }}
-        >
-          <MoreHorizontal size={16} />
-        </button>
+        <MoreButton label="笔记组更多" onMenu={onMenu} />
       </header>
       {expanded ? (
         items.length ? (
@@ -161,19 +168,7 @@ export function NoteTile({ item, groupName, handlers, now }: { item: NoteItem; g
     >
       <header className={styles.tileHeader}>
         <span className={styles.tileGroup}>{groupName || '未分组'}</span>
-        <button
-          type="button"
-          className="icon-button"
-          aria-label="笔记更多操作"
-          title="笔记更多操作"
-          onClick={(e) => {
-            e.stopPropagation();
-            const r = e.currentTarget.getBoundingClientRect();
-            handlers.onMenu(item, r.left, r.bottom + 4);
-          }}
-        >
-          <MoreHorizontal size={16} />
-        </button>
+        <MoreButton label="笔记更多操作" onMenu={(x, y) => handlers.onMenu(item, x, y)} />
       </header>
       {title ? <h3 className={styles.tileTitle}>{title}</h3> : null}
       {summary ? <p className={styles.tileText}>{summary}</p> : null}

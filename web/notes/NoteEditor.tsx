@@ -4,8 +4,7 @@
 import { useMemo, useRef, useState } from 'react';
 import { Button, Input, Select } from 'antd';
 import { Bold, CheckSquare, ImagePlus, List, ListOrdered, Tag as TagIcon } from 'lucide-react';
-import { prepareImage, type PreparedImage } from '../core/attachments';
-import { rememberLocalPreview } from '../core/attachment_urls';
+import type { PreparedImage } from '../core/attachments';
 import { uuid } from '../core/model_ids';
 import { Sheet } from '../ui';
 import { argbToCss } from './note_color';
@@ -16,7 +15,7 @@ import {
 } from './note_model';
 import { RichEditor, type RichEditorHandle } from './RichEditor';
 import { BodyImageFigure, ConfirmSheet, ToolButton, useUnloadGuard } from './EditorParts';
-import { attachmentSteps, freeImageSlots, saveBodyImages } from './body_images';
+import { attachmentSteps, freeImageSlots, pickBodyImages, saveBodyImages } from './body_images';
 import { copyAttachment, useNotesStore } from './notes_store';
 import styles from './NoteEditor.module.css';
 
@@ -99,18 +98,7 @@ export function NoteEditor({ request, onClose, now = Date.now }: NoteEditorProps
       store.message(`最多添加${MAX_NOTE_IMAGES}张图片`);
       return;
     }
-    const ids: string[] = [];
-    for (const file of picked.slice(0, free)) {
-      try {
-        const image = await prepareImage(file);
-        const id = uuid();
-        rememberLocalPreview(store.api, store.token, id, image.previewUrl);
-        pending.set(id, image);
-        ids.push(id);
-      } catch {
-        store.message('图片读取失败');
-      }
-    }
+    const ids = await pickBodyImages(picked, free, store.api, store.token, pending, () => store.message('图片读取失败'));
     if (ids.length) editor.current?.insertImages(ids);
   };
 

@@ -2,13 +2,13 @@
 // settings, and the review and note editors. Lists are windowed once they grow long.
 import { type ReactNode, useEffect, useMemo, useState } from 'react';
 import { Button, Input, Switch } from 'antd';
-import { ArrowDown, ArrowUp, MoreHorizontal, Plus, Search, Settings2, SlidersHorizontal, X } from 'lucide-react';
+import { ArrowDown, ArrowUp, Plus, Search, Settings2, SlidersHorizontal, X } from 'lucide-react';
 import { onSyncedSettingsChange, saveSyncedSetting, syncedSetting } from '../core/synced_settings';
 import { AttachmentImage, CardContextMenu, ImagePreview as ImagePreviewLayer, PageHeader, Sheet, SliderTabSwitch } from '../ui';
 import { allReviews, deleteReviewRow, PERIOD_LABELS, REVIEW_PERIODS, type Review, reviewPlainText } from './journal_review';
 import { activeTags, allGroups, UNGROUPED_NOTE_GROUP_ID } from './note_model';
 import { noteItems } from './note_items';
-import { NoteTile } from './NoteCards';
+import { MoreButton, NoteTile } from './NoteCards';
 import { ConfirmSheet } from './EditorParts';
 import { ReviewEditor, type ReviewEditorRequest } from './ReviewEditor';
 import { useNoteMenus } from './useNoteMenus';
@@ -63,19 +63,7 @@ export function ReviewTile({ review, listName, onOpen, onMenu, onPreview }: { re
     >
       <header className={styles.tileHeader}>
         <span className={styles.badge}>{entry ? PERIOD_LABELS[review.period] : '自定义模板'}</span>
-        <button
-          type="button"
-          className="icon-button"
-          aria-label="更多"
-          title="更多"
-          onClick={(e) => {
-            e.stopPropagation();
-            const r = e.currentTarget.getBoundingClientRect();
-            onMenu(r.left, r.bottom + 4);
-          }}
-        >
-          <MoreHorizontal size={16} />
-        </button>
+        <MoreButton label="更多" onMenu={onMenu} />
       </header>
       <h3 className={styles.tileTitle}>{review.title || when}</h3>
       <p className={styles.tileText}>{text || '图片复盘'}</p>

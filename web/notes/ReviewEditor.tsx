@@ -7,8 +7,7 @@ import {
   Bold, CheckSquare, ClipboardCopy, Eraser, Heading1, Heading2, Highlighter, ImagePlus, IndentDecrease, IndentIncrease, Italic, LayoutTemplate,
   List, ListOrdered, Palette, Redo2, Smile, Sparkles, Strikethrough, Underline, Undo2, BarChart3,
 } from 'lucide-react';
-import { prepareImage, type PreparedImage } from '../core/attachments';
-import { rememberLocalPreview } from '../core/attachment_urls';
+import type { PreparedImage } from '../core/attachments';
 import { uuid } from '../core/model_ids';
 import { Sheet } from '../ui';
 import { emptyParagraph, type NoteLine, withImageLines } from './note_body';
@@ -19,7 +18,7 @@ import {
 import { computeSnapshot, hasData, hierarchy, historyBody, type PlanProgressOf, resolvePlaceholders, snapshotBody } from './review_snapshot';
 import { RichEditor, type RichEditorHandle } from './RichEditor';
 import { BodyImageFigure, ConfirmSheet, ToolButton, useUnloadGuard } from './EditorParts';
-import { attachmentSteps, freeImageSlots, saveBodyImages } from './body_images';
+import { attachmentSteps, freeImageSlots, pickBodyImages, saveBodyImages } from './body_images';
 import { copyAttachment, useNotesStore } from './notes_store';
 import { EMOJI_GROUPS, plainEmoji } from './emoji_groups';
 import { scopeText, type SpanScope, SpanScopeFields, spanText } from './ReviewFields';
@@ -231,18 +230,7 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
       store.message(isTemplate ? '模板最多支持 9 张图片' : '最多添加9张图片');
       return;
     }
-    const ids: string[] = [];
-    for (const file of picked.slice(0, free)) {
-      try {
-        const image = await prepareImage(file);
-        const id = uuid();
-        rememberLocalPreview(store.api, store.token, id, image.previewUrl);
-        pending.set(id, image);
-        ids.push(id);
-      } catch {
-        store.message('部分图片读取失败，请重试');
-      }
-    }
+    const ids = await pickBodyImages(picked, free, store.api, store.token, pending, () => store.message('部分图片读取失败，请重试'));
     if (ids.length) editor.current?.insertImages(ids);
   };
   const addData = (kind: (typeof DATA_KINDS)[number]) => {

@@ -1,7 +1,8 @@
 // Pictures of a note or review body at save time, one after another: just-picked ones are
 // uploaded, pictures of another record (a copy, pasted lines) are copied under a new id so the
 // body owns every picture it shows, and a picture that fails leaves the body with a message.
-import { type AttachmentOwnerKind, type PreparedImage, uploadAttachment } from '../core/attachments';
+import { type AttachmentOwnerKind, type PreparedImage, prepareImage, uploadAttachment } from '../core/attachments';
+import { rememberLocalPreview } from '../core/attachment_urls';
 import type { KavroApi } from '../core/api_client';
 import { uuid as makeUuid } from '../core/model_ids';
 import { MAX_NOTE_IMAGES, type UploadedImage } from './note_model';
@@ -76,3 +77,32 @@ export function attachmentSteps(api: KavroApi, token: string | null, ownerKind: 
 
 /** Free picture slots in a body. */
 export const freeImageSlots = (lines: readonly NoteLine[]) => Math.max(0, MAX_NOTE_IMAGES - lines.filter((l) => l.kind === 'img').length);
+
+/**
+ * Picked files as pending pictures, as many as there are free slots: each prepared, given an
+ * id, shown from its local preview at once. Returns the new ids; a file that cannot be read is
+ * reported through `unreadable` and skipped.
+ */
+export async function pickBodyImages(
+  files: readonly File[],
+  free: number,
+  api: KavroApi,
+  token: string | null,
+  pending: Map<string, PreparedImage>,
+  unreadable: () => void,
+  prepare: (file: File) => Promise<PreparedImage> = prepareImage,
+): Promise<string[]> {
+  const ids: string[] = [];
+  for (const file of files.slice(0, free)) {
+    try {
+      const image = await prepare(file);
+      const id = makeUuid();
+      rememberLocalPreview(api, token, id, image.previewUrl);
+      pending.set(id, image);
+      ids.push(id);
+    } catch {
+      unreadable();
+    }
+  }
+  return ids;
+}
