@@ -57,6 +57,15 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
     if (process.env.KAVRO_E2E_VERBOSE) console.log(`messages: ${JSON.stringify(seen)}`);
     assert.ok(seen.some((t) => t.includes(text)), `the message "${text}", seen ${JSON.stringify(seen)}`);
   };
+  // What a click would hit at the middle of an element: the element itself, or what lies over it.
+  const clickable = (xpath) =>
+    until(`nothing over ${xpath}`, () => browser.execute((x) => {
+      const el = document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+      if (!el) return false;
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return Boolean(hit && (el === hit || el.contains(hit)));
+    }, xpath));
   const lines = (label) =>
     browser.execute((l) => [...document.querySelector(`[role="textbox"][aria-label="${l}"]`).querySelectorAll(':scope > [data-line]')].map((line) => {
       const kind = line.getAttribute('data-k');
@@ -165,12 +174,20 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'notes: the note reopens with its pictures and a copy owns copies of them',
       fn: async () => {
-        await (await browser.$('//section[@aria-label="读书笔记"]//*[@data-note-id]')).click();
+        await (await browser.$('//section[@aria-label="读书笔记"]//*[@data-note-id]//strong')).click();
         await until('the edit drawer', () => browser.$(dialog('编辑笔记')).isExisting());
         assert.deepEqual(await lines('笔记内容'), ['p:第一部读完了', 'check:写书评', 'check:整理摘抄', 'p:最喜欢*黑暗森林*一章', 'img', 'img', 'p:']);
         await (await inDialog('编辑笔记', '//button[normalize-space(.)="取消"]')).click();
         await until('the drawer closed', async () => !(await browser.$(dialog('编辑笔记')).isExisting()));
-        await (await browser.$('//section[@aria-label="读书笔记"]//*[@data-note-id]')).click({ button: 'right' });
+        shot('tasks-card-light');
+        await dark(true);
+        shot('tasks-card-dark');
+        await dark(false);
+        // The copy from the records page's note tile and its menu button.
+        await clickable('//nav//button[normalize-space(.)="记录"]');
+        await (await browser.$('//nav//button[normalize-space(.)="记录"]')).click();
+        await (await until('the notes tab', async () => ((await browser.$('//*[@role="tab"][normalize-space(.)="笔记"]').isExisting()) ? browser.$('//*[@role="tab"][normalize-space(.)="笔记"]') : null))).click();
+        await (await until('the note tile', async () => ((await browser.$('//button[@aria-label="笔记更多操作"]').isExisting()) ? browser.$('//button[@aria-label="笔记更多操作"]') : null))).click();
         await (await browser.$('//*[@role="menuitem"][contains(., "复制为新笔记")]')).click();
         await until('the copy', () => browser.$(dialog('新增笔记')).isExisting());
         const title = await inDialog('新增笔记', '//input[@aria-label="标题"]');
@@ -182,7 +199,7 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
         assert.equal(typed[0], '三体读后感 二刷', JSON.stringify(typed));
         await (await inDialog('新增笔记', '//button[normalize-space(.)="保存"]')).click();
         await toast('添加成功');
-        await until('two notes', () => browser.execute(() => document.querySelector('section[aria-label="读书笔记"]')?.textContent.includes('2 篇笔记')));
+        await until('two notes', () => browser.execute(() => document.querySelectorAll('[data-note-id]').length === 2));
         const { base } = await buildApiBase(buildDir);
         const images = await until('the copied picture rows', async () => {
           const reply = await fetch(new URL('api/note/sync-download', base), { headers: { Authorization: `Bearer ${record.token}` } }).then((r) => r.json());
@@ -191,16 +208,12 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
         }, 20_000);
         assert.equal(new Set(images.map((i) => i.id)).size, 4);
         assert.equal(new Set(images.map((i) => i.note_id)).size, 2);
-        shot('tasks-card-light');
-        await dark(true);
-        shot('tasks-card-dark');
-        await dark(false);
       },
     },
     {
       name: 'notes: a weekly review from the basic template with a score, then the records filtered and searched',
       fn: async () => {
-        await (await browser.$('//nav//button[normalize-space(.)="记录"]')).click();
+        await (await browser.$('//*[@role="tab"][normalize-space(.)="复盘"]')).click();
         await (await until('the create button', () => browser.$('//button[normalize-space(.)="新建复盘"]').isExisting().then((ok) => (ok ? browser.$('//button[normalize-space(.)="新建复盘"]') : null)))).click();
         await (await inDialog('新建复盘', '//button[normalize-space(.)="周复盘"]')).click();
         await (await inDialog('新建复盘', '//button[normalize-space(.)="开始复盘"]')).click();

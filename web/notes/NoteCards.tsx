@@ -26,6 +26,11 @@ function Tags({ item }: { item: NoteItem }) {
   );
 }
 
+/** Only the main button opens: a secondary press is the menu's. */
+export const primary = (open: () => void) => (e: MouseEvent) => {
+  if (e.button === 0) open();
+};
+
 const openKeys = (open: () => void) => (e: KeyboardEvent) => {
   if (e.target !== e.currentTarget || e.key !== 'Enter') return;
   e.preventDefault();
@@ -67,7 +72,7 @@ export function NotePreview({ item, compact, handlers, now }: { item: NoteItem; 
       className={styles.preview}
       data-compact={compact ? 'true' : undefined}
       data-note-id={item.note.id}
-      onClick={() => handlers.onOpen(item)}
+      onClick={primary(() => handlers.onOpen(item))}
       onKeyDown={openKeys(() => handlers.onOpen(item))}
       onContextMenu={menuAt((x, y) => handlers.onMenu(item, x, y))}
     >
@@ -162,7 +167,7 @@ export function NoteTile({ item, groupName, handlers, now }: { item: NoteItem; g
       className={styles.tile}
       data-note-id={item.note.id}
       tabIndex={0}
-      onClick={() => handlers.onOpen(item)}
+      onClick={primary(() => handlers.onOpen(item))}
       onKeyDown={openKeys(() => handlers.onOpen(item))}
       onContextMenu={menuAt((x, y) => handlers.onMenu(item, x, y))}
     >

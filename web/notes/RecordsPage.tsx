@@ -8,7 +8,7 @@ import { AttachmentImage, CardContextMenu, ImagePreview as ImagePreviewLayer, Pa
 import { allReviews, deleteReviewRow, PERIOD_LABELS, REVIEW_PERIODS, type Review, reviewPlainText } from './journal_review';
 import { activeTags, allGroups, UNGROUPED_NOTE_GROUP_ID } from './note_model';
 import { noteItems } from './note_items';
-import { MoreButton, NoteTile } from './NoteCards';
+import { MoreButton, NoteTile, primary } from './NoteCards';
 import { ConfirmSheet } from './EditorParts';
 import { ReviewEditor, type ReviewEditorRequest } from './ReviewEditor';
 import { useNoteMenus } from './useNoteMenus';
@@ -52,7 +52,7 @@ export function ReviewTile({ review, listName, onOpen, onMenu, onPreview }: { re
       className={styles.reviewTile}
       data-review-id={review.id}
       tabIndex={0}
-      onClick={onOpen}
+      onClick={primary(onOpen)}
       onKeyDown={(e) => {
         if (e.target === e.currentTarget && e.key === 'Enter') onOpen();
       }}
