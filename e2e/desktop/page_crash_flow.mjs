@@ -194,9 +194,11 @@ try {
     assert.equal(hostWindowLines()[1], 'ERROR 窗口 main 的页面一分钟内再次结束（页面进程崩溃），等待用户重新加载');
     await sleep(500); // drawn on the next frames
     shot('page-crash-error-view');
+    // The button has the keyboard focus: Return on the window, as a user presses it.
     const id = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^卡沃zu$'], { encoding: 'utf8' }).trim().split('\n')[0];
     execFileSync('xdotool', ['windowfocus', '--sync', id]);
-    execFileSync('xdotool', ['key', '--window', id, 'Return']);
+    execFileSync('xdotool', ['key', '--clearmodifiers', 'Return']);
+    await until('the host noting the reload', () => webProcessesOf(host.pid).length >= 2, 10_000);
     browser = await attach();
     page = pageActions(browser);
     await page.use('main');
