@@ -117,7 +117,12 @@ function pageActions(browser) {
   };
   const shows = (text) => browser.execute((t) => document.body.innerText.includes(t), text);
   const openList = async () => {
-    await until('the list from the service', () => browser.execute((id) => Boolean(document.querySelector(`[data-list-id="${id}"]`)), LIST.id), 30_000);
+    try {
+      await until('the list from the service', () => browser.execute((id) => Boolean(document.querySelector(`[data-list-id="${id}"]`)), LIST.id), 30_000);
+    } catch (error) {
+      const page = await browser.execute(() => [location.href, document.body.innerText.slice(0, 300)]).catch(() => null);
+      throw new Error(`${error.message}; the page: ${JSON.stringify(page)}`);
+    }
     await (await browser.$(`[data-list-id="${LIST.id}"]`)).click();
   };
   return { use, shows, openList };
@@ -158,7 +163,11 @@ try {
     let browser = await attach();
     let page = pageActions(browser);
     await page.use('main');
-    await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+    // This device as the new user finds it: nothing the suites before left in the page's storage.
+    await browser.execute((key, value) => {
+      localStorage.clear();
+      localStorage.setItem(key, value);
+    }, AUTH_KEY, JSON.stringify(record));
     await browser.execute(() => window.location.assign('/app/tasks'));
     await page.openList();
     const entry = await browser.$('input[aria-label="新建待办"]');
