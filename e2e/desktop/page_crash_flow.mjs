@@ -54,6 +54,17 @@ function webProcessesOf(host) {
   return found;
 }
 
+/** The X window of the host's main window: of its windows on the screen, the largest. */
+function mainWindowId() {
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const area = (id) => {
+    const geometry = Object.fromEntries(xdotool('getwindowgeometry', '--shell', id).split('\n').map((line) => line.split('=')));
+    return Number(geometry.WIDTH) * Number(geometry.HEIGHT);
+  };
+  const ids = xdotool('search', '--onlyvisible', '--pid', String(host.pid), '--name', '^卡沃zu$').split('\n');
+  return ids.sort((a, b) => area(b) - area(a))[0];
+}
+
 /** The host's own log lines about windows, oldest first. */
 function hostWindowLines() {
   const dir = join(process.env.XDG_STATE_HOME, APP_ID, 'logs');
@@ -204,7 +215,7 @@ try {
     await sleep(500); // drawn on the next frames
     shot('page-crash-error-view');
     // The button has the keyboard focus: Return on the window, as a user presses it.
-    const id = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^卡沃zu$'], { encoding: 'utf8' }).trim().split('\n')[0];
+    const id = mainWindowId();
     execFileSync('xdotool', ['windowfocus', '--sync', id]);
     execFileSync('xdotool', ['key', '--clearmodifiers', 'Return']);
     await until('the host noting the reload', () => webProcessesOf(host.pid).length >= 2, 10_000);
