@@ -61,14 +61,16 @@ export function storeTodoWriters(actions: TodoStoreActions): TodoWriters {
   };
 }
 
-/** Starting a focus run on a todo belongs to the focus page; does nothing until it is built. */
-export function startTodoFocusSeam(_todo: Todo): void {}
-
-export function todoPaneActionsFrom(actions: TodoStoreActions, writers: TodoWriters = storeTodoWriters(actions)): TodoPaneActions {
+/** `startTodoFocus` opens the focus page with the todo as target: the window's navigation. */
+export function todoPaneActionsFrom(
+  actions: TodoStoreActions,
+  startTodoFocus: (todo: Todo) => void,
+  writers: TodoWriters = storeTodoWriters(actions),
+): TodoPaneActions {
   return {
     ...writers,
     saveFocusSession: actions.saveFocusSession,
     deleteFocusSession: actions.deleteFocusSession,
-    startTodoFocus: startTodoFocusSeam,
+    startTodoFocus,
   };
 }

@@ -1,6 +1,8 @@
 // The detail pane of one todo over the state store: its rows from the data set, its writers
 // from the store's actions.
 import { useMemo } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { focusPath } from './app_routes';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
 import type { FocusSession } from '../../events';
@@ -18,7 +20,11 @@ export interface ConnectedTodoDetailPaneProps {
 
 export function ConnectedTodoDetailPane({ todoId, writers, confirmDelete, onSelectTodo }: ConnectedTodoDetailPaneProps) {
   const { state, actions } = useAppState();
-  const pane: TodoPaneActions = useMemo(() => todoPaneActionsFrom(actions, writers), [actions, writers]);
+  const navigate = useNavigate();
+  const pane: TodoPaneActions = useMemo(
+    () => todoPaneActionsFrom(actions, (todo) => navigate(focusPath({ todoId: String(todo.id) })), writers),
+    [actions, navigate, writers],
+  );
   const todos = rowsOf(state.data, 'todos') as Todo[];
   const records = rowsOf(state.data, 'todo_execution_records') as TodoExecutionRecord[];
   const todo = useMemo(() => {

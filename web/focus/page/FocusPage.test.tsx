@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { MemoryRouter, useLocation } from 'react-router-dom';
 import { writeEventFocusPlan } from '../focus_targets';
@@ -197,15 +197,34 @@ describe('targets, plans and the URL', () => {
 });
 
 describe('the record list', () => {
-  it('offers "编辑" and "删除" on a record; a delete asks first and hands the row over', async () => {
-    const session = { id: 's1', entity_type: 'event_item', entity_id: 'e1', focus_item_name: '阅读', start_time: BASE - 3_600_000, end_time: BASE - 2_100_000, duration: 1500, status: 'normal' };
+  const session = { id: 's1', entity_type: 'event_item', entity_id: 'e1', focus_item_name: '阅读', start_time: BASE - 3_600_000, end_time: BASE - 2_100_000, duration: 1500, status: 'normal', mood: 'normal' };
+
+  it('a click opens the session popup, whose "编辑" opens the edit dialog that saves the change', async () => {
+    const onUpdateFocusSession = vi.fn();
+    renderPage('/app/focus', { sessions: [session], onUpdateFocusSession, onDeleteFocusSession: vi.fn() });
+    await settle();
+    fireEvent.click(screen.getByRole('button', { name: /阅读.*25m/ }));
+    const popup = screen.getByRole('dialog', { name: '专注记录详情' });
+    expect(popup.textContent).toContain('阅读');
+    fireEvent.click(within(popup).getByRole('button', { name: '更多操作' }));
+    fireEvent.click(within(popup).getByRole('menuitem', { name: '编辑' }));
+    expect(screen.queryByRole('dialog', { name: '专注记录详情' })).toBeNull();
+    const form = screen.getByRole('dialog', { name: '编辑专注记录' });
+    fireEvent.click(within(form).getByRole('button', { name: '专注' }));
+    fireEvent.click(within(form).getByRole('button', { name: '保存修改' }));
+    expect(onUpdateFocusSession).toHaveBeenCalledWith(expect.objectContaining({ id: 's1', mood: 'focused', duration: 1500 }));
+    expect(screen.queryByRole('dialog', { name: '编辑专注记录' })).toBeNull();
+  });
+
+  it('offers "编辑" and "删除" on a record; "编辑" opens the edit dialog, a delete asks first and hands the row over', async () => {
     const onDeleteFocusSession = vi.fn();
-    const onOpenSession = vi.fn();
-    renderPage('/app/focus', { sessions: [session], onDeleteFocusSession, onOpenSession });
+    renderPage('/app/focus', { sessions: [session], onDeleteFocusSession, onUpdateFocusSession: vi.fn() });
     await settle();
     const row = screen.getByRole('button', { name: /阅读.*25m/ });
-    fireEvent.click(row);
-    expect(onOpenSession).toHaveBeenCalledWith(session);
+    fireEvent.contextMenu(row, { clientX: 40, clientY: 50 });
+    fireEvent.click(screen.getByText('编辑'));
+    expect(screen.getByRole('dialog', { name: '编辑专注记录' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: '取消' }));
     fireEvent.contextMenu(row, { clientX: 40, clientY: 50 });
     fireEvent.click(screen.getByText('删除'));
     expect(screen.getByText('确定删除这条专注记录吗？')).toBeTruthy();

@@ -6,6 +6,7 @@ import {
 } from '../../ui';
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
+import { FocusRecordDetailPopup, FocusRecordEditDialog } from '../../events';
 import { pageBridge } from '../../core/bridge';
 import { saveUiPrefs } from '../../core/ui_prefs';
 import { uuid } from '../../core/model_ids';
@@ -50,8 +51,6 @@ export interface FocusPageProps {
   onSaveFocusSession(row: FocusSession): void | Promise<void>;
   onUpdateFocusSession?(row: Row): void;
   onDeleteFocusSession?(row: Row): void;
-  /** The session popup and its editing belong to the record popups; the page hands the row over. */
-  onOpenSession?(row: Row): void;
   /** The opening overlay of the fruit box screens. */
   onShowFruitDrops?(drops: FruitDrop[]): void;
   onShowFruitRules?(): void;
@@ -142,6 +141,8 @@ export function FocusPage(props: FocusPageProps) {
   const [dialogRun, setDialogRun] = useState<string | null>(null);
   const [recordMenu, setRecordMenu] = useState<{ session: Row; x: number; y: number } | null>(null);
   const [deleting, setDeleting] = useState<Row | null>(null);
+  const [openSession, setOpenSession] = useState<Row | null>(null);
+  const [editSession, setEditSession] = useState<Row | null>(null);
 
   const firstRevision = useRef(privacyRevision);
   useEffect(() => {
@@ -155,6 +156,8 @@ export function FocusPage(props: FocusPageProps) {
     setEditing(null);
     setRecordMenu(null);
     setDeleting(null);
+    setOpenSession(null);
+    setEditSession(null);
     setSearch((s) => {
       const next = new URLSearchParams(s);
       for (const k of QUERY_KEYS) next.delete(k);
@@ -390,7 +393,7 @@ export function FocusPage(props: FocusPageProps) {
       const type = s.entity_type === 'todo' || s.entity_type === 'plan' ? s.entity_type : 'event_item';
       const id = String(type === 'event_item' ? s.entity_id || s.focus_item_id : s.entity_id);
       const t = lookup({ entityType: type, entityId: id });
-      return t ? { name: t.name, icon: t.icon } : null;
+      return t ? { name: t.name, icon: t.icon, color: t.color } : null;
     },
     [lookup],
   );
@@ -504,7 +507,7 @@ export function FocusPage(props: FocusPageProps) {
               <FocusRecordList
                 sessions={sessions}
                 resolveTarget={resolveTarget}
-                onOpen={(s) => props.onOpenSession?.(s)}
+                onOpen={(s) => setOpenSession(s)}
                 onContextMenu={(s, x, y) => setRecordMenu({ session: s, x, y })}
               />
             </>
@@ -556,9 +559,30 @@ export function FocusPage(props: FocusPageProps) {
           y={recordMenu.y}
           onClose={() => setRecordMenu(null)}
           items={[
-            { label: '编辑', onClick: () => props.onOpenSession?.(recordMenu.session) },
+            { label: '编辑', onClick: () => setEditSession(recordMenu.session) },
             { label: '删除', danger: true, onClick: () => setDeleting(recordMenu.session) },
           ]}
+        />
+      ) : null}
+      {openSession ? (
+        <FocusRecordDetailPopup
+          session={openSession as FocusSession}
+          name={resolveTarget(openSession)?.name ?? null}
+          icon={resolveTarget(openSession)?.icon ?? null}
+          color={resolveTarget(openSession)?.color ?? null}
+          onClose={() => setOpenSession(null)}
+          onEdit={props.onUpdateFocusSession ? () => { setEditSession(openSession); setOpenSession(null); } : undefined}
+          onDelete={props.onDeleteFocusSession ? () => { setDeleting(openSession); setOpenSession(null); } : undefined}
+        />
+      ) : null}
+      {editSession ? (
+        <FocusRecordEditDialog
+          session={editSession as FocusSession}
+          onDismiss={() => setEditSession(null)}
+          onConfirm={(row) => {
+            setEditSession(null);
+            props.onUpdateFocusSession?.(row as Row);
+          }}
         />
       ) : null}
       {deleting ? (
