@@ -118,6 +118,7 @@ export interface IpcCommands {
   debug_storage_read: { args: { source: string; key: string }; result: string };
   desktop_app_info: { args: NoArgs; result: DesktopAppInfo };
   'plugin:webview|set_webview_zoom': { args: { value: number }; result: null };
+  'plugin:window|is_visible': { args: { label?: string }; result: boolean };
 }
 
 export type IpcCommand = keyof IpcCommands;

@@ -51,6 +51,11 @@ describe('the card by status', () => {
   });
 });
 
+it('a finished run counts its last round, not one past the plan', () => {
+  expect(floatStatusLine('pomodoro', 'completed', 1, 1)).toBe('本次专注已结束 · 第 1 / 1 轮');
+  expect(floatStatusLine('pomodoro', 'completed', 4, 4)).toBe('本次专注已结束 · 第 4 / 4 轮');
+});
+
 describe('the dock tab', () => {
   it.each<['vertical' | 'horizontal', boolean, string, string]>([
     ['vertical', true, '1:05:30', '1小时05分30秒'],

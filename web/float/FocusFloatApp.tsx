@@ -6,7 +6,7 @@ import { shellCommand, useSharedLockHeld } from '../ui';
 import {
   DRAG_THRESHOLD_PX, dockedSizeFor, FLOAT_DOCKED_SIZE, FocusFloatDock, parseDockClock, type DockClock, type DockLayout, type DockSide,
   type DockWindow, type Rect, type Size, readFocusFloatDockPrefs, type FocusFloatDockPrefs, MIN_SESSION_SECONDS, listenDataUpdated,
-  openMainWindow, readSelectedFocusItemId, useTrayTimer, FocusFloatCard, floatTone,
+  openMainWindow, readSelectedFocusItemId, useTrayTimer, FocusFloatCard, floatTone, emitFloatState,
 } from '../focus';
 import { readFocusItems, type TrayFocusItem } from '../tray';
 import type { FocusTimerStatus } from '../focus';
@@ -166,13 +166,18 @@ export function FocusFloatDockTab({ side, layout, showSeconds, status, clock, pr
   );
 }
 
-const closeThisWindow = () => void shellCommand('plugin:window|close').catch(() => undefined);
+/** The main window's toggle follows this window: it is told before the window goes. */
+const closeThisWindow = () => {
+  emitFloatState(false);
+  void shellCommand('plugin:window|close').catch(() => undefined);
+};
 
 export function FocusFloatApp({ dockWindow }: { dockWindow?: DockWindow }) {
   const { snapshot, actions } = useTrayTimer(undefined, undefined, 'main');
   // The timer stays in view while the lock holds; what it runs for does not.
   const lockHeld = useSharedLockHeld();
   const [context, setContext] = useState<FloatContext>(() => readFloatContext());
+  useEffect(() => emitFloatState(true), []);
   useEffect(() => {
     const reread = () => setContext(readFloatContext());
     window.addEventListener('storage', reread);

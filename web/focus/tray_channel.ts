@@ -19,6 +19,9 @@ export const TRAY_TOGGLE_TODO_EVENT = 'tray-toggle-todo';
 export const TRAY_CREATE_TODO_EVENT = 'tray-create-todo';
 export const TRAY_ACTION_EVENT = 'tray-action';
 export const TRAY_PANEL_SHOWN_EVENT = 'tray-panel-shown';
+/** The floating window tells the others when it opens and before it closes itself (payload: open). */
+export const FOCUS_FLOAT_STATE_EVENT = 'focus-float-state';
+export const FOCUS_FLOAT_LABEL = 'focus-float';
 
 export type TrayAction = 'sync' | 'settings' | 'logout';
 
@@ -73,6 +76,21 @@ export function emitToggleTodo(todoId: string, bridge: Bridge = pageBridge()): v
 
 export function emitCreateTodo(request: TrayCreateTodoRequest, bridge: Bridge = pageBridge()): void {
   emitQuietly(TRAY_CREATE_TODO_EVENT, request, bridge);
+}
+
+export function emitFloatState(open: boolean, bridge: Bridge = pageBridge()): void {
+  emitQuietly(FOCUS_FLOAT_STATE_EVENT, open, bridge);
+}
+
+/** Whether the floating window is open now: false when it does not exist or the host cannot tell. */
+export async function readFloatOpen(bridge: Bridge = pageBridge()): Promise<boolean> {
+  const shell = desktopBridge(bridge);
+  if (!shell) return false;
+  try {
+    return (await shell.invoke('plugin:window|is_visible', { label: FOCUS_FLOAT_LABEL })) === true;
+  } catch {
+    return false;
+  }
 }
 
 export function notifyDataUpdated(bridge: Bridge = pageBridge(), wallNow: number = Date.now()): void {
@@ -150,6 +168,10 @@ export function listenTrayNavigate(handler: (page: string) => void, bridge: Brid
 
 export function listenPanelShown(handler: () => void, bridge: Bridge = pageBridge()) {
   return listenShell(TRAY_PANEL_SHOWN_EVENT, () => true, () => handler(), bridge);
+}
+
+export function listenFloatState(handler: (open: boolean) => void, bridge: Bridge = pageBridge()) {
+  return listenShell(FOCUS_FLOAT_STATE_EVENT, (payload) => (typeof payload === 'boolean' ? payload : undefined), handler, bridge);
 }
 
 export function listenDataUpdated(handler: (at: number) => void, bridge: Bridge = pageBridge()) {

@@ -29,7 +29,8 @@ export function floatTone(status: FocusTimerStatus): FloatTone {
 export function floatStatusLine(mode: FocusTimerMode, status: FocusTimerStatus, completedRounds: number, pomodoroCount: number): string {
   if (status === 'idle') return `${mode === 'timer' ? '正计时' : '番茄钟'} · 准备开始`;
   if (mode !== 'pomodoro') return STATUS_TEXT[status];
-  const done = status === 'resting' || status === 'resting_paused' || status === 'awaiting_rest';
+  // A finished run counts its last round, not one after it ("第 1 / 1 轮", never "第 2 / 1 轮").
+  const done = status === 'resting' || status === 'resting_paused' || status === 'awaiting_rest' || status === 'completed';
   const n = done ? Math.max(1, completedRounds) : completedRounds + 1;
   return `${STATUS_TEXT[status]} · 第 ${n}${pomodoroCount > 0 ? ` / ${pomodoroCount}` : ''} 轮`;
 }
@@ -105,7 +106,9 @@ export function FocusFloatCard(props: FocusFloatCardProps) {
   const drag = useRef<{ dx: number; dy: number } | null>(null);
   const onPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
     if (windowDrag || !onDrag || !position || e.button !== 0) return;
-    if ((e.target as Element).closest('button, [data-no-window-drag]')) return;
+    // Only what lies inside the card counts: the page around it is marked as no drag region.
+    const stop = (e.target as Element).closest('button, [data-no-window-drag]');
+    if (stop && e.currentTarget.contains(stop)) return;
     drag.current = { dx: e.clientX - position.x, dy: e.clientY - position.y };
     (e.currentTarget as HTMLElement).setPointerCapture?.(e.pointerId);
   };

@@ -15,6 +15,7 @@ const DAY = 86_400_000;
 let BASE = 1_760_000_000_000;
 let bridge: FakeBridge;
 let floatFails = false;
+let floatVisible = false;
 
 beforeEach(() => {
   globalThis.ResizeObserver ??= class {
@@ -26,12 +27,18 @@ beforeEach(() => {
   BASE += DAY;
   vi.useFakeTimers({ now: BASE, toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date', 'performance'] });
   floatFails = false;
+  floatVisible = false;
   bridge = createFakeBridge({
     handlers: {
       focus_clock_read: () => ({ elapsedMillis: Date.now() - BASE + 1_000, clockId: 'linux-a' }),
       tray_set_title: () => null,
       focus_float_toggle: () => {
         if (floatFails) throw '打开专注小窗失败: no display';
+        floatVisible = !floatVisible;
+        return floatVisible;
+      },
+      'plugin:window|is_visible': ({ label }) => {
+        if (label !== 'focus-float' || !floatVisible) throw 'window not found';
         return true;
       },
     },
@@ -278,6 +285,51 @@ describe('while a run goes on', () => {
     await click('停止');
     expect(ledger().status).toBe('idle');
     expect(bridge.storage!.getItem(REFLECTION_DRAFT_KEY)).toBeNull();
+  });
+
+  it('the floating-window button follows the real window: open when the page comes, closed when it closes itself', async () => {
+    floatVisible = true;
+    renderPage('/app/focus?eventId=e1');
+    await settle();
+    await click('开始专注');
+    expect(screen.getByRole('button', { name: '关闭专注小窗' })).toBeTruthy();
+    // The floating window closes itself ("关闭小窗") and says so.
+    floatVisible = false;
+    await act(() => bridge.emit('focus-float-state', false));
+    expect(screen.getByRole('button', { name: '打开专注小窗' })).toBeTruthy();
+    await click('打开专注小窗');
+    expect(floatVisible).toBe(true);
+    expect(screen.getByRole('button', { name: '关闭专注小窗' })).toBeTruthy();
+    await click('关闭专注小窗');
+    expect(floatVisible).toBe(false);
+    expect(screen.getByRole('button', { name: '打开专注小窗' })).toBeTruthy();
+  });
+
+  it('the in-page card opens at the bottom right, clear of the header, and drags inside the frame\'s no-drag panel', async () => {
+    floatFails = true;
+    render(
+      <FocusTimerProvider>
+        <MemoryRouter initialEntries={['/app/focus?eventId=e1']}>
+          <main data-no-window-drag="">
+            <FocusPage
+              events={events} sessions={[]} rewardSessions={[]} todos={todos} plans={plans} taskLists={[]} planGroups={planGroups}
+              privacyHidden={false} privacyRevision={0} allowRewards={false} effort={null} onSaveFocusPreference={vi.fn()} onSaveFocusSession={vi.fn()}
+            />
+          </main>
+        </MemoryRouter>
+      </FocusTimerProvider>,
+    );
+    await settle();
+    await click('开始专注');
+    await click('打开专注小窗');
+    const card = screen.getByRole('region', { name: '专注小窗' });
+    const at = () => [parseFloat(card.style.left), parseFloat(card.style.top)];
+    expect(at()).toEqual([window.innerWidth - 340 - 24, window.innerHeight - 156 - 24]);
+    const body = within(card).getByText('专注中 · 第 1 轮');
+    fireEvent.pointerDown(body, { button: 0, clientX: 700, clientY: 650, pointerId: 1 });
+    fireEvent.pointerMove(card, { clientX: 600, clientY: 550, pointerId: 1 });
+    fireEvent.pointerUp(card, { pointerId: 1 });
+    expect(at()).toEqual([window.innerWidth - 340 - 24 - 100, window.innerHeight - 156 - 24 - 100]);
   });
 
   it('shows only the hidden texts in privacy mode', async () => {

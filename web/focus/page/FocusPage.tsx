@@ -22,6 +22,7 @@ import { readFocusFloatDockPrefs, readFocusRoomPrefs, saveFocusFloatDockPrefs, t
 import { completedRunOutcome, effortNote, isRunHandled, markRunHandled, offersFruitBox, runKey } from '../run_recording';
 import type { SelectedFocusTarget } from '../selected_target';
 import { isRestingStatus } from '../timer_display';
+import { listenFloatState, readFloatOpen } from '../tray_channel';
 import type { RoomActivity } from '../room_walk';
 import { type CompleteChoice, FocusCompleteDialog } from './FocusCompleteDialog';
 import { FocusFloatDockDialog, FocusStartPanel, FocusTimerSettingsDialog, FocusTimerStyleDialog, TimerStyleMenu } from './FocusControls';
@@ -59,7 +60,7 @@ export interface FocusPageProps {
 const QUERY_KEYS = ['eventId', 'todoId', 'planId'] as const;
 const QUERY_OF = { event_item: 'eventId', todo: 'todoId', plan: 'planId' } as const;
 
-/** Asks the host for the floating window; null when that is unavailable or failed. */
+/** Toggles the host's floating window; its new state, or null when that is unavailable or failed. */
 async function toggleNativeFloat(): Promise<boolean | null> {
   const bridge = pageBridge();
   if (!bridge.desktop) return null;
@@ -261,12 +262,23 @@ export function FocusPage(props: FocusPageProps) {
   const toggleFloat = async () => {
     const open = await toggleNativeFloat();
     if (open === null) {
-      setInPageCard((c) => (c ? null : { x: Math.max(0, window.innerWidth - 360), y: 80 }));
+      // At the bottom right, clear of the header's "更多" menu.
+      setInPageCard((c) => (c ? null : { x: Math.max(0, window.innerWidth - 340 - 24), y: Math.max(0, window.innerHeight - 156 - 24) }));
     } else {
       setNativeFloatOpen(open);
     }
   };
   const floatOpen = nativeFloatOpen || inPageCard !== null;
+  // The button follows the real window: asked once, then told when it opens or closes itself.
+  useEffect(() => {
+    let live = true;
+    void readFloatOpen().then((open) => live && setNativeFloatOpen(open));
+    const off = listenFloatState(setNativeFloatOpen);
+    return () => {
+      live = false;
+      off();
+    };
+  }, []);
 
   // ---- immersive mode ----
   const enteredFullscreen = useRef(false);
@@ -333,7 +345,7 @@ export function FocusPage(props: FocusPageProps) {
   const durationEditor =
     editing !== null ? (
       <div className={styles.timeEditor}>
-        <InputNumber autoFocus min={1} max={120} value={editing} aria-label="专注分钟" suffix="分钟"
+        <InputNumber autoFocus min={1} max={120} value={editing} aria-label="专注分钟" suffix="分钟" className={styles.minutesField}
           onChange={(v) => setEditing(typeof v === 'number' ? v : NaN)}
           onPressEnter={commitEditing} onBlur={commitEditing}
           onKeyDown={(e) => e.key === 'Escape' && setEditing(null)} />
@@ -491,13 +503,18 @@ export function FocusPage(props: FocusPageProps) {
               {controls}
             </div>
           )}
-          {!idle ? (
-            <button type="button" className={styles.floatToggle} onClick={() => void toggleFloat()} aria-pressed={floatOpen}>
-              {floatOpen ? '关闭专注小窗' : '打开专注小窗'}
-            </button>
-          ) : null}
-          {immersive ? (
-            <button type="button" className={styles.leaveImmersive} onClick={leaveImmersive}>退出沉浸式</button>
+          {!idle || immersive ? (
+            // One row in the corner, so that neither button covers the other.
+            <div className={styles.corner}>
+              {!idle ? (
+                <button type="button" className={styles.floatToggle} onClick={() => void toggleFloat()} aria-pressed={floatOpen}>
+                  {floatOpen ? '关闭专注小窗' : '打开专注小窗'}
+                </button>
+              ) : null}
+              {immersive ? (
+                <button type="button" className={styles.leaveImmersive} onClick={leaveImmersive}>退出沉浸式</button>
+              ) : null}
+            </div>
           ) : null}
         </div>
         <aside className={styles.side}>
