@@ -114,6 +114,28 @@ describe('two windows share one timer', () => {
     expect(main.getView().snapshot.focusSeconds).toBe(35);
   });
 
+  it('every window turns the second in the same instant, however far apart they started ticking', async () => {
+    const hub = createWindowHub();
+    const main = await mounted(hub.open('main'), 'main');
+    await vi.advanceTimersByTimeAsync(130);
+    const tray = await mounted(hub.open('tray-panel'), 'tray');
+    await vi.advanceTimersByTimeAsync(77);
+    await tray.actions.start();
+    await vi.advanceTimersByTimeAsync(41);
+    const float = await mounted(hub.open('focus-float'), 'main');
+    let differing = 0;
+    const seen = new Set<string>();
+    for (let i = 0; i < 500; i += 1) {
+      await vi.advanceTimersByTimeAsync(7);
+      const shown = [main, tray, float].map((t) => t.getView().snapshot.displayTime);
+      seen.add(shown[0]);
+      if (new Set(shown).size > 1) differing += 1;
+    }
+    // 3.5 s of samples: the clock moved on, and no sample caught two windows on different seconds.
+    expect(seen.size).toBeGreaterThanOrEqual(3);
+    expect(differing).toBe(0);
+  });
+
   it('a pause in one window survives the periodic settle another window makes 3 ms later', async () => {
     const hub = createWindowHub();
     const main = await mounted(hub.open('main'), 'main');

@@ -6,13 +6,13 @@ import { pageFocusClock, type FocusClock } from './focus_clock';
 import { pomodoroCountUpSeam } from './synced_settings_seam';
 import { TRAY_PANEL_SHOWN_EVENT } from './tray_channel';
 import { commitLedger, shouldAdoptLedger, type CommitClock } from './timer_commit';
-import { timerSnapshot, type FocusTimerSnapshot } from './timer_display';
+import { msToNextTick, timerSnapshot, type FocusTimerSnapshot } from './timer_display';
 import {
   advancePhases, pauseTimer, resetTimer, restoreClock, resumeTimer, setTimerDurations, setTimerMode, setTimerPlan, settle,
   startTimer, stopTimer, switchPhase, type FocusTimerPlan,
 } from './timer_engine';
 import {
-  isRunningStatus, normalizeLedger, persistLedger, readLedger, SETTLE_INTERVAL_MS, TICK_MS, TIMER_LEDGER_KEY,
+  isRunningStatus, normalizeLedger, persistLedger, readLedger, SETTLE_INTERVAL_MS, TIMER_LEDGER_KEY,
   TIMER_LEDGER_UPDATED_EVENT, type FocusTimerMode, type FocusTimerOwner, type FocusTimerRecord,
 } from './timer_ledger';
 
@@ -59,7 +59,7 @@ export class SharedFocusTimer {
   private focusMinutes: number;
   private restMinutes: number;
   private owner: FocusTimerOwner;
-  private interval: ReturnType<typeof setInterval> | null = null;
+  private nextTick: ReturnType<typeof setTimeout> | null = null;
   private view: SharedFocusTimerView | null = null;
   private readonly listeners = new Set<() => void>();
   private readonly cleanups: (() => void)[] = [];
@@ -191,22 +191,27 @@ export class SharedFocusTimer {
     for (const listener of [...this.listeners]) listener();
   }
 
-  private setRecord(record: FocusTimerRecord): void {
+  private setRecord(record: FocusTimerRecord, previous: FocusTimerRecord = this.record): void {
+    const restarted = record.runStartedAt !== previous.runStartedAt || record.status !== previous.status;
     this.record = record;
+    // A new run start moves the instants at which the shown second turns.
+    if (restarted) this.stopTick();
     this.syncTick();
     this.changed();
   }
 
   private write(record: FocusTimerRecord): void {
+    const previous = this.record;
     // Held before it is sent: a transport that echoes the event at once finds it already held.
     this.record = record;
     persistLedger(record, this.bridge);
-    this.setRecord(record);
+    this.setRecord(record, previous);
   }
 
   private adopt(candidate: FocusTimerRecord | null): boolean {
     if (!shouldAdoptLedger(candidate, this.record)) return false;
     this.record = candidate as FocusTimerRecord;
+    this.stopTick();
     this.setTime(this.clock.now());
     return true;
   }
@@ -258,17 +263,23 @@ export class SharedFocusTimer {
     persistLedger(next, this.bridge);
   }
 
+  /** While running, one tick is always scheduled, at the next quarter second of the shown clock. */
   private syncTick(): void {
     if (this.mounted && isRunningStatus(this.record.status)) {
-      if (this.interval === null) this.interval = setInterval(() => this.tick(), TICK_MS);
+      if (this.nextTick === null) {
+        this.nextTick = setTimeout(() => {
+          this.nextTick = null;
+          this.tick();
+        }, msToNextTick(this.record, this.clock.now()));
+      }
     } else {
       this.stopTick();
     }
   }
 
   private stopTick(): void {
-    if (this.interval !== null) clearInterval(this.interval);
-    this.interval = null;
+    if (this.nextTick !== null) clearTimeout(this.nextTick);
+    this.nextTick = null;
   }
 
   private tick(): void {

@@ -2,8 +2,19 @@
 // record and the window's current focus time. Pure.
 import { liveMs, roundLiveMs } from './timer_engine';
 import {
-  COUNT_UP_RING_MS, isRunningStatus, MINUTE_MS, type FocusTimerMode, type FocusTimerRecord, type FocusTimerStatus,
+  COUNT_UP_RING_MS, isRunningStatus, MINUTE_MS, TICK_MS, type FocusTimerMode, type FocusTimerRecord, type FocusTimerStatus,
 } from './timer_ledger';
+
+/**
+ * Ms until the shown clock next reaches a quarter of its second (the second turns exactly there).
+ * Every window that ticks at these instants of the shared clock turns the second in the same
+ * frame as the others, whenever each started ticking.
+ */
+export function msToNextTick(record: FocusTimerRecord, now: number): number {
+  const shown = record.mode === 'timer' ? liveMs(record, 'focus', now) : roundLiveMs(record, record.phase, now);
+  const into = ((shown % TICK_MS) + TICK_MS) % TICK_MS;
+  return TICK_MS - into;
+}
 
 const two = (n: number) => String(n).padStart(2, '0');
 
