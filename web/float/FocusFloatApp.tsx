@@ -194,6 +194,10 @@ export function FocusFloatApp({ dockWindow }: { dockWindow?: DockWindow }) {
   const stableSize = useMemo(() => dockedSize, [dockedSize.width, dockedSize.height]); // eslint-disable-line react-hooks/exhaustive-deps
   const { side, expand } = useFocusFloatDock(stableSize, dockWindow);
 
+  // The run's own target, written by the window that started it; the selected item while idle.
+  const running = snapshot.status !== 'idle' && snapshot.target !== null;
+  const shown = running ? snapshot.target : context.item ? { name: context.item.name, icon: context.item.icon ?? null } : null;
+
   const stop = async () => {
     await actions.stop();
     if (snapshot.owner === 'tray') return;
@@ -215,11 +219,11 @@ export function FocusFloatApp({ dockWindow }: { dockWindow?: DockWindow }) {
       progress={snapshot.progress}
       pomodoroCount={snapshot.pomodoroCount}
       completedRounds={snapshot.completedRounds}
-      title={lockHeld ? null : (context.item?.name ?? null)}
-      icon={lockHeld ? null : (context.item?.icon ?? null)}
+      title={lockHeld ? null : (shown?.name ?? null)}
+      icon={lockHeld ? null : (shown?.icon ?? null)}
       timerStyle={context.timerStyle}
       controls={{
-        start: () => void actions.start(),
+        start: () => void actions.start(context.item ? { name: context.item.name, icon: context.item.icon ?? null } : null),
         pause: () => void actions.pause(),
         resume: () => void actions.resume(),
         skipRest: () => void actions.skipRest(),

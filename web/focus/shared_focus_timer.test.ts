@@ -46,6 +46,20 @@ describe('two windows share one timer', () => {
     expect(tray.getView().record.owner).toBe('tray');
   });
 
+  it('the run\'s target travels in the record: every window shows what the starting one showed, until reset', async () => {
+    const hub = createWindowHub();
+    const main = await mounted(hub.open('main'), 'main');
+    const float = await mounted(hub.open('focus-float'), 'main');
+    await main.actions.start({ name: '整理笔记', icon: 'mdi:checkbox-marked-circle-outline' });
+    expect(float.getView().snapshot.target).toEqual({ name: '整理笔记', icon: 'mdi:checkbox-marked-circle-outline' });
+    expect(stored(hub).target).toEqual({ name: '整理笔记', icon: 'mdi:checkbox-marked-circle-outline' });
+    await float.actions.stop();
+    float.actions.reset();
+    expect(main.getView().snapshot.target).toBeNull();
+    hub.storage.setItem(TIMER_LEDGER_KEY, JSON.stringify({ ...createLedger(), status: 'focusing', target: { name: '', icon: 3 }, revision: Date.now() + 9 }));
+    expect(readLedger(25, 5, hub.storage).target).toBeNull();
+  });
+
   it('a received copy with an equal revision that does not outrank the held one, or an invalid one, is ignored', async () => {
     const hub = createWindowHub();
     const w = hub.open('main');

@@ -13,11 +13,12 @@ import {
 } from './timer_engine';
 import {
   isRunningStatus, normalizeLedger, persistLedger, readLedger, SETTLE_INTERVAL_MS, TIMER_LEDGER_KEY,
-  TIMER_LEDGER_UPDATED_EVENT, type FocusTimerMode, type FocusTimerOwner, type FocusTimerRecord,
+  TIMER_LEDGER_UPDATED_EVENT, type FocusRunTarget, type FocusTimerMode, type FocusTimerOwner, type FocusTimerRecord,
 } from './timer_ledger';
 
 export interface FocusTimerActions {
-  start(): Promise<void>;
+  /** Starts a run on `target`, which every window then shows. */
+  start(target?: FocusRunTarget | null): Promise<void>;
   pause(): Promise<void>;
   resume(): Promise<void>;
   stop(): Promise<void>;
@@ -86,7 +87,7 @@ export class SharedFocusTimer {
       void this.act(operation, false);
     };
     this.actions = {
-      start: timed((r, c) => startTimer(r, c.now, c.wallNow, this.owner)),
+      start: (target = null) => this.act((r, c) => startTimer(r, c.now, c.wallNow, this.owner, target), true),
       pause: timed((r, c) => pauseTimer(r, c.now, c.wallNow)),
       resume: timed((r, c) => resumeTimer(r, c.now)),
       stop: timed((r, c) => stopTimer(r, c.now, c.wallNow)),

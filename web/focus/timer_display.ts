@@ -37,7 +37,7 @@ export interface FocusTimerSnapshot
   extends Pick<
     FocusTimerRecord,
     'mode' | 'status' | 'focusMinutes' | 'restMinutes' | 'pomodoroCount' | 'autoNext' | 'completedRounds' |
-    'sessionStartedAt' | 'owner' | 'completionTimestamp'
+    'sessionStartedAt' | 'owner' | 'completionTimestamp' | 'target'
   > {
   isResting: boolean;
   isRunning: boolean;
@@ -99,6 +99,7 @@ export function timerSnapshot(record: FocusTimerRecord, now: number | null, coun
     sessionStartedAt: record.sessionStartedAt,
     owner: record.owner,
     completionTimestamp: record.completionTimestamp ?? null,
+    target: record.target ?? null,
     isResting,
     isRunning: isRunningStatus(record.status),
     focusSeconds: Math.floor(focusMs / 1000),

@@ -30,7 +30,7 @@ describe('the fresh record', () => {
       ['schemaVersion', 2], ['mode', 'pomodoro'], ['status', 'idle'], ['focusMinutes', 25], ['restMinutes', 5],
       ['pomodoroCount', 0], ['autoNext', true], ['completedRounds', 0], ['roundFocusMs', 0], ['roundRestMs', 0],
       ['focusMs', 0], ['restMs', 0], ['runStartedAt', null], ['runWallStartedAt', null], ['clockId', null],
-      ['phase', 'focus'], ['sessionStartedAt', null], ['completionTimestamp', null], ['revision', 0], ['owner', null],
+      ['phase', 'focus'], ['sessionStartedAt', null], ['completionTimestamp', null], ['revision', 0], ['owner', null], ['target', null],
     ]);
     expect(createLedger(50, 10)).toMatchObject({ focusMinutes: 50, restMinutes: 10 });
   });

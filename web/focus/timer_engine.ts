@@ -3,7 +3,7 @@
 // object), which is how a commit knows there is nothing to write.
 import {
   clampMinutes, clampPomodoroCount, createLedger, focusMinuteBounds, isRunningStatus, MINUTE_MS, REST_MINUTES_MAX,
-  type FocusTimerMode, type FocusTimerOwner, type FocusTimerPhase, type FocusTimerRecord,
+  type FocusRunTarget, type FocusTimerMode, type FocusTimerOwner, type FocusTimerPhase, type FocusTimerRecord,
 } from './timer_ledger';
 
 // A pomodoro of 0-minute focus and rest would never leave the loop; records are clamped to at
@@ -128,6 +128,7 @@ export function startTimer(
   now: number,
   wallNow: number,
   owner: FocusTimerOwner,
+  target: FocusRunTarget | null = null,
 ): FocusTimerRecord {
   if (record.status !== 'idle') return record;
   return {
@@ -141,6 +142,7 @@ export function startTimer(
     runStartedAt: now,
     sessionStartedAt: wallNow,
     owner,
+    target,
   };
 }
 

@@ -16,6 +16,12 @@ export type FocusTimerStatus =
 export type FocusTimerPhase = 'focus' | 'rest';
 export type FocusTimerOwner = 'main' | 'tray';
 
+/** What a run is on, as the window that started it showed it; every window shows the same. */
+export interface FocusRunTarget {
+  name: string;
+  icon: string | null;
+}
+
 export interface FocusTimerRecord {
   schemaVersion: number;
   mode: FocusTimerMode;
@@ -39,6 +45,8 @@ export interface FocusTimerRecord {
   completionTimestamp: number | null;
   revision: number;
   owner: FocusTimerOwner | null;
+  /** Written when a run starts; null for a run without a target and while idle. */
+  target: FocusRunTarget | null;
 }
 
 export const TIMER_LEDGER_KEY = 'ziruvivuvu_focus_timer_ledger_v1';
@@ -107,7 +115,15 @@ export function createLedger(focusMinutes = 25, restMinutes = 5): FocusTimerReco
     completionTimestamp: null,
     revision: 0,
     owner: null,
+    target: null,
   };
+}
+
+export function normalizeRunTarget(value: unknown): FocusRunTarget | null {
+  if (!value || typeof value !== 'object' || Array.isArray(value)) return null;
+  const { name, icon } = value as Record<string, unknown>;
+  if (typeof name !== 'string' || name.trim() === '') return null;
+  return { name, icon: typeof icon === 'string' && icon !== '' ? icon : null };
 }
 
 const finiteOr = <T>(value: unknown, fallback: T): number | T =>
@@ -166,6 +182,7 @@ export function normalizeLedger(value: unknown, focusMinutes = 25, restMinutes =
     completionTimestamp: finiteOr(stored.completionTimestamp, null),
     clockId: typeof stored.clockId === 'string' ? stored.clockId : null,
     owner,
+    target: normalizeRunTarget(stored.target),
   };
 }
 

@@ -14,7 +14,7 @@ const RING_RADIUS = 90;
 const RING_LENGTH = 2 * Math.PI * RING_RADIUS;
 
 export function TrayFocusCard({ focus, entries, today }: { focus: TrayFocus; entries: readonly TrayCalendarEntry[]; today: string }) {
-  const { snapshot, actions, items, selected } = focus;
+  const { snapshot, actions, items, selected, shown } = focus;
   const [picking, setPicking] = useState(false);
   const idle = snapshot.status === 'idle';
   const primary = primaryButton(snapshot.status);
@@ -37,8 +37,8 @@ export function TrayFocusCard({ focus, entries, today }: { focus: TrayFocus; ent
           aria-expanded={picking}
           onClick={() => setPicking(!picking)}
         >
-          <EventIcon icon={selected?.icon} fallback="🍅" />
-          <span className={styles.rowName}>{selected?.name || '专注'}</span>
+          <EventIcon icon={shown?.icon} fallback="🍅" />
+          <span className={styles.rowName}>{shown?.name || '专注'}</span>
           <ChevronDown size={14} />
         </button>
         {picking && idle && (

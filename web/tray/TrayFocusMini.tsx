@@ -5,7 +5,7 @@ import { STATUS_TEXT } from './tray_model';
 import styles from './Tray.module.css';
 
 export function TrayFocusMini({ focus, onOpen }: { focus: TrayFocus; onOpen(): void }) {
-  const { snapshot, actions, selected } = focus;
+  const { snapshot, actions, shown } = focus;
   if (snapshot.status === 'idle' || snapshot.status === 'completed') return null;
   const canPause = snapshot.status === 'focusing' || snapshot.status === 'resting';
   const canResume = snapshot.status === 'paused' || snapshot.status === 'resting_paused';
@@ -15,7 +15,7 @@ export function TrayFocusMini({ focus, onOpen }: { focus: TrayFocus; onOpen(): v
         <span className={styles.statusDot} data-status={snapshot.status} />
         <span className={styles.miniTime}>{snapshot.displayTime}</span>
         <span className={styles.miniText}>
-          {selected?.name || '专注'} · {STATUS_TEXT[snapshot.status]}
+          {shown?.name || '专注'} · {STATUS_TEXT[snapshot.status]}
         </span>
       </button>
       {canPause && (

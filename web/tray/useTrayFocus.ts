@@ -12,6 +12,8 @@ import { readFocusItems, type TrayFocusItem } from './tray_read_models';
 export interface TrayFocus extends TrayTimer {
   items: TrayFocusItem[];
   selected: TrayFocusItem | null;
+  /** What the panel shows: the target of the run going on (whichever window started it), else the selected item. */
+  shown: { name: string; icon: string | null } | null;
   select(item: TrayFocusItem): void;
   /** Applies the chosen item's durations, then starts. */
   start(): Promise<void>;
@@ -81,7 +83,7 @@ export function useTrayFocus(bridge: Bridge = pageBridge()): TrayFocus {
 
   const start = useCallback(async () => {
     if (selected) actions.setDurations(selected.targetDuration, selected.restDuration);
-    await actions.start();
+    await actions.start(selected ? { name: selected.name, icon: selected.icon ?? null } : null);
   }, [actions, selected]);
 
   const title = snapshot.status === 'idle' || snapshot.status === 'completed' ? null : snapshot.displayTime;
@@ -103,5 +105,7 @@ export function useTrayFocus(bridge: Bridge = pageBridge()): TrayFocus {
     actions.reset();
   }, [snapshot, actions, bridge]);
 
-  return { snapshot, actions, items, selected, select, start };
+  const live = snapshot.status !== 'idle' && snapshot.target !== null;
+  const shown = live ? snapshot.target : selected ? { name: selected.name, icon: selected.icon ?? null } : null;
+  return { snapshot, actions, items, selected, shown, select, start };
 }

@@ -121,6 +121,9 @@ export function FocusPage(props: FocusPageProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [idle, shown?.key, shownRow]);
 
+  // Written into the shared record at the start, so the other windows show the same target.
+  const runTarget = shown ? { name: shown.name, icon: shown.icon ?? null } : null;
+
   const changePlan = (next: FocusPlan) => {
     ownPlanFor.current = shown?.key ?? null;
     actions.setPlan(next);
@@ -417,7 +420,7 @@ export function FocusPage(props: FocusPageProps) {
       completedRounds={state.completedRounds} title={shown?.name ?? null} icon={shown?.icon ?? null}
       timerStyle={room.style === 'flip' ? 'flip' : 'ring'}
       controls={{
-        start: () => void actions.start(), pause: () => void actions.pause(), resume: () => void actions.resume(),
+        start: () => void actions.start(runTarget), pause: () => void actions.pause(), resume: () => void actions.resume(),
         skipRest: () => void actions.skipRest(), beginRest: () => void actions.beginRest(), beginNextFocus: () => void actions.beginNextFocus(),
         stop: () => void actions.stop(),
       }}
@@ -494,7 +497,7 @@ export function FocusPage(props: FocusPageProps) {
                 {face}
                 {durationEditor}
               </div>
-              <FocusStartPanel selection={targetButton} plan={plan} onChange={changePlan} onStart={() => { setEditing(null); void actions.start(); }} />
+              <FocusStartPanel selection={targetButton} plan={plan} onChange={changePlan} onStart={() => { setEditing(null); void actions.start(runTarget); }} />
             </div>
           ) : (
             <div className={styles.running}>
