@@ -5,7 +5,10 @@ import { afterNextPaint } from '../core/after_paint';
 import { APP_VERSION_NAME } from '../core/api_client';
 import { installGlobalLogging } from '../core/global_logging';
 import { windowKindFromSearch, type WindowKind } from '../core/window_kind';
-import { applyWindowBackground, applyFontLevel, registerOfflineIcons, applyRenderingEffects, isDesktopRuntime, installWindowDrag } from '../ui';
+import {
+  applyWindowBackground, applyFontLevel, registerOfflineIcons, applyRenderingEffects, isDesktopRuntime, installWindowDrag,
+  followLookOfOtherWindows,
+} from '../ui';
 import { loadWindowView, WindowRoot } from './WindowRoot';
 
 const windowParam = (search: string) => new URLSearchParams(search).get('window');
@@ -36,6 +39,7 @@ export function startWindow(win: Window = window): StartedWindow {
   // pictures depend on it, so the first frame does not wait for it.
   const cancelEffects = afterNextPaint(() => applyRenderingEffects(), win);
   applyWindowBackground();
+  const stopFollowingLook = followLookOfOtherWindows(win);
   void applyFontLevel();
 
   const doc = win.document;
@@ -57,6 +61,7 @@ export function startWindow(win: Window = window): StartedWindow {
     root,
     stop() {
       cancelEffects();
+      stopFollowingLook();
       root.unmount();
       removeDrag();
     },

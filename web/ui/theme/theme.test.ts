@@ -9,6 +9,7 @@ import {
   fileToBackgroundDataUrl,
   setColorScheme,
   setThemeColor,
+  followLookOfOtherWindows,
   setWindowBackground,
   WINDOW_BACKGROUND_CHANGE_EVENT,
   type PictureTools,
@@ -164,6 +165,31 @@ describe('background switches', () => {
     expect(storedPrefs().colorScheme).toBe('dark');
     expect(document.body.dataset.colorScheme).toBe('dark');
     expect(events).toBe(2);
+  });
+});
+
+describe('a look chosen in another window', () => {
+  it('applies at once when its stored preferences arrive, and not again for other preferences', () => {
+    applyWindowBackground();
+    const stop = followLookOfOtherWindows();
+    let events = 0;
+    const count = () => (events += 1);
+    window.addEventListener(WINDOW_BACKGROUND_CHANGE_EVENT, count);
+    const arrive = (prefs: object) => {
+      storePrefs(prefs);
+      window.dispatchEvent(new StorageEvent('storage', { key: UI_PREFS_KEY }));
+    };
+    arrive({ colorScheme: 'dark' });
+    expect(document.body.dataset.colorScheme).toBe('dark');
+    expect(bodyProp('--color-surface')).toBe('#1f2125');
+    arrive({ colorScheme: 'dark', sidebarWidth: 300 });
+    arrive({ colorScheme: 'dark', windowBackground: 'seacoast' });
+    expect(document.body.dataset.windowBg).toBe('seacoast');
+    expect(events).toBe(2);
+    stop();
+    window.removeEventListener(WINDOW_BACKGROUND_CHANGE_EVENT, count);
+    arrive({ colorScheme: 'light' });
+    expect(document.body.dataset.colorScheme).toBe('dark');
   });
 });
 

@@ -1,7 +1,7 @@
 // The window background (plain colour, three landscape pictures or the user's own
 // picture under a dim), the theme colour and the colour scheme: read from the UI
 // preferences, applied to the body, and changed through the three setters.
-import { loadUiPrefs, saveUiPrefs } from '../ui_prefs';
+import { loadUiPrefs, saveUiPrefs, UI_PREFS_KEY } from '../ui_prefs';
 import { applyRuntimeTokenTheme } from './runtime_theme';
 import { colorWithAlpha, normalizeAppThemeColorId, tokens, type AppThemeColorId, type ColorScheme } from './tokens';
 
@@ -127,6 +127,27 @@ export function setWindowBackground(next: { type: WindowBackgroundType; custom?:
   saveUiPrefs(fields);
   applyWindowBackground();
   announceChange();
+}
+
+const lookOf = () => JSON.stringify([currentThemeColor(), currentColorScheme(), currentWindowBackground()]);
+
+/**
+ * Applies a look another window chose as soon as it is stored (every window shares the
+ * preferences record, and its storage event reaches the others), so the tray panel and the
+ * floating window follow a switch made in the main window at once. Returns the removal.
+ */
+export function followLookOfOtherWindows(win: Window = window): () => void {
+  let shown = lookOf();
+  const onStorage = (event: StorageEvent) => {
+    if (event.key !== null && event.key !== UI_PREFS_KEY) return;
+    const look = lookOf();
+    if (look === shown) return;
+    shown = look;
+    applyWindowBackground();
+    announceChange();
+  };
+  win.addEventListener('storage', onStorage);
+  return () => win.removeEventListener('storage', onStorage);
 }
 
 /** The platform pieces picture preparation needs; tests hand in their own. */
