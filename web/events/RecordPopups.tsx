@@ -4,11 +4,11 @@ import { Pencil, Tag as TagIcon, X } from 'lucide-react';
 import { EventIcon, PLAN_ICON_KEY, TodoActionIcon } from '../ui';
 import { focusMoodEmoji } from '../core/model_status';
 import { timestamp } from '../core/time';
-import { clockText, readSessionNotes, sessionEndMs, type FocusSession } from './focus_sessions';
+import { clockText, focusSessionMinutes, readSessionNotes, sessionEndMs, type FocusSession } from './focus_sessions';
 import { PopupLayer } from './PopupLayer';
 import { RecordPictures } from './RecordPictures';
 import {
-  eventTags, planRecordAmount, popupAccent, popupDate, popupDuration, recordPropertyRows, recordTimeTexts, THEME_PRIMARY,
+  eventTags, planRecordAmount, popupAccent, popupDate, popupMinutes, recordPropertyRows, recordTimeTexts, THEME_PRIMARY,
 } from './record_popup_texts';
 import styles from './RecordPopups.module.css';
 
@@ -185,7 +185,8 @@ export function FocusRecordDetailPopup({
         <p className={styles.date}>{popupDate(start)}</p>
         <p className={styles.range}>
           {clockText(start)} — {clockText(end)}
-          {popupDuration(start, end) ? <span className={styles.duration}>{popupDuration(start, end)}</span> : null}
+          {/* The session's own minutes, as its summary in every list gives them. */}
+          <span className={styles.duration}>{popupMinutes(focusSessionMinutes(session))}</span>
         </p>
       </section>
       <InfoRows title="专注小结" rows={summary} />

@@ -50,14 +50,28 @@ export function clockText(ms: number): string {
   return `${pad(d.getHours())}:${pad(d.getMinutes())}`;
 }
 
+/**
+ * How long a session lasted, in whole minutes (at least 1): its focus seconds (`duration`),
+ * else the time between its start and end. The one number every list, summary and popup shows
+ * for a session; the time range may be longer (pauses and rests).
+ */
+export function focusSessionMinutes(session: Partial<FocusSession>): number {
+  const stored = num(session.duration);
+  const start = num(session.start_time);
+  const end = num(session.end_time);
+  const seconds = session.duration !== null && session.duration !== undefined && Number.isFinite(stored)
+    ? stored
+    : Number.isFinite(start) && Number.isFinite(end) ? (end - start) / 1000 : 0;
+  return Math.max(1, Math.round(seconds / 60));
+}
+
 /** One line: date key · time range · minutes · mood emoji (empty parts left out). */
 export function formatSessionSummary(session: Partial<FocusSession>): string {
   const start = num(session.start_time);
   if (!Number.isFinite(start) || start <= 0) return '';
   const end = sessionEndMs(session);
   const range = end > start ? `${clockText(start)} - ${clockText(end)}` : clockText(start);
-  const minutes = Math.max(1, Math.round((Number(session.duration) || 0) / 60));
-  return [localDateKey(start), range, `${minutes}分钟`, focusMoodEmoji(session.mood)].filter((p) => p !== '').join(' · ');
+  return [localDateKey(start), range, `${focusSessionMinutes(session)}分钟`, focusMoodEmoji(session.mood)].filter((p) => p !== '').join(' · ');
 }
 
 /** Whether a live session was spent on the entity. */

@@ -26,10 +26,14 @@ export function popupDate(ms: number): string {
   return `${d.getFullYear()}年${d.getMonth() + 1}月${d.getDate()}日`;
 }
 
-/** "m 分钟" below an hour, else "h 小时 m 分钟" (minutes left out when 0). */
+/** The time between start and end as `popupMinutes` gives it; empty when the end is not later. */
 export function popupDuration(startMs: number, endMs: number): string {
   if (!(endMs > startMs)) return '';
-  const m = Math.round((endMs - startMs) / 60_000);
+  return popupMinutes(Math.round((endMs - startMs) / 60_000));
+}
+
+/** "m 分钟" below an hour, else "h 小时 m 分钟" (minutes left out when 0). */
+export function popupMinutes(m: number): string {
   if (m < 60) return `${m} 分钟`;
   const h = Math.floor(m / 60);
   const rest = m % 60;

@@ -3,7 +3,7 @@ import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { useState } from 'react';
 import { FocusRecordEditDialog, FocusRecordListDialog } from './FocusRecordDialogs';
 import { LinkedFocusControl } from './FocusLinking';
-import type { FocusSession } from './focus_sessions';
+import { formatSessionSummary, type FocusSession } from './focus_sessions';
 import { FocusRecordDetailPopup, PlanRecordDetailPopup, RecordDetailPopup } from './RecordPopups';
 import { displayableImageUrl, planRecordAmount, popupAccent, popupDuration } from './record_popup_texts';
 import userEvent from '@testing-library/user-event';
@@ -120,6 +120,15 @@ describe('the focus session popup', () => {
     id: 's1', focus_item_name: '读书', start_time: at(9, 0), end_time: null, duration: 5400, mood: 'focused',
     notes: JSON.stringify({ kavroFocusSession: { timerMode: 'pomodoro', notes: '第一章' } }), reflection: '专注', is_manual_entry: true,
   };
+
+  test('a run with pauses reads the same minutes in its popup as in its summary: its focus time, not its span', () => {
+    const paused: FocusSession = { id: 's2', focus_item_name: '读书', start_time: at(9, 0), end_time: at(9, 40), duration: 150, mood: 'normal' };
+    render(<FocusRecordDetailPopup session={paused} onClose={() => {}} />);
+    const dialog = screen.getByRole('dialog', { name: '专注记录详情' });
+    expect(within(dialog).getByText(/09:00 — 09:40/)).toBeTruthy();
+    expect(within(dialog).getByText('3 分钟')).toBeTruthy();
+    expect(formatSessionSummary(paused)).toContain(' · 3分钟');
+  });
 
   test('texts: name fallback, tags, the end from the duration, the summary rows', () => {
     render(<FocusRecordDetailPopup session={session} relatedLabel="已关联待办执行记录" onClose={() => {}} />);

@@ -1,5 +1,6 @@
 // The focus-session rules every screen shares: what may be saved, what counts, the times and the
 // one-line summary, and the run details kept in `notes`. Pure functions.
+import { focusSessionMinutes } from '../events';
 import { MIN_SESSION_SECONDS } from './timer_ledger';
 
 export { MIN_SESSION_SECONDS };
@@ -69,13 +70,7 @@ export function sessionEndMs(session: SessionLike): number | null {
 }
 
 export function sessionDurationMinutes(session: SessionLike): number {
-  let seconds = finite(session?.duration);
-  if (seconds === null) {
-    const start = sessionStartMs(session);
-    const end = finite(session?.end_time);
-    seconds = start !== null && end !== null ? (end - start) / 1000 : 0;
-  }
-  return Math.max(1, Math.round(seconds / 60));
+  return focusSessionMinutes(session ?? {});
 }
 
 

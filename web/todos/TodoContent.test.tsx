@@ -76,11 +76,11 @@ describe('quadrant view', () => {
 });
 
 describe('board view', () => {
-  test('header counts active todos; columns per group; a draft card quick-creates in its group without a day', () => {
+  test('header counts the open todos as the list view does; columns per group; a draft card quick-creates in its group without a day', () => {
     const actions = fakeTodoActions();
     const todos = [todo('a', { group_id: 'g', due_date: day('2025-03-12') }), todo('b', { is_completed: true, completed_at: 1 }), todo('x', { status: 'ABANDONED' })];
     render(<Host todos={todos} todoViewMode="board" actions={actions} />);
-    expect(screen.getByTestId('header-slot').textContent).toContain('待办清单 · 2 项待办 · 1 项今天到期');
+    expect(screen.getByTestId('header-slot').textContent).toContain('待办清单 · 1 项待办 · 1 项今天到期');
     const column = screen.getByRole('region', { name: '本周' });
     fireEvent.click(within(column).getByRole('button', { name: '添加待办' }));
     const input = within(column).getByPlaceholderText('无标题');

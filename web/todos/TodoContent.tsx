@@ -12,7 +12,7 @@ import { TodoListMode } from './TodoListMode';
 import { TodoQuadrantMode } from './TodoQuadrantMode';
 import { TodoViewDropdown } from './TodoViewDropdown';
 import { DETAIL_SPLIT_BREAKPOINT, MIN_TODO_LIST_WIDTH, useSplitPaneWidth } from './split_pane';
-import { activeTodoCount, isHistoryRow, isOpenTodo, openTodoCounts, type TodoViewModeName } from './todo_views';
+import { isHistoryRow, isOpenTodo, openTodoCounts, type TodoViewModeName } from './todo_views';
 import type { RenderScheduleEditor, RenderTodoDetail, TodoViewActions, TodoViewShared } from './todo_view_types';
 import styles from './TodoViews.module.css';
 
@@ -147,7 +147,7 @@ export function TodoContent(props: TodoContentProps) {
           title={list.name ?? ''}
           subtitle={
             <>
-              待办清单 · {activeTodoCount(todos)} 项待办 · <strong>{counts.dueToday}</strong> 项今天到期
+              待办清单 · {counts.open} 项待办 · <strong>{counts.dueToday}</strong> 项今天到期
             </>
           }
           actions={dropdown}

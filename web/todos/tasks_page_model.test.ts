@@ -26,7 +26,10 @@ describe('createTasksPageModel', () => {
     const model = createTasksPageModel(
       state({
         task_lists: lists,
-        todos: [r('t1', { task_list_id: 'T' }), r('t2', { task_list_id: 'T', parent_id: 't1' }), r('t3', { task_list_id: 'T', status: 'deleted' })],
+        todos: [
+          r('t1', { task_list_id: 'T' }), r('t2', { task_list_id: 'T', parent_id: 't1' }), r('t3', { task_list_id: 'T', status: 'deleted' }),
+          r('t4', { task_list_id: 'T', is_completed: true }),
+        ],
         plan_groups: [r('pg', { task_list_id: 'G' }), r('pg2', { task_list_id: 'G', status: 'deleted' })],
         focus_items: [r('e', { task_list_id: 'N', status: 'normal' }), r('e-noslot', { task_list_id: 'N', status: 'normal' })],
         task_items: [r('s', { type: 'EVENT_ITEM', entity_id: 'e', task_list_id: 'N' })],

@@ -92,7 +92,8 @@ function activeCountdowns(data: SyncData, list: Row): Row[] {
 export function createSidebarItem(data: SyncData, list: Row, selectedId: string | null): SidebarItem {
   const type = kindOf(list);
   let count: number;
-  if (type === 'TODO') count = todosForList(list, rowsOf(data, 'todos')).length;
+  // The open todos, the number the list's own header gives.
+  if (type === 'TODO') count = todosForList(list, rowsOf(data, 'todos')).filter((t) => t.is_completed !== true).length;
   else if (type === 'GOAL') count = rowsOf(data, 'plan_groups').filter((g) => onList(g, list) && isActive(g)).length;
   else count = eventsForList(list, rowsOf(data, 'task_items'), rowsOf(data, 'focus_items')).length + activeCountdowns(data, list).length;
   return { list, count, selected: selectedId !== null && String(list.id) === String(selectedId), type };

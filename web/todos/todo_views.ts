@@ -124,15 +124,15 @@ export function sortTodoHistory<T extends Todo>(todos: readonly T[]): T[] {
 }
 
 /** Open todos and those of them occurring today (overdue or running), for the headers. */
+/**
+ * "N 项待办" counts the open todos (top-level, active, not completed) in every view, the board
+ * and quadrant headers and the sidebar too: one number for one list, whichever way it is shown.
+ */
 export function openTodoCounts(todos: readonly Todo[], today: DayKey): { open: number; dueToday: number } {
   const open = todos.filter((t) => !t.parent_id && !isHistoryRow(t) && isOpenTodo(t));
   return { open: open.length, dueToday: open.filter((t) => todoOccursOnDate(t, today)).length };
 }
 
-/** Top-level, non-history todos with status "active", completed ones included. */
-export function activeTodoCount(todos: readonly Todo[]): number {
-  return todos.filter((t) => !t.parent_id && !isHistoryRow(t) && String(t.status ?? 'active').toLowerCase() === 'active').length;
-}
 
 export interface TodoListSection<T extends Todo> {
   id: string;
