@@ -20,9 +20,13 @@ describe('offline icons', () => {
     await act(() => Promise.resolve());
     expect(offlineIconSetLoaded()).toBe(false);
 
-    const { container } = render(<Icon icon="mdi:rocket-launch" data-testid="later" />);
-    expect(container.querySelector('svg[data-testid="later"]')).toBeNull();
-    await waitFor(() => expect(container.querySelector('svg[data-testid="later"]')).not.toBeNull(), { timeout: 15_000 });
+    const { container } = render(<Icon icon="mdi:rocket-launch" data-testid="later" className="sized" />);
+    // Meanwhile a placeholder of the icon's size and class holds its place, never a blank gap.
+    const placeholder = container.querySelector('svg[data-testid="later"]');
+    expect(placeholder?.getAttribute('data-icon-pending')).toBe('mdi:rocket-launch');
+    expect(placeholder?.getAttribute('class')).toBe('sized');
+    expect(placeholder?.getAttribute('width')).toBe('1em');
+    await waitFor(() => expect(container.querySelector('svg[data-testid="later"]:not([data-icon-pending])')).not.toBeNull(), { timeout: 15_000 });
     expect(offlineIconSetLoaded()).toBe(true);
     expect(first.container.querySelector('svg[data-testid="first"]')).not.toBeNull();
   });

@@ -98,6 +98,7 @@ export function TodoCheckbox({ checked, disabled, indeterminate, onChange, prior
         }}
       />
       <span className={styles.box} aria-hidden="true" />
+      <span className={styles.ring} aria-hidden="true" data-focus-ring="" />
     </span>
   );
 }
