@@ -368,12 +368,17 @@ void GtkShellWindow::center() {
   if (!monitor) return;
   int w = 0, h = 0;
   gtk_window_get_size(window_, &w, &h);
+  if (requested_size_) {
+    w = requested_size_->width;
+    h = requested_size_->height;
+  }
   gtk_window_move(window_, monitor->work_position.x + (monitor->work_size.width - w) / 2,
                   monitor->work_position.y + (monitor->work_size.height - h) / 2);
 }
 
 void GtkShellWindow::set_size(Size s) {
   if (destroyed_) return;
+  requested_size_ = s;
   if (!resizable_) {
     // GTK holds a window that cannot be resized at its default size and a window
     // manager holds it at its fixed-size hints: both move to the new size, the
@@ -591,6 +596,8 @@ gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpoi
     }
     if (size != w->last_size_) {
       w->last_size_ = size;
+      // Configured: from now on the window's own size is the one to centre by.
+      w->requested_size_.reset();
       w->host_.window_event(*w, {WindowEventKind::Resized});
     }
     return FALSE;

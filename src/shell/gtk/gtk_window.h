@@ -114,6 +114,9 @@ class GtkShellWindow final : public Window {
   std::uint64_t extension_calls_ = 0;
   Position last_position_;
   Size last_size_;
+  // A size asked for and not yet configured: GTK resizes later, and centring in between must
+  // place the window by the size it is about to have.
+  std::optional<Size> requested_size_;
   bool minimized_ = false;
   bool destroyed_ = false;
 };
