@@ -1,0 +1,181 @@
+// Desktop route of the event pane, joined to the desktop suite's session: the real host against a
+// fresh kavro_service at the build's own address, holding what another device recorded. A user
+// opens a normal list, selects an event with records and sessions, reads each tab (screens of the
+// host window at its smallest size, light and dark), deletes a record from its context menu,
+// switches the timeline to one property, sets and clears a push reminder, archives the event and
+// moves another event to another list; the service holds each change.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const browserSuite = join(process.cwd(), 'e2e/browser');
+const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+const { JOURNAL, seedEventJournal, serviceReminder, serviceRows } = await import(pathToFileURL(join(browserSuite, 'event_fixture.mjs')).href);
+
+export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
+  const buildDir = join(dirname(binary), '..');
+  const serviceBinary = join(buildDir, 'service/kavro_service');
+  const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
+  const { names, events, lists } = JOURNAL;
+  let service = null;
+  let record = null;
+  process.once('exit', () => service?.proc.kill('SIGKILL'));
+
+  const shot = (name) => {
+    mkdirSync(shots, { recursive: true });
+    execFileSync('import', ['-window', 'root', join(shots, `desktop-event-pane-${name}.png`)]);
+  };
+  const until = async (what, read, ms = 15_000) => {
+    const value = await eventually(read, Boolean, ms);
+    if (!value) {
+      const page = await browser.execute(() => document.body.innerText.slice(0, 300));
+      throw new Error(`timed out waiting for ${what}; page: ${JSON.stringify(page)}`);
+    }
+    return value;
+  };
+  const PANE = '//*[@data-testid="event-detail-column"]//*[@data-pane-frame]';
+  const inPane = (xpath) => browser.$(`${PANE}${xpath}`);
+  const card = (name) => `//*[@data-event-id][@aria-label="${name}"]`;
+  const exists = (xpath) => browser.$(xpath).isExisting();
+  const gone = (xpath) => browser.$(xpath).isExisting().then((found) => !found);
+  const clickWhenThere = async (what, xpath) => (await until(what, async () => ((await exists(xpath)) ? browser.$(xpath) : null))).click();
+  const paneText = () => browser.execute(() => document.querySelector('[data-testid="event-detail-column"] [data-pane-frame]')?.textContent ?? '');
+  const tab = (name) => clickWhenThere(`the tab ${name}`, `${PANE}//*[@role="tab"][normalize-space(.)="${name}"]`);
+  // An item with a submenu ends with its arrow.
+  const menuItem = (name) => clickWhenThere(`the menu item ${name}`, `//*[@role="menuitem"][normalize-space(.)="${name}" or normalize-space(.)="${name}▸"]`);
+  const paneMenu = async (item) => {
+    await (await inPane('//button[@aria-label="更多操作"]')).click();
+    await menuItem(item);
+  };
+  const dialog = (name) => `//*[@role="dialog"][@aria-label="${name}" or .//*[normalize-space(.)="${name}"][self::h3 or self::div[contains(@class, "ant-modal-title")]]]`;
+  const answer = async (question, button) => {
+    await until(`the question ${question}`, () => exists(dialog(question)));
+    // The dialog zooms in: a click during it lands on the mask.
+    await settled();
+    await clickWhenThere(`the question ${question}`, `${dialog(question)}//button[normalize-space(.)="${button}"]`);
+    await until(`the question ${question} gone`, () => gone(dialog(question)));
+  };
+  const scheme = async (dark) => {
+    await (await browser.$(`button[aria-label="${dark ? '切换到深色模式' : '切换到浅色模式'}"]`)).click();
+    await until('the colour scheme', () => browser.execute((d) => document.body.dataset.colorScheme === (d ? 'dark' : 'light'), dark));
+  };
+  const settled = () => until('no running animation', () => browser.execute(() => document.getAnimations().every((a) => a.playState !== 'running')));
+  const rows = (domain, key) => serviceRows(service.base, record.token, domain, key);
+
+  return [
+    {
+      name: 'event pane: the journal of another device, each tab of the pane light and dark, a record deleted from its menu',
+      fn: async () => {
+        const { base, port } = await buildApiBase(buildDir);
+        assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
+        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-event-pane-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
+        record = await emailSignInRecord(base, 'desktop-journal@kavro.test');
+        await seedEventJournal(base, record.token);
+        await use('main');
+        await invoke('plugin:window|show');
+        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
+        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        await browser.url('kavro://localhost/app/tasks');
+        await clickWhenThere('the list', `//*[@data-list-id][contains(., "${names.life}")]`);
+        await until('the event cards', () => exists(card(names.lunch)));
+        assert.ok(await exists(`${card(names.run)}//button[@aria-label="快速记录"]`));
+        assert.ok(await exists(`${card(names.read)}//button[@aria-label="进入专注"]`));
+        await (await browser.$(card(names.lunch))).click({ x: -80, y: -20 });
+        await until('the pane', async () => (await paneText()).includes('7 次记录 · 3 次专注'));
+        const tabs = await browser.execute(() => [...document.querySelectorAll('[data-testid="event-detail-column"] [role="tab"]')].map((t) => t.textContent));
+        assert.deepEqual(tabs, ['时间线', '日历', '事件统计', '专注统计']);
+
+        const read = [
+          ['时间线', 'timeline', '专注感悟: 一口气把面吃完了'],
+          ['日历', 'calendar', '专注时长:50分钟'],
+          ['事件统计', 'stats', '记录次数热力图'],
+          ['专注统计', 'focus', '近 14 天专注趋势'],
+        ];
+        for (const dark of [false, true]) {
+          if (dark) await scheme(true);
+          for (const [name, file, text] of read) {
+            await tab(name);
+            await until(`the ${name} tab`, async () => (await paneText()).includes(text));
+            await settled();
+            shot(`${file}-${dark ? 'dark' : 'light'}`);
+          }
+        }
+        await scheme(false);
+        // The charts of the statistics, scrolled into view one after another.
+        await tab('事件统计');
+        for (const [chart, n] of [['line', 0], ['donut', 0], ['donut', 1]]) {
+          await browser.execute((c, i) => document.querySelectorAll(`[data-testid="event-detail-column"] [data-chart="${c}"]`)[i]?.scrollIntoView({ block: 'center' }), chart, n);
+          await settled();
+          shot(`chart-${chart}-${n}-light`);
+        }
+
+        await tab('时间线');
+        const entry = `${PANE}//*[@aria-label="时间线"]//button[contains(., "太咸")]`;
+        await (await until('the record', async () => ((await exists(entry)) ? browser.$(entry) : null))).click({ button: 'right' });
+        await menuItem('删除');
+        await answer('删除记录', '删除');
+        await until('the record gone', () => gone(entry));
+        await until('the deletion on the service', async () => (await rows('event', 'event_records')).find((r) => r.id === 'r-lunch-4')?.status === 'deleted');
+      },
+    },
+    {
+      name: 'event pane: the compact timeline, a reminder set and cleared, an archive and a move, each on the service',
+      fn: async () => {
+        try {
+          await (await inPane('//button[@aria-label="时间线显示设置"]')).click();
+          await clickWhenThere('the compact mode', `${dialog('时间线显示设置')}//*[@role="tab"][normalize-space(.)="简洁"]`);
+          await (await browser.$(`${dialog('时间线显示设置')}//*[@role="radio"][normalize-space(.)="备注"]`)).click();
+          await (await browser.$(`${dialog('时间线显示设置')}//button[normalize-space(.)="确认"]`)).click();
+          await until('only the chosen property', async () => {
+            const text = await paneText();
+            return text.includes('备注:牛肉面') && !text.includes('金额:');
+          });
+          await until('the property stored in the event', async () => {
+            const lunch = (await rows('event', 'event_items')).find((e) => e.id === events.lunch);
+            return JSON.parse(lunch.extra_info).timeline_display_property_id === 'p-note';
+          });
+
+          await paneMenu('提醒设置');
+          const sheet = dialog('提醒设置');
+          await clickWhenThere('the weekday', `${sheet}//button[normalize-space(.)="日"]`);
+          await until('the summary', () => exists(`${sheet}//*[contains(., "每周一、二、三、四、五、六 09:00")]`));
+          await settled();
+          shot('reminder-light');
+          await (await browser.$(`${sheet}//button[normalize-space(.)="保存"]`)).click();
+          await until('the dialog closed', () => gone(sheet));
+          const saved = await until('the reminder on the service', () => serviceReminder(service.base, record.token, events.lunch));
+          assert.deepEqual(saved.weekDays, [1, 2, 3, 4, 5, 6]);
+          await paneMenu('提醒设置');
+          await clickWhenThere('关闭提醒', `${sheet}//button[normalize-space(.)="关闭提醒"]`);
+          await until('the dialog closed', () => gone(sheet));
+          assert.deepEqual((await serviceReminder(service.base, record.token, events.lunch)).times, []);
+
+          await (await browser.$(card(names.run))).click({ x: -80, y: -20 });
+          await until('the pane of the other event', async () => (await paneText()).includes('1 次记录'));
+          await paneMenu('归档');
+          await answer('归档事件', '归档');
+          await until('the card gone', () => gone(card(names.run)));
+          await until('the archive on the service', async () => (await rows('event', 'event_items')).find((e) => e.id === events.run)?.status === 'archived');
+
+          await (await browser.$(card(names.read))).click({ button: 'right', x: -80, y: -20 });
+          await menuItem('移动到');
+          await menuItem(names.sport);
+          await until('the card moved away', () => gone(card(names.read)));
+          await until('the move on the service', async () => (await rows('event', 'event_items')).find((e) => e.id === events.read)?.task_list_id === lists.sport);
+          await clickWhenThere('the other list', `//*[@data-list-id][contains(., "${names.sport}")]`);
+          await until('the card in its new list', () => exists(card(names.read)));
+        } finally {
+          // The suites after this one start signed out.
+          await use('main');
+          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
+          await browser.refresh();
+          await service?.stop();
+          service = null;
+        }
+      },
+    },
+  ];
+}
