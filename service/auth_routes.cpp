@@ -36,7 +36,10 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     const bool is_new = !ctx.auth.find_user_by_email(email).has_value();
     if (is_new && !force) return json{{"is_new_email", true}};  // ask the user before sending
     const std::string code = random_digits(6);
-    if (!ctx.auth.save_code(email, code, now)) throw ApiFailure{429, "验证码发送过于频繁，请稍后再试"};
+    // The caller's limit first: a caller past it cannot use up an address's sends.
+    if (!ctx.auth.count_caller_send(caller_key(call.request().remote_addr), now) ||
+        !ctx.auth.save_code(email, code, now))
+      throw ApiFailure{429, "验证码发送过于频繁，请稍后再试"};
     lock.unlock();
     if (ctx.options.test_hooks) {
       std::lock_guard codes(ctx.codes_mutex);

@@ -1,8 +1,33 @@
 #include "auth_store.h"
 
+#include <arpa/inet.h>
+
 #include "crypto.h"
 
 namespace kavro::service {
+
+std::string caller_key(const std::string& remote_addr) {
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, remote_addr.c_str(), &v6) != 1) return remote_addr;
+  if (IN6_IS_ADDR_V4MAPPED(&v6)) return remote_addr.substr(remote_addr.rfind(':') + 1);
+  for (int i = 8; i < 16; ++i) v6.s6_addr[i] = 0;
+  char text[INET6_ADDRSTRLEN];
+  return std::string(inet_ntop(AF_INET6, &v6, text, sizeof text)) + "/64";
+}
+
+bool AuthStore::count_caller_send(const std::string& caller, int64_t now) {
+  auto find = db_.prepare("SELECT window_start, sends FROM code_callers WHERE caller = ?");
+  find.bind(1, caller);
+  const bool same_window = find.step() && now < find.int_at(0) + kCodeWindowMs;
+  if (same_window && find.int_at(1) >= kMaxCallerSends) return false;
+  auto st = db_.prepare(
+      "INSERT INTO code_callers (caller, window_start, sends) VALUES (?, ?, 1) ON CONFLICT(caller) DO UPDATE SET "
+      "sends = CASE WHEN ? THEN sends + 1 ELSE 1 END, "
+      "window_start = CASE WHEN ? THEN window_start ELSE excluded.window_start END");
+  st.bind(1, caller).bind(2, now).bind(3, int64_t{same_window}).bind(4, int64_t{same_window});
+  st.step();
+  return true;
+}
 
 std::optional<User> AuthStore::find_user_by_email(const std::string& email) {
   auto st = db_.prepare("SELECT id, email FROM users WHERE email = ?");

@@ -17,6 +17,10 @@ struct User {
 
 enum class CodeCheck { kOk, kNoCode, kExpired, kTooManyTries, kWrong };
 
+// Who is asking, for the per-caller limits: the remote IPv4 address, or the
+// /64 network of an IPv6 one (one machine holds a whole /64).
+std::string caller_key(const std::string& remote_addr);
+
 class AuthStore {
  public:
   static constexpr int64_t kCodeLifetimeMs = 10 * 60 * 1000;
@@ -24,12 +28,18 @@ class AuthStore {
   static constexpr int kMaxCodeTries = 5;
   static constexpr int kMaxCodeSends = 5;
   static constexpr int64_t kCodeWindowMs = 60 * 60 * 1000;
+  // Per caller and window: code sends to any addresses. Without it one caller
+  // could use up (and so lock) the sends of address after address.
+  static constexpr int kMaxCallerSends = 30;
   static constexpr int64_t kTokenLifetimeMs = 30LL * 24 * 3600 * 1000;
 
   explicit AuthStore(Database& db) : db_(db) {}
 
   std::optional<User> find_user_by_email(const std::string& email);
   User ensure_user(const std::string& email, int64_t now);
+  // Counts a send for `caller` (see caller_key); false when its window's sends
+  // are used up (then nothing is sent to any address).
+  bool count_caller_send(const std::string& caller, int64_t now);
   // Replaces any earlier code of the address; the wrong tries of the window
   // stay. false (nothing saved) when the window's sends are used up.
   bool save_code(const std::string& email, const std::string& code, int64_t now);

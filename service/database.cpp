@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 6> kMigrations = {
+constexpr std::array<const char*, 7> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -158,6 +158,14 @@ CREATE TABLE effort_spans (
   PRIMARY KEY (user_id, id)
 );
 CREATE INDEX effort_spans_by_end ON effort_spans (user_id, end_ms);
+)sql",
+    // Code sends count per caller (network address) too, not only per e-mail address.
+    R"sql(
+CREATE TABLE code_callers (
+  caller TEXT PRIMARY KEY,
+  window_start INTEGER NOT NULL,
+  sends INTEGER NOT NULL
+);
 )sql",
 };
 

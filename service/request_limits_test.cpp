@@ -1,7 +1,11 @@
 // What a hostile or unlucky client can send: deep nesting, oversized bodies,
 // halves of surrogate pairs, endless code requests, racing polls. The
 // service answers each with a clear envelope and keeps answering.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <latch>
@@ -166,6 +170,70 @@ TEST(RequestLimitsTest, CodeSendsAreLimitedAndResendsKeepTheTries) {
   EXPECT_EQ(code(), last);
   // Another address has its own window.
   EXPECT_EQ(svc.post("/api/auth/send-email-code", {{"email", "b@kavro.test"}, {"force_send", true}}).status, 200);
+}
+
+// A code request from another loopback address (the service sees it as another caller).
+int send_code_from(const char* source, int port, const std::string& email) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, source, &from.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    close(fd);
+    return 0;
+  }
+  const std::string body = json{{"email", email}, {"force_send", true}}.dump();
+  const std::string request = "POST /api/auth/send-email-code HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                              "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body;
+  std::string reply;
+  if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) reply.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return reply.size() > 12 ? std::atoi(reply.c_str() + 9) : 0;
+}
+
+TEST(RequestLimitsTest, CallersAreKeyedByAddressOrIpv6Network) {
+  const struct {
+    const char* remote;
+    const char* key;
+  } cases[] = {
+      {"127.0.0.1", "127.0.0.1"},
+      {"::ffff:192.0.2.7", "192.0.2.7"},
+      {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+      {"::1", "::/64"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(caller_key(c.remote), c.key) << c.remote;
+}
+
+// One caller cannot use up the sends of address after address: past its own limit it is
+// refused for every address, while the addresses keep their sends for other callers.
+TEST(RequestLimitsTest, CodeSendsAreLimitedPerCaller) {
+  TestService svc;
+  const auto send = [&](const std::string& email) {
+    return svc.post("/api/auth/send-email-code", {{"email", email}, {"force_send", true}});
+  };
+  for (int i = 0; i < AuthStore::kMaxCallerSends; ++i)
+    ASSERT_EQ(send("user" + std::to_string(i) + "@kavro.test").status, 200) << i;
+  const Reply refused = send("victim@kavro.test");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.body, failure("验证码发送过于频繁，请稍后再试"));
+  EXPECT_EQ(svc.get("/__test/email-code?email=victim@kavro.test").status, 404);  // nothing was sent
+
+  // Another caller: the victim's address has all its sends left.
+  for (int i = 0; i < AuthStore::kMaxCodeSends; ++i)
+    EXPECT_EQ(send_code_from("127.0.0.2", svc.app().port(), "victim@kavro.test"), 200) << i;
+
+  svc.app().context().clock.set_offset(AuthStore::kCodeWindowMs);
+  EXPECT_EQ(send("again@kavro.test").status, 200);
 }
 
 TEST(RequestLimitsTest, AConfirmedSessionHandsOutOneToken) {
