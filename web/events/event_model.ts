@@ -8,7 +8,7 @@ import type { SyncData, SyncRow } from '../core/sync_data';
 import { rowsOf } from '../core/sync_data';
 import { EVENT_SYNC_FIELDS } from '../core/sync_wire';
 import { timestamp } from '../core/time';
-import { mix, tokens } from '../ui';
+import { iconDisplayValue, mix, tokens } from '../ui';
 import { md5 } from '../core/md5';
 import { eventRelationUpdates } from '../core/card_slots';
 
@@ -137,11 +137,7 @@ export function eventIconKey(icon: unknown): string {
   return KEY_PREFIXES.some((p) => text.startsWith(p)) ? text : `emoji:${text}`;
 }
 
-/** What the event writer stores for an icon key: an emoji key as its bare character. */
-export function iconDisplayValue(key: unknown): string {
-  const text = typeof key === 'string' ? key.trim() : '';
-  return text.startsWith('emoji:') ? text.slice('emoji:'.length).trim() : text;
-}
+export { iconDisplayValue };
 
 export const EVENT_VIEW_TYPE_OPTIONS = [
   { label: '月视图', value: 'monthly' },

@@ -74,6 +74,9 @@ export interface CardMenuSubitem {
 export interface CardMenuItem {
   label: string;
   danger?: boolean;
+  /** Shown but not usable; `hint` says why. */
+  disabled?: boolean;
+  hint?: string;
   icon?: ReactNode;
   onClick?: () => void;
   submenu?: CardMenuSubitem[];
@@ -146,10 +149,13 @@ export function CardContextMenu({ x, y, items, onClose }: CardContextMenuProps) 
             data-danger={item.danger ? 'true' : undefined}
             aria-haspopup={item.submenu ? 'menu' : undefined}
             aria-expanded={item.submenu ? openSub === index : undefined}
+            disabled={item.disabled}
+            title={item.disabled ? item.hint : undefined}
             onClick={() => (item.submenu ? setOpenSub(index) : run(item.onClick))}
           >
             <ItemIcon icon={item.icon} label={item.label} />
             <span className={styles.label}>{item.label}</span>
+            {item.disabled && item.hint ? <span className={styles.hint}>{item.hint}</span> : null}
             {item.submenu ? <span className={styles.arrow}>▸</span> : null}
           </button>
           {item.submenu && openSub === index ? (

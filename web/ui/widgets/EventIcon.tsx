@@ -2,6 +2,7 @@
 // registered vector, an emoji key ("emoji:🍵") or any other text as text.
 import { Icon } from './OfflineIcon';
 import { registerOwnIcons } from '../icons/offline_icons';
+import { canonicalEmoji, isCollectionIconKey } from '../icons/icon_keys';
 
 export const PLAN_ICON_KEY = 'mdi:bullseye';
 /** Stored values may carry this framework marker before the collection prefix. */
@@ -9,10 +10,6 @@ export const ICON_FRAMEWORK_MARKER = 'iconify:';
 
 // Our own vectors (bubble tea among them) are there even without the full collection.
 registerOwnIcons();
-
-export function isCollectionIconKey(value: string): boolean {
-  return value.includes(':') && !value.startsWith('emoji:');
-}
 
 /** The value to draw: trimmed, without the framework marker, or the fallback when empty. */
 export function normalizeEventIcon(icon: string | null | undefined, fallback: string): string {
@@ -32,7 +29,8 @@ export function EventIcon({ icon, fallback = '📌', className }: EventIconProps
   if (isCollectionIconKey(value)) {
     return <Icon icon={value} className={className} data-event-icon={value} aria-hidden="true" />;
   }
-  const text = value.startsWith('emoji:') ? value.slice('emoji:'.length) || fallback : value;
+  // Emoji stored without the joiner of a gendered sequence are drawn as the one glyph they mean.
+  const text = canonicalEmoji(value.startsWith('emoji:') ? value.slice('emoji:'.length) || fallback : value);
   return (
     <span className={className} data-event-icon={value} aria-hidden="true">
       {text}
