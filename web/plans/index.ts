@@ -9,3 +9,6 @@ export * from './plan_actions';
 export * from './workday';
 export { EventGoalAchievementCard } from './EventGoalAchievementCard';
 export * from './lunar_calendar';
+export * from './goal_editor';
+export { EventGoalEditor, amountValue, type EventGoalEditorProps } from './EventGoalEditor';
+export { EventGoalPeriodPicker, type EventGoalPeriodPickerProps } from './EventGoalPeriodPicker';

@@ -7,7 +7,7 @@ import { ListHeaderSlotContext } from './ListHeader';
 import { TaskListSidebar } from './TaskListSidebar';
 import { TodoContent } from './TodoContent';
 import { EventContent, type EventContentActions, type EventSelection, type PlainCardItem } from './EventContent';
-import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type SidebarEntry } from './tasks_page_rules';
+import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type CreateMenuKey, type SidebarEntry } from './tasks_page_rules';
 import type { TasksPageModel } from './tasks_page_model';
 import type { Tag, Todo, TodoGroup } from './todo_model';
 import type { RenderScheduleEditor, RenderTodoDetail, TodoViewActions } from './todo_view_types';
@@ -33,6 +33,8 @@ export interface TasksPageProps {
   listActions: TaskListActions;
   todoActions: TodoViewActions;
   eventActions: EventContentActions;
+  /** The "新建" entries of a normal list that open an editor (see `EventContent`). */
+  createKeys?: ReadonlySet<CreateMenuKey>;
   renderTodoDetail: RenderTodoDetail;
   renderScheduleEditor?: RenderScheduleEditor;
   renderEventDetail(selection: EventSelection, onClose: () => void): ReactNode;
@@ -128,6 +130,7 @@ export function TasksPage(props: TasksPageProps) {
         noteCards={props.sectionCards?.noteCards}
         weekRecordCount={model.normal?.weekRecordCount ?? 0}
         actions={props.eventActions}
+        createKeys={props.createKeys}
         renderDetail={props.renderEventDetail}
         now={props.now}
       />
@@ -148,7 +151,8 @@ export function TasksPage(props: TasksPageProps) {
           todoLists={model.sidebar.todo as SidebarEntry<Row>[]}
           goalLists={model.sidebar.goal as SidebarEntry<Row>[]}
           onSelect={(l) => listActions.selectList(l.id)}
-          onAddList={() => listActions.openTaskListModal(null, null)}
+          // A new list starts as the kind of the list in view: from a todo list, a todo list.
+          onAddList={() => listActions.openTaskListModal(null, kind)}
           onEditList={(l) => listActions.openTaskListModal(l.id, taskListType(l))}
           onDeleteList={(l) => listActions.deleteTaskList(l)}
           onReorder={(ids) => listActions.reorderTaskLists(ids)}

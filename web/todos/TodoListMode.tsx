@@ -17,7 +17,8 @@ import {
   UNGROUPED_ID, openTodoCounts, quickDraftTodo, readTodoDragPayload, subTodoSummary, subTodosByParent, todoDragText, todoDropOrder, todoListSections,
   type DropPlacement, type TodoViewModeName,
 } from './todo_views';
-import { quickScheduleEditorSeam, type RenderScheduleEditor, type TodoViewShared } from './todo_view_types';
+import type { RenderScheduleEditor, TodoViewShared } from './todo_view_types';
+import { renderQuickScheduleEditor } from './QuickScheduleEditor';
 import styles from './TodoViews.module.css';
 
 export interface TodoListModeProps extends TodoViewShared {
@@ -49,7 +50,7 @@ function useCollapse(listId: string) {
   };
 }
 
-export function QuickTodoEntry({ list, actions, now, renderScheduleEditor = quickScheduleEditorSeam }: Pick<TodoListModeProps, 'list' | 'actions' | 'now' | 'renderScheduleEditor'>) {
+export function QuickTodoEntry({ list, actions, now, renderScheduleEditor = renderQuickScheduleEditor }: Pick<TodoListModeProps, 'list' | 'actions' | 'now' | 'renderScheduleEditor'>) {
   const [name, setName] = useState('');
   const [quadrant, setQuadrant] = useState<TodoQuadrant>('NOT_URGENT_NOT_IMPORTANT');
   const [schedule, setSchedule] = useState<Todo | null>(null);
@@ -82,6 +83,8 @@ export function QuickTodoEntry({ list, actions, now, renderScheduleEditor = quic
       }}
       onSubmit={(e) => {
         e.preventDefault();
+        // Enter inside an open pop-up belongs to the pop-up, not to the entry.
+        if (popup) return;
         const trimmed = name.trim();
         if (!trimmed) return;
         void actions.quickCreateTodo({
@@ -109,6 +112,10 @@ export function QuickTodoEntry({ list, actions, now, renderScheduleEditor = quic
             type="button"
             className={styles.quickButton}
             aria-label={`创建日期：${dateText}`}
+            // The open editor must not take this press as one outside it: the click closes it.
+            onMouseDown={(e) => {
+              if (popup === 'schedule') e.stopPropagation();
+            }}
             onClick={() => setPopup(popup === 'schedule' ? null : 'schedule')}
           >
             <CalendarDays size={14} aria-hidden="true" />
@@ -147,9 +154,7 @@ export function QuickTodoEntry({ list, actions, now, renderScheduleEditor = quic
         </div>
       ) : null}
       {popup === 'schedule' ? (
-        <div className={styles.quickPopup}>
-          {renderScheduleEditor({ todo: draft, onChange: setSchedule, onClose: closePopup })}
-        </div>
+        <div className={styles.quickScheduleAnchor}>{renderScheduleEditor({ todo: draft, onChange: setSchedule, onClose: closePopup })}</div>
       ) : null}
     </form>
   );

@@ -42,3 +42,9 @@ export { TodoViewDropdown, type TodoViewDropdownProps } from './TodoViewDropdown
 export { ListTodoRow, TodoRow, BoardTodoCard, todoRowStyles } from './TodoRows';
 export { useTodoCompletionAnimation, useTodoArchiveTransition } from './todo_animation';
 export * from './todo_view_types';
+export * from './todo_create';
+export {
+  TaskListModal, ListDisplayModeFields, initialTaskListEditorState, taskListTypeOptions, TASK_LIST_FORM_ID, type TaskListEditorState,
+  type TaskListTypeOption, type DisplayModeFlags,
+} from './TaskListModal';
+export { TodoCreateModal, TODO_CREATE_FORM_ID, type TodoCreateModalProps } from './TodoCreateModal';

@@ -52,9 +52,6 @@ export interface ScheduleEditorInput {
 
 export type RenderScheduleEditor = (input: ScheduleEditorInput) => ReactNode;
 
-/** The schedule editor of the detail pane is built elsewhere; until bound, the date button opens nothing. */
-export const quickScheduleEditorSeam: RenderScheduleEditor = () => null;
-
 export interface TodoViewShared {
   list: Record<string, unknown> & { id: string; name?: string };
   todos: Todo[];

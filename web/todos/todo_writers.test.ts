@@ -264,10 +264,18 @@ describe('toggleTodo', () => {
     expect(h.uploaded[0]).toEqual(['uploadSync', { event_records: h.data().event_records }]);
     await toggleTodo(h.ctx, 'f');
     expect(h.ctx.openRecordEditor).toHaveBeenCalledWith('E');
+    expect(h.ctx.showMainWindow).not.toHaveBeenCalled();
     await toggleTodo(h.ctx, 'dead');
     await toggleTodo(h.ctx, 'q');
     expect(h.data().event_records).toHaveLength(1);
     expect(h.ctx.openRecordEditor).toHaveBeenCalledTimes(1);
+  });
+
+  test('from the tray, a todo whose event record needs the editor brings the main window forward first', async () => {
+    const h = harness({ todos: [todo('f', { linked_event_id: 'E' })], events: [{ id: 'E', status: 'normal' }] as SyncRow[] });
+    await toggleTodo(h.ctx, 'f', { fromTray: true });
+    expect(h.ctx.openRecordEditor).toHaveBeenCalledWith('E');
+    expect(h.ctx.showMainWindow.mock.invocationCallOrder[0]).toBeLessThan(h.ctx.openRecordEditor.mock.invocationCallOrder[0]);
   });
 
   test('from the tray, a toggle that has to ask brings the main window forward first', async () => {

@@ -399,7 +399,11 @@ export async function toggleTodo(ctx: TodoActionContext, id: string, options: To
   }
   const plain = !patch.todo_execution_records && patch.todos!.length === 1 && !isLegacyRepeating(todo);
   const shown = await uploadTodoRows(ctx, token, patch, plain ? 'updateTodo' : 'uploadSync', message);
-  if (openEditorFor) ctx.openRecordEditor?.(openEditorFor);
+  if (openEditorFor) {
+    // The editor opens in the main window: bring it forward for a todo ticked in the tray.
+    if (options.fromTray) ctx.showMainWindow?.();
+    ctx.openRecordEditor?.(openEditorFor);
+  }
   if (completing) ctx.offerUndo?.(before, shown || '待办已完成');
 }
 

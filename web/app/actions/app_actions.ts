@@ -38,16 +38,6 @@ export interface EffortSettlementSeam {
 
 export const effortSettlementSeam: EffortSettlementSeam = { settleCompletedEffort: () => null };
 
-/**
- * The record editor a completed todo opens for its linked event ("FORM" mode). The editor screen
- * comes with the editors' issue: until then this only puts the record dialog into the UI state.
- */
-export const linkedRecordEditorSeam = {
-  open(eventId: string, openRecordModal: (eventId: string) => void): void {
-    openRecordModal(eventId);
-  },
-};
-
 export interface ActionsOptions {
   now?: () => number;
   offerUndo?: typeof pageOfferUndo;
@@ -685,7 +675,8 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     selectList: (id) => {
       if (!sameId(raw().ui.selectedTaskListId, id)) navigation.selectList(id);
     },
-    openRecordEditor: (eventId) => linkedRecordEditorSeam.open(eventId, navigation.openRecordModal),
+    // A completed todo linked to an event in "FORM" mode: the record editor of the editor layer.
+    openRecordEditor: (eventId) => navigation.openRecordModal(eventId),
   });
 
   const actions = {

@@ -35,7 +35,3 @@ export function DisplayModeDialogSeam(_props: { targetMode: 'work' | 'life' | nu
   return null;
 }
 
-/** The global editor modals of events, records, lists and todos; render nothing yet. */
-export function EditorModalsSeam() {
-  return null;
-}

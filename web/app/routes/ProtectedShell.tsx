@@ -9,7 +9,8 @@ import { log } from '../../core/log';
 import { isActiveTaskList } from '../../core/model_status';
 import { useAppState, useRawAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { DisplayModeDialogSeam, EditorModalsSeam, notAvailableText, SettingsModalSeam } from '../frames/seams';
+import { DisplayModeDialogSeam, notAvailableText, SettingsModalSeam } from '../frames/seams';
+import { AppModals } from '../editors/AppModals';
 import { DesktopLayout } from '../layout/DesktopLayout';
 import { type FrameDialogs, FrameDialogsContext } from '../layout/frame_dialogs';
 import { userInitialOf } from '../layout/user_profile';
@@ -141,7 +142,7 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
             </div>
           )}
         </DesktopLayout>
-        <EditorModalsSeam />
+        <AppModals />
         <SettingsModalSeam open={settingsOpen} onClose={() => setSettingsOpen(false)} onLogout={signOut} />
         <DisplayModeDialogSeam
           targetMode={displayDialog.open ? displayDialog.targetMode : null}

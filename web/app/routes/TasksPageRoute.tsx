@@ -1,10 +1,10 @@
 // The tasks page fed from the main window's store: the page model, the list, todo and event
-// writers, and the todo and card detail panes.
+// writers, the editors of the editor layer, and the todo and card detail panes.
 import { useMemo } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { activeTags, type Tag, TasksPage, createTasksPageModel } from '../../todos';
+import { activeTags, type CreateMenuKey, type Tag, TasksPage, createTasksPageModel } from '../../todos';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
 import { ConnectedEventDetailPane } from './ConnectedEventDetailPane';
 import type { TodoViewActions } from '../../todos';
@@ -12,6 +12,9 @@ import { eventActionMode, eventActionPresentation } from '../../events';
 import { focusPath } from './app_routes';
 import { useNoteSection } from '../../notes';
 import { taskListType } from '../../core/model_status';
+
+/** The "新建" entries of a normal list whose editors are built. */
+export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'note-group']);
 
 export function TasksPageRoute() {
   const { state, actions } = useAppState();
@@ -59,6 +62,7 @@ export function TasksPageRoute() {
           reorderTaskLists: (ids) => void actions.reorderTaskLists(ids),
         }}
         todoActions={todoActions}
+        createKeys={TASKS_CREATE_KEYS}
         eventActions={{
           onCreate: (key) => {
             if (key === 'event') actions.openEventModal(null);
