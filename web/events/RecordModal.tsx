@@ -3,7 +3,7 @@
 // record writer reads; the container holds the times and the session.
 import { Switch } from 'antd';
 import { X } from 'lucide-react';
-import { useRef, useState, type FormEvent, type ReactNode } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 import { DateTimeField, EditorDialog, EventIcon, tokens } from '../ui';
 import { DynamicPropertyField } from './DynamicPropertyField';
 import { LinkedFocusControl } from './FocusLinking';
@@ -15,12 +15,15 @@ import styles from './RecordModal.module.css';
 type Row = Record<string, unknown>;
 
 export const RECORD_FORM_ID = 'record-form';
-/** The focus session picker opens above the editor's dialog layer. */
-export const RECORD_POPUP_LAYER = 1010;
 
 /** A date-time picker shown as "YYYY/MM/DD HH:mm", carried as "YYYY-MM-DDTHH:mm" in the field `name`. */
 export function RecordDateTimeField({ name, value, onChange, label }: { name: string; value: string; onChange(value: string): void; label?: string }) {
-  return <DateTimeField name={name} value={value} onChange={onChange} placeholder="请选择日期时间" ariaLabel={label} />;
+  return (
+    <>
+      <DateTimeField value={value} onChange={onChange} format="YYYY/MM/DD HH:mm" placeholder="请选择日期时间" aria-label={label} className={styles.picker} />
+      <input type="hidden" name={name} value={value} />
+    </>
+  );
 }
 
 export interface RecordModalProps {
@@ -45,8 +48,6 @@ export interface RecordModalProps {
   onShiftEndTime(minutes: number): void;
   /** A field of the form was typed into or picked. */
   onFieldsTouched(): void;
-  /** Rendered inside the dialog: the questions it may ask. */
-  children?: ReactNode;
 }
 
 export function RecordModal(props: RecordModalProps) {
@@ -127,7 +128,6 @@ export function RecordModal(props: RecordModalProps) {
               onChange={props.onFocusSessionChange}
               onCreateSession={props.onCreateFocusSession}
               variant="field"
-              popupZIndex={RECORD_POPUP_LAYER}
             />
           </section>
           <div className={styles.properties} onChange={touched} onInput={touched} onClickCapture={(e) => (e.target as HTMLElement).closest('button') && touched()}>
@@ -157,7 +157,6 @@ export function RecordModal(props: RecordModalProps) {
           </button>
         </footer>
       </form>
-      {props.children}
     </EditorDialog>
   );
 }

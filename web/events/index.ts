@@ -38,4 +38,4 @@ export {
   EventDetailPane, EventDetailDrawer, type CardDetailKind, type CardDetailSelection, type CardDetailRenderer, type CardDetailPanes, type EventDetailPaneProps,
 } from './EventDetailPane';
 export * from './record_editor';
-export { RecordModal, RecordDateTimeField, RECORD_FORM_ID, RECORD_POPUP_LAYER, type RecordModalProps } from './RecordModal';
+export { RecordModal, RecordDateTimeField, RECORD_FORM_ID, type RecordModalProps } from './RecordModal';

@@ -3,7 +3,7 @@
 import { Input, Select, Switch } from 'antd';
 import { ChevronRight } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { DateTimeField, EditorDialog, EditorHeader, useCloseGuard } from '../ui';
+import { DateField, EditorDialog, EditorHeader, useCloseGuard } from '../ui';
 import { EVENT_GOAL_METRICS, eventGoalPeriodSummary, isChoiceProperty, type EventGoal } from './event_goal';
 import {
   chooseGoalMetric, chooseGoalProperty, confirmGoal, goalAggregationShown, goalChoiceOptions, goalProperties, startingGoal,
@@ -136,10 +136,10 @@ export function EventGoalEditor({ initial, properties, enableFocus, today, messa
             </button>
             <label className={styles.field}>
               <span className={styles.label}>开始日期</span>
-              <DateTimeField
-                withTime={false}
-                ariaLabel="开始日期"
+              <DateField
+                aria-label="开始日期"
                 placeholder="事件创建日"
+                className={styles.picker}
                 value={goal.startDate ? goal.startDate.slice(0, 10) : ''}
                 onChange={(day) => change({ ...goal, startDate: day || goal.startDate })}
               />
@@ -177,7 +177,6 @@ export function EventGoalEditor({ initial, properties, enableFocus, today, messa
           }}
         />
       ) : null}
-      {guard.question}
     </EditorDialog>
   );
 }

@@ -169,7 +169,6 @@ export function TaskListModal({ list, initial, onClose, onSave }: TaskListModalP
           }}
         />
       ) : null}
-      {guard.question}
     </EditorDialog>
   );
 }

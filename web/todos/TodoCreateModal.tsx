@@ -84,9 +84,18 @@ export function TodoCreateModal({ taskLists, groups, events, initial, onClose, o
   const scheduleOpen = useRef(false);
   scheduleOpen.current = schedule !== null;
   const pressWhileScheduling = useRef(false);
+  const scheduleArea = useRef<HTMLDivElement>(null);
+  const dropSchedule = useRef(() => {});
+  dropSchedule.current = () => setSchedule(null);
   useEffect(() => {
-    const onPress = () => {
+    // The editor sits inside the dialog, where the layer stack leaves presses to the dialog:
+    // a press outside the buttons and the editor (and the pickers it opens) closes it here.
+    const onPress = (event: MouseEvent) => {
       pressWhileScheduling.current = scheduleOpen.current;
+      const target = event.target instanceof Element ? event.target : null;
+      if (!scheduleOpen.current || !target || scheduleArea.current?.contains(target)) return;
+      if (target.closest('.ant-picker-dropdown, .ant-select-dropdown')) return;
+      dropSchedule.current();
     };
     window.addEventListener('mousedown', onPress, true);
     const timer = window.setTimeout(() => nameInput.current?.focus(), 0);
@@ -122,9 +131,11 @@ export function TodoCreateModal({ taskLists, groups, events, initial, onClose, o
     <EditorDialog
       label="新建待办"
       width={520}
+      // Escape and a press on the backdrop: with the schedule editor open they close only the editor.
       onCancel={() => {
         if (pressWhileScheduling.current || scheduleOpen.current) {
           pressWhileScheduling.current = false;
+          if (scheduleOpen.current) closeSchedule(schedule);
           return;
         }
         guard.requestClose();
@@ -147,7 +158,7 @@ export function TodoCreateModal({ taskLists, groups, events, initial, onClose, o
 
           <section className={styles.field}>
             <span className={styles.label}>时间安排</span>
-            <div className={styles.scheduleAnchor}>
+            <div ref={scheduleArea} className={styles.scheduleAnchor}>
               <div className={styles.scheduleButtons}>
                 {SCHEDULE_BUTTONS.map(({ tab, label }) => {
                   const disabled = tab === 'reminder' && !texts.reminderEnabled;
@@ -163,10 +174,6 @@ export function TodoCreateModal({ taskLists, groups, events, initial, onClose, o
                       aria-expanded={schedule === tab}
                       data-open={schedule === tab ? 'true' : undefined}
                       disabled={disabled}
-                      // A press on the buttons is not one outside the open editor.
-                      onMouseDown={(e) => {
-                        if (schedule !== null) e.stopPropagation();
-                      }}
                       onClick={() => setSchedule(schedule === tab ? null : tab)}
                     >
                       <span className={styles.scheduleLabel}>{label}</span>
@@ -294,7 +301,6 @@ export function TodoCreateModal({ taskLists, groups, events, initial, onClose, o
           </button>
         </footer>
       </form>
-      {guard.question}
     </EditorDialog>
   );
 }

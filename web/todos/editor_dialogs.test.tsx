@@ -1,7 +1,7 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { installAntdJsdomStubs } from '../ui';
+import { ConfirmDialogHost, installAntdJsdomStubs } from '../ui';
 import { initialTaskListEditorState, TaskListModal, taskListTypeOptions } from './TaskListModal';
 import { TodoCreateModal } from './TodoCreateModal';
 import { todoCreateDefaults, todoCreateDraft, todoScheduleButtonTexts, type TodoCreateDefaults } from './todo_create';
@@ -20,7 +20,12 @@ const fields = (form: FormData) => Object.fromEntries([...form.entries()].map(([
 describe('the close guard of an editor', () => {
   const open = () => {
     const onClose = vi.fn();
-    render(<TaskListModal list={null} initial={initialTaskListEditorState(null, 'TODO', { work: false, life: false })} onClose={onClose} onSave={() => {}} />);
+    render(
+      <>
+        <TaskListModal list={null} initial={initialTaskListEditorState(null, 'TODO', { work: false, life: false })} onClose={onClose} onSave={() => {}} />
+        <ConfirmDialogHost />
+      </>,
+    );
     return onClose;
   };
   const escape = () => fireEvent.keyDown(window, { key: 'Escape' });
@@ -47,7 +52,7 @@ describe('the close guard of an editor', () => {
     fireEvent.click(screen.getAllByRole('button', { name: '关闭' })[0]);
     expect(onClose).not.toHaveBeenCalled();
     fireEvent.click(within(await question()).getByRole('button', { name: '放弃修改' }));
-    expect(onClose).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(onClose).toHaveBeenCalledTimes(1));
   });
 
   it('while changes are held, leaving the page asks the browser to confirm', () => {

@@ -34,8 +34,6 @@ export * from './widgets/DateTimeFields';
 export * from './widgets/TopBarDropdown';
 export * from './widgets/EditorDialog';
 export * from './widgets/TaskListIconPicker';
-export * from './widgets/DateTimeField';
-export * from './widgets/layers';
 export * from './attachments/AttachmentImage';
 export * from './attachments/ImagePreview';
 export * from './charts';

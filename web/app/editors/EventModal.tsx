@@ -282,7 +282,6 @@ export function EventModal({ eventId, initial, lists, today, onClose, onSave, no
           )}
         </Modal>
       ) : null}
-      {guard.question}
     </EditorDialog>
   );
 }

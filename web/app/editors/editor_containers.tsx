@@ -13,7 +13,7 @@ import {
 import {
   initialTaskListEditorState, TaskListModal, TodoCreateModal, todoCreateDefaults, todoListChoices, type Todo,
 } from '../../todos';
-import { tokens, useCloseGuard } from '../../ui';
+import { askConfirm, tokens, useCloseGuard } from '../../ui';
 import { useRawAppState } from '../state/main_state';
 import { EventModal } from './EventModal';
 import { eventListChoices, initialEventEditorState } from './event_editor';
@@ -51,7 +51,6 @@ function RecordEditor({ event, record, recordDate }: { event: Row; record: Row |
   const [initial] = useState(() => initialRecordEditorState(record, recordDate, Date.now()));
   const [form, setForm] = useState<RecordEditorState>(initial);
   const [touched, setTouched] = useState(false);
-  const [mismatch, setMismatch] = useState<FocusSession | null>(null);
   const records = rowsOf(state.data, 'event_records');
   const sessions = rowsOf(state.data, 'focus_sessions') as FocusSession[];
   const choices = useMemo(() => recordEditorChoices({ event, record, records, sessions }), [event, record, records, sessions]);
@@ -66,7 +65,11 @@ function RecordEditor({ event, record, recordDate }: { event: Row; record: Row |
     if (!session) return;
     set({ focusSessionId: sessionId });
     const clock = recordClock(form);
-    if (clock && sessionClockMismatch(session, clock.start, clock.end)) setMismatch(session);
+    if (clock && sessionClockMismatch(session, clock.start, clock.end)) {
+      void askConfirm(ADOPT_SESSION_QUESTION, { title: '调整记录时间', okText: '按专注调整', cancelText: '保持不变' }).then((adopt) => {
+        if (adopt) setForm((f) => adoptSessionTimes(f, session));
+      });
+    }
   };
 
   return (
@@ -93,25 +96,7 @@ function RecordEditor({ event, record, recordDate }: { event: Row; record: Row |
       onDateTimeChange={(field, value) => set(field === 'start' ? { startValue: value } : { endValue: value })}
       onShiftEndTime={(minutes) => setForm((f) => ({ ...f, endValue: shiftedEndValue(f.endValue, minutes) }))}
       onFieldsTouched={() => setTouched(true)}
-    >
-      <Modal
-        open={mismatch !== null}
-        title="调整记录时间"
-        okText="按专注调整"
-        cancelText="保持不变"
-        width={380}
-        centered
-        destroyOnHidden
-        onCancel={() => setMismatch(null)}
-        onOk={() => {
-          if (mismatch) setForm((f) => adoptSessionTimes(f, mismatch));
-          setMismatch(null);
-        }}
-      >
-        <p>{ADOPT_SESSION_QUESTION}</p>
-      </Modal>
-      {guard.question}
-    </RecordModal>
+    />
   );
 }
 

@@ -96,7 +96,12 @@ export function TimeField({ value, onChange, allowClear = false, ref, ...rest }:
   );
 }
 
-export function DateTimeField({ value, onChange, min, max, allowClear = false, ref, ...rest }: DateFieldProps) {
+export interface DateTimeFieldProps extends DateFieldProps {
+  /** The shown format; the value's format stays "YYYY-MM-DDTHH:mm". */
+  format?: string;
+}
+
+export function DateTimeField({ value, onChange, min, max, allowClear = false, format = DATE_TIME_FORMAT, ref, ...rest }: DateTimeFieldProps) {
   const layer = usePickerLayer();
   return (
     <DatePicker
@@ -105,7 +110,7 @@ export function DateTimeField({ value, onChange, min, max, allowClear = false, r
       {...layer}
       locale={zhCN}
       showTime={{ format: TIME_FORMAT }}
-      format={DATE_TIME_FORMAT}
+      format={format}
       value={parse(value, true)}
       allowClear={allowClear}
       needConfirm={false}

@@ -3,24 +3,23 @@
 // closes only the top one. Closing an editor that holds changes asks first, and so does
 // leaving the page while it is open.
 import { Modal } from 'antd';
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, type ReactNode } from 'react';
+import { askConfirm } from './ConfirmDialog';
 import styles from './EditorDialog.module.css';
 
 export const DISCARD_TITLE = '放弃未保存的修改？';
 export const DISCARD_TEXT = '关闭后，这次填写的内容不会保存。';
 
 export interface CloseGuard {
-  /** Closes at once when nothing changed, else asks first. */
+  /** Closes at once when nothing changed, else asks first (in the window's own question dialog). */
   requestClose(): void;
-  /** The question, to be rendered with the dialog. */
-  question: ReactNode;
 }
 
 /** Asks before an editor with changes is closed; while it has changes, leaving the page asks too. */
 export function useCloseGuard(dirty: boolean, onClose: () => void): CloseGuard {
-  const [asking, setAsking] = useState(false);
   const close = useRef(onClose);
   close.current = onClose;
+  const asking = useRef(false);
   useEffect(() => {
     if (!dirty) return undefined;
     const stay = (event: BeforeUnloadEvent) => {
@@ -32,29 +31,18 @@ export function useCloseGuard(dirty: boolean, onClose: () => void): CloseGuard {
     return () => window.removeEventListener('beforeunload', stay);
   }, [dirty]);
   const requestClose = useCallback(() => {
-    if (dirty) setAsking(true);
-    else close.current();
+    if (!dirty) {
+      close.current();
+      return;
+    }
+    if (asking.current) return;
+    asking.current = true;
+    void askConfirm(DISCARD_TEXT, { title: DISCARD_TITLE, okText: '放弃修改', cancelText: '继续编辑', danger: true }).then((discard) => {
+      asking.current = false;
+      if (discard) close.current();
+    });
   }, [dirty]);
-  const question = (
-    <Modal
-      open={asking}
-      title={DISCARD_TITLE}
-      okText="放弃修改"
-      cancelText="继续编辑"
-      okButtonProps={{ danger: true }}
-      width={360}
-      centered
-      destroyOnHidden
-      onCancel={() => setAsking(false)}
-      onOk={() => {
-        setAsking(false);
-        close.current();
-      }}
-    >
-      <p className={styles.question}>{DISCARD_TEXT}</p>
-    </Modal>
-  );
-  return { requestClose, question };
+  return { requestClose };
 }
 
 export interface EditorDialogProps {
