@@ -7,7 +7,7 @@ import { dateKey, timestamp } from '../core/time';
 import {
   addMonthsClamped, dayNumber, dayNumberToKey, daysInMonth, fromDayNumber, isoWeekday, keyToDayNumber,
   monthRange, mondayOf, parseMonthKey, yearRange,
-} from './calendar_days';
+} from '../core/calendar_days';
 import { EVENT_GOAL_WINDOW_TYPES, HOLIDAY_SKIP_TYPES, isChoiceProperty, readEventGoal, type EventGoal } from './event_goal';
 import { defaultWorkday, type WorkdayTest } from './workday';
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Ymd } from './calendar_days';
+import type { Ymd } from '../core/calendar_days';
 import {
   calculatePlanDetailUiState, calculatePlanFocusSummary, formatFocusStatsDuration, planBindingFields, planFocusSessions,
   planFocusTarget, resolveLinkedFocusStatsScope, validatePlanDraft, type PlanDraft,

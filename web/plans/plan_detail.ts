@@ -3,7 +3,7 @@
 import { eventProperties } from '../core/model_properties';
 import { isActiveFocusSession } from '../core/model_status';
 import { timestamp } from '../core/time';
-import { dayNumber, localMidnight, ymdKey, type Ymd } from './calendar_days';
+import { dayNumber, localMidnight, ymdKey, type Ymd } from '../core/calendar_days';
 import { eventGoalPeriodError, type GoalFrequency } from './event_goal';
 import {
   allowsDecimalCompletion, generateExecutionMethodDesc, isLinkedPlan, planDateType, planDayNumber, planRecordType,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { ymdKey, type Ymd } from './calendar_days';
+import { ymdKey, type Ymd } from '../core/calendar_days';
 import {
   activeDateBounds, buildMonthList, calculateActualCompleted, calculateDailyExecutionData, calculateDateRangeInfo,
   calculateExpectedUpToYesterday, calculatePlannedCompleted, calculatePlanProgress, calculateProgressComparisonDate,

@@ -4,7 +4,7 @@
 import {
   addMonthsClamped, dayNumber, fromDayNumber, isoWeekday, localDayNumber, localMidnight, mondayOf,
   monthRange, ymdKey, yearRange, type Ymd,
-} from './calendar_days';
+} from '../core/calendar_days';
 import {
   EBBINGHAUS_DAY_OFFSETS, EBBINGHAUS_LAST_OFFSET, isLinkedPlan, isPeriodWindowRepeatType, planDateType,
   planDayNumber, planRepeatType, type GoalLike, type PlanLike, type RecordLike,

@@ -1,7 +1,7 @@
 // The records of goal lists (goal, plan groups, plans, completion records), the option tables
 // of plans and their display texts. Pure functions.
 import { parseJson } from '../core/model_ids';
-import { dayNumber, fromDayNumber, localDayNumber, parseYmd, type Ymd } from './calendar_days';
+import { dayNumber, fromDayNumber, localDayNumber, parseYmd, type Ymd } from '../core/calendar_days';
 
 export const GOAL_END_DATE_UNSET = 0;
 
