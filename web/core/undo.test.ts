@@ -45,6 +45,36 @@ describe('the undo slot', () => {
   });
 });
 
+describe('one undo at a time', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('an offer made while an undo runs stays when that undo ends, and keeps its own 3 s', async () => {
+    const slot = new UndoSlot();
+    let finish: () => void = () => undefined;
+    slot.offerUndo('待办已完成', () => new Promise<void>((resolve) => { finish = resolve; }));
+    const running = slot.runUndo();
+    const newer = slot.offerUndo('记录成功', async () => undefined);
+    finish();
+    await running;
+    expect(slot.current()).toBe(newer);
+    await vi.advanceTimersByTimeAsync(2_999);
+    expect(slot.current()).toBe(newer);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(slot.current()).toBeNull();
+  });
+
+  it('running the same offer twice runs its undo once', async () => {
+    const slot = new UndoSlot();
+    const undo = vi.fn(async () => undefined);
+    slot.offerUndo('打卡成功', undo);
+    await Promise.all([slot.runUndo(), slot.runUndo()]);
+    await slot.runUndo();
+    expect(undo).toHaveBeenCalledTimes(1);
+    expect(slot.current()).toMatchObject({ message: '已撤销', state: 'done' });
+  });
+});
+
 describe('diffEntities and undoPatch', () => {
   const before = data({ todos: [row('a', { name: 'old' }), row('b')], effort_records: [row('e')] });
   const after = data({

@@ -60,6 +60,8 @@ export class UndoSlot {
     } catch (error) {
       message = (error instanceof Error && error.message) || UNDO_FAILED;
     }
+    // A newer offer made while this one ran stays: the result is only this offer's to replace.
+    if (this.offer !== undoing) return;
     this.sequence += 1;
     this.show({ id: this.sequence, message, undo: null, state: 'done' }, UNDO_RESULT_MS);
   }
