@@ -73,6 +73,8 @@ describe('units and normalisation', () => {
     ['choice never averages', { propertyId: 'c', aggregation: 'avg', choiceId: 'v1' }, { propertyName: '餐', unit: '次', aggregation: 'sum', choiceId: 'v1', choiceName: '早餐' }],
     ['choice by option id', { propertyId: 'c', choiceId: 'o2' }, { choiceId: 'o2', choiceName: '午餐' }],
     ['unknown choice clears both', { propertyId: 'c', choiceId: 'zzz', choiceName: 'old' }, { choiceId: null, choiceName: null }],
+    ['a number property drops the choice of the earlier one', { propertyId: 'n', choiceId: 'v1', choiceName: '早餐' }, { choiceId: null, choiceName: null, unit: '元' }],
+    ['a rating property drops it too', { propertyId: 'r', choiceId: 'o2', choiceName: '午餐' }, { choiceId: null, choiceName: null, unit: '分' }],
     ['missing property keeps the stored name', { propertyId: 'gone', propertyName: '旧', aggregation: 'avg' }, { propertyName: '旧', unit: '', aggregation: 'sum' }],
   ])('PROPERTY_VALUE: %s', (_name, over, expected) => {
     expect(normalizeEventGoal(goal({ metricType: 'PROPERTY_VALUE', ...over }), properties)).toMatchObject(expected);

@@ -204,8 +204,10 @@ export function normalizeEventGoal(goal: EventGoal, properties: readonly Plain[]
     propertyName: property ? String(property.name ?? '') : goal.propertyName,
     unit: goalUnit(metric, property),
     aggregation: goal.aggregation === 'avg' && property && !choice ? 'avg' : 'sum',
-    choiceId: choice ? choiceId : goal.choiceId,
-    choiceName: choice ? choiceName : goal.choiceName,
+    // Only a choice property counts one option; a choice left from an earlier property would make
+    // a number goal count records instead of summing values.
+    choiceId: choice ? choiceId : property ? null : goal.choiceId,
+    choiceName: choice ? choiceName : property ? null : goal.choiceName,
   };
 }
 

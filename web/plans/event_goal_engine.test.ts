@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { defaultEventGoal, type EventGoal, type GoalFrequency } from './event_goal';
+import { defaultEventGoal, type EventGoal, type GoalFrequency, normalizeEventGoal } from './event_goal';
 import {
   createEventGoalAmount, eventGoalMonthDays, eventGoalPeriodRange, eventGoalPeriods, eventGoalProgress,
   eventGoalStartDate, isEventGoalScheduled,
@@ -198,6 +198,11 @@ describe('amount measures', () => {
     ['no numbers in range', { metricType: 'PROPERTY_VALUE', propertyId: 'n', aggregation: 'avg' }, '2025-05-03', '2025-05-09', 0],
     ['choice by id or name', { metricType: 'PROPERTY_VALUE', propertyId: 'c', choiceId: 'o2', choiceName: '午餐' }, '2025-05-01', '2025-05-02', 2],
     ['choice without a choice: any value', { metricType: 'PROPERTY_VALUE', propertyId: 'c' }, '2025-05-01', '2025-05-02', 2],
+    [
+      'a goal moved from a choice to a number property, as saved, sums the numbers',
+      normalizeEventGoal({ ...defaultEventGoal(), metricType: 'PROPERTY_VALUE', propertyId: 'n', choiceId: 'o2', choiceName: '午餐' }, JSON.parse(props)),
+      '2025-05-01', '2025-05-02', 7.5,
+    ],
   ])('%s', (_name, goal, from, to, expected) => {
     expect(amount(goal as Partial<EventGoal>, from, to)).toBeCloseTo(expected as number, 9);
   });
