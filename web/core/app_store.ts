@@ -180,6 +180,8 @@ export class AppStore {
   private saveQueued = false;
   private saveChain: Promise<void> = Promise.resolve();
   private initialLoad: Promise<void> = Promise.resolve();
+  /** Settles when the current account's stored data is in the state, or could not be read. */
+  private dataLoaded: Promise<void> = Promise.resolve();
   private writing: { data: SyncData; done: Promise<void> } | null = null;
   private started = false;
   private displayCache: { account: string; text: string; preferences: DisplayPreferences } | null = null;
@@ -509,6 +511,10 @@ export class AppStore {
     this.initialLoadAccount = account;
     const epoch = this.accountEpoch;
     const full = this.signInEpoch === epoch;
+    let loaded: () => void = () => undefined;
+    this.dataLoaded = new Promise<void>((resolve) => {
+      loaded = resolve;
+    });
     this.initialLoad = (async () => {
       let snapshot: SyncData | null;
       try {
@@ -516,14 +522,17 @@ export class AppStore {
           this.localStore.loadSnapshot(account),
         );
       } catch (error) {
-        if (this.accountEpoch !== epoch) return;
-        this.loadError = messageOf(error) || LOAD_FAILED;
-        this.setMessage(this.loadError);
+        if (this.accountEpoch === epoch) {
+          this.loadError = messageOf(error) || LOAD_FAILED;
+          this.setMessage(this.loadError);
+        }
+        loaded();
         return;
       }
       if (this.accountEpoch !== epoch) {
         // Cancelled: the next account or render starts its own load.
         if (this.initialLoadAccount === account) this.initialLoadAccount = null;
+        loaded();
         return;
       }
       if (snapshot) {
@@ -532,11 +541,46 @@ export class AppStore {
         this.updateAppState((s) => ensureSelectionState({ ...s, data }), false);
       }
       this.ready = true;
+      loaded();
       noteLoaded();
       if (full) this.signInEpoch = null;
       this.scheduleSnapshotSave();
       await this.runSync(full ? 'full' : 'incremental', false);
     })();
+  }
+
+  /**
+   * Resolves once the signed-in account's stored data is in the state (or could not be read), so
+   * that an action taken early (a quick add from the tray, a click during start-up) starts from
+   * that data and never from the empty set. False when the account changed meanwhile.
+   */
+  async whenLoaded(): Promise<boolean> {
+    const epoch = this.accountEpoch;
+    while (this.token && this.account && !this.ready && !this.loadError) {
+      const pending = this.dataLoaded;
+      await pending;
+      if (this.accountEpoch !== epoch) return false;
+      // Settled without a newer load started: nothing more to wait for.
+      if (pending === this.dataLoaded) break;
+    }
+    return this.accountEpoch === epoch;
+  }
+
+  /**
+   * Runs a data action from the account's stored data: at once when it is in the state, else once
+   * the load has put it there. `none` when the account changed meanwhile, and when the data could
+   * not be read (the user is told that nothing is kept).
+   */
+  afterLoad<R>(run: () => Promise<R>, none: R): Promise<R> {
+    const go = (): Promise<R> => {
+      if (this.token && this.loadError) {
+        this.setMessage(`${NOT_READY}：${this.loadError}`);
+        return Promise.resolve(none);
+      }
+      return run();
+    };
+    if (!this.token || !this.account || this.ready || this.loadError) return go();
+    return this.whenLoaded().then((same) => (same ? go() : none));
   }
 
   /** Resolves once the initial load, every queued network job and every snapshot save have ended. */

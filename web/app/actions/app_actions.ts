@@ -10,7 +10,7 @@ import {
 import { cardSlotUpdates, eventRelationUpdates, newTaskListRows, taskListDeletion, taskListFormType, TodoDialogController } from '../../todos';
 import type { AppState, ModalState, NavPage, StatsTab } from '../../core/app_state';
 import { accountOf, ensureSelectionState } from '../../core/app_state';
-import { type AppStore, NOT_READY, type SyncMode } from '../../core/app_store';
+import { type AppStore, type SyncMode } from '../../core/app_store';
 import { type EffortActionDeps, runEffortAction, type SkinType } from '../../rewards';
 import { type DisplayPreferences, saveDisplayPreferences } from '../../core/display_modes';
 import { eventProperties } from '../../core/model_properties';
@@ -96,12 +96,22 @@ interface Commit {
   failurePrefix?: string;
 }
 
+type DataAction = (...args: never[]) => Promise<void>;
+
+/** Each action of the group starts from the account's stored data, never from the empty set of a store still loading it. */
+function actionsAfterLoad<T extends Record<string, DataAction>>(store: AppStore, group: T): T {
+  const out: Record<string, DataAction> = {};
+  for (const [name, run] of Object.entries(group)) out[name] = (...args) => store.afterLoad(() => run(...args), undefined);
+  return out as T;
+}
+
 export function createAppStateActions(store: AppStore, options: ActionsOptions = {}) {
   const now = options.now ?? Date.now;
   const offerUndo = options.offerUndo ?? pageOfferUndo;
   const effort = options.effort ?? effortSettlementSeam;
   const todoDialogs = options.todoDialogs ?? new TodoDialogController();
   store.hostDialogs(todoDialogs);
+  const afterLoad = <T extends Record<string, DataAction>>(group: T) => actionsAfterLoad(store, group);
   const raw = () => store.state;
   const data = () => store.state.data;
   const setUi = (patch: Partial<AppState['ui']>) => store.updateAppState((s) => ({ ...s, ui: { ...s.ui, ...patch } }), false);
@@ -110,10 +120,6 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
   async function commit(change: Commit): Promise<boolean> {
     const token = store.token;
     if (!token) return false;
-    if (store.loadError) {
-      store.setMessage(`${NOT_READY}：${store.loadError}`);
-      return false;
-    }
     const all = mergePatches(change.uploads.map((u) => u.rows));
     store.updateAppState((s) => {
       const next = { ...s, data: withRows(s.data, all) };
@@ -454,7 +460,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
       });
     },
     /** The target's timer plan in its `extra_info`; kept in the state only, no upload is staged. */
-    saveFocusPreference(target: SelectedFocusTarget, plan: FocusPlan) {
+    async saveFocusPreference(target: SelectedFocusTarget, plan: FocusPlan) {
       if (!store.token) return;
       store.updateAppState((s) => {
         const next = updateFocusTargetPreference(s.data, target, plan, now());
@@ -682,21 +688,23 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
   const actions = {
     ...session,
     ...navigation,
-    ...taskLists,
-    ...events,
+    ...afterLoad({
+      ...taskLists,
+      ...events,
+      // Only a new record offers undo.
+      saveRecord: (form: FormFields): Promise<void> =>
+        formText(form, 'record_id').trim() ? records.saveRecord(form) : withUndo('记录成功', () => records.saveRecord(form)),
+      deleteEventRecord: records.deleteEventRecord,
+      quickRecord: (eventId: string) => withUndo('记录成功', () => records.quickRecord(eventId)),
+      ...focus,
+      ...plans,
+      ...cards,
+      // Trash and archive: restore, delete for good, empty, clean up.
+      ...createTrashActions(store, { now }),
+    }),
     ...todos,
-    // Only a new record offers undo.
-    saveRecord: (form: FormFields): Promise<void> =>
-      formText(form, 'record_id').trim() ? records.saveRecord(form) : withUndo('记录成功', () => records.saveRecord(form)),
-    deleteEventRecord: records.deleteEventRecord,
-    quickRecord: (eventId: string) => withUndo('记录成功', () => records.quickRecord(eventId)),
-    ...focus,
-    ...plans,
-    ...cards,
     ...effortActions,
-    saveEntities,
-    // Trash and archive: restore, delete for good, empty, clean up.
-    ...createTrashActions(store, { now }),
+    saveEntities: (patch: Record<string, unknown>, message?: string) => store.afterLoad(() => saveEntities(patch, message), false),
   };
   return actions;
 }

@@ -7,7 +7,7 @@ import {
   type TodoFormFields, type ToggleTodoOptions,
 } from '../../todos';
 import type { Todo, TodoDialogController } from '../../todos';
-import { NOT_READY, type AppStore } from '../../core/app_store';
+import type { AppStore } from '../../core/app_store';
 import type { CollectionKey, SyncData, SyncRow } from '../../core/sync_data';
 
 export interface TodoActionsDeps {
@@ -57,14 +57,9 @@ export function createTodoActions(store: AppStore, deps: TodoActionsDeps) {
     showMainWindow: deps.showMainWindow ?? showMainWindow,
   };
 
-  /** A store whose local data could not be read keeps no change: say so instead. */
-  function ready(): boolean {
-    if (!store.token || !store.loadError) return true;
-    store.setMessage(`${NOT_READY}：${store.loadError}`);
-    return false;
-  }
+  // Every writer starts from the account's stored data: after the load, never from the empty set.
   const guard = <A extends unknown[], R>(run: (...args: A) => Promise<R>, none: R) => (...args: A): Promise<R> =>
-    ready() ? run(...args) : Promise.resolve(none);
+    store.afterLoad(() => run(...args), none);
 
   return {
     saveTodo: guard((form: TodoFormFields, schedule: Partial<Todo> = {}) => saveTodo(ctx, form, schedule), null),

@@ -9,7 +9,6 @@ import {
 } from '../../core/lifecycle';
 import type { SyncData, SyncRow } from '../../core/sync_data';
 import { queueAfterUploadFailure, SAVED_LOCALLY } from '../../core/upload_failure';
-import { NOT_READY } from '../../core/app_store';
 
 export const RESTORED = '项目已恢复';
 export const RESTORED_LOCALLY = '已恢复到本地，稍后同步';
@@ -47,10 +46,6 @@ export async function commitLifecyclePatch(
   successMessage: string,
   failurePrefix: string = SAVED_LOCALLY,
 ): Promise<boolean> {
-  if (store.loadError) {
-    store.setMessage(`${NOT_READY}：${store.loadError}`);
-    return false;
-  }
   if (lifecyclePatchSize(patch) > 0) store.updateAppState((s) => ({ ...s, data: patchLifecycleData(s.data, patch) }));
   try {
     for (const { method, keys } of LIFECYCLE_UPLOADS) {
