@@ -429,15 +429,17 @@ describe('focus sessions and target plans', () => {
     expect(find(out.store.state.data, 'todos', 't1')?.extra_info).toBeUndefined();
   });
 
-  it('saveFocusPreference writes the plan into the row without staging an upload', async () => {
+  it('saveFocusPreference writes the plan into the row as a tracked change that the next sync uploads', async () => {
     const kit = await ready();
     const plan = { mode: 'timer' as const, focusMinutes: 30, restMinutes: 0, pomodoroCount: 0, autoNext: true };
-    kit.actions.saveFocusPreference({ entityType: 'todo', entityId: 't1' }, plan);
+    await kit.actions.saveFocusPreference({ entityType: 'todo', entityId: 't1' }, plan);
     const todo = find(kit.store.state.data, 'todos', 't1')!;
     expect(JSON.parse(String(todo.extra_info)).focusPreference).toEqual({ timerMode: 'timer', focusDuration: 30, restDuration: 0, repeatType: '无限' });
     expect(todo.updated_at).toBe(T0);
-    await vi.advanceTimersByTimeAsync(5_000);
-    expect(kit.service.row('todos', 't1')?.extra_info).toBeUndefined();
+    await kit.store.snapshotSaved();
+    expect(kit.outbox().some((e) => e.entity === 'todos' && e.entityId === 't1')).toBe(true);
+    await kit.store.syncNow('incremental');
+    expect(JSON.parse(String(kit.service.row('todos', 't1')?.extra_info)).focusPreference.focusDuration).toBe(30);
   });
 });
 

@@ -459,13 +459,13 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
         success: delta ? `专注记录已保存，努力值 +${delta}` : stored ? '专注记录已更新' : '专注记录已保存',
       });
     },
-    /** The target's timer plan in its `extra_info`; kept in the state only, no upload is staged. */
+    /** The target's timer plan in its `extra_info`: a tracked change, staged by the snapshot save and uploaded by the next sync. */
     async saveFocusPreference(target: SelectedFocusTarget, plan: FocusPlan) {
       if (!store.token) return;
       store.updateAppState((s) => {
         const next = updateFocusTargetPreference(s.data, target, plan, now());
         return next === s.data ? s : { ...s, data: next };
-      }, false);
+      });
     },
     async deleteFocusSession(session: SyncRow) {
       await commit({ uploads: sync({ focus_sessions: [stamp(session, { status: 'deleted' })] }), busy: true, success: '专注记录已删除' });
