@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFakeBridge } from '../core/bridge_fake';
+import { SYNCED_SETTINGS_EVENT, SYNCED_SETTINGS_KEY } from '../core/synced_settings';
 import { FocusClock } from './focus_clock';
 import { SharedFocusTimer } from './shared_focus_timer';
 import {
@@ -303,5 +304,29 @@ describe('one window', () => {
     expect(bridge.calls).toEqual([]);
     expect(bridge.emitted).toEqual([]);
     expect(readLedger(25, 5, bridge.storage).focusMs).toBe(10_000);
+  });
+});
+
+describe('the pomodoro clock follows the synced "pomodoroCountUp" setting', () => {
+  const countUp = (value: string) => JSON.stringify({ pomodoroCountUp: { value, updatedAt: 1 } });
+
+  it('counts up when the account has it on, and turns at once when another window or a refresh changes it', async () => {
+    const hub = createWindowHub();
+    hub.storage.setItem(SYNCED_SETTINGS_KEY, countUp('true'));
+    const main = await mounted(hub.open('main'), 'main');
+    const tray = await mounted(hub.open('tray-panel'), 'tray');
+    await main.actions.start();
+    await vi.advanceTimersByTimeAsync(61_000);
+    await main.actions.pause();
+    expect(main.getView().snapshot.displayTime).toBe('01:01');
+    expect(tray.getView().snapshot.displayTime).toBe('01:01');
+
+    // Written by the main window: the tray hears of it through the storage event.
+    hub.windows[0].bridge.storage!.setItem(SYNCED_SETTINGS_KEY, countUp('false'));
+    expect(tray.getView().snapshot.displayTime).toBe('23:59');
+
+    // Refreshed in the main window itself: it hears its own settings event.
+    hub.windows[0].events.dispatchEvent(new Event(SYNCED_SETTINGS_EVENT));
+    expect(main.getView().snapshot.displayTime).toBe('23:59');
   });
 });

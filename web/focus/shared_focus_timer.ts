@@ -3,7 +3,7 @@
 // wraps one instance per window; tests drive it directly.
 import { pageBridge, type Bridge } from '../core/bridge';
 import { pageFocusClock, type FocusClock } from './focus_clock';
-import { pomodoroCountUpSeam } from './synced_settings_seam';
+import { isPomodoroCountUp, SYNCED_SETTINGS_EVENT, SYNCED_SETTINGS_KEY } from '../core/synced_settings';
 import { TRAY_PANEL_SHOWN_EVENT } from './tray_channel';
 import { commitLedger, shouldAdoptLedger, type CommitClock } from './timer_commit';
 import { msToNextTick, timerSnapshot, type FocusTimerSnapshot } from './timer_display';
@@ -41,6 +41,7 @@ export interface SharedFocusTimerOptions {
   wallNow?: () => number;
   /** Where the window's storage and focus events arrive; null for none. */
   events?: EventTarget | null;
+  /** Whether the pomodoro clock counts up; by default the account's synced setting. */
   countUp?: () => boolean;
 }
 
@@ -78,7 +79,15 @@ export class SharedFocusTimer {
     this.clock = options.clock ?? pageFocusClock();
     this.wallNow = options.wallNow ?? (() => Date.now());
     this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
-    this.countUp = options.countUp ?? pomodoroCountUpSeam;
+    this.countUp =
+      options.countUp ??
+      (() =>
+        isPomodoroCountUp({
+          storage: this.bridge.storage,
+          dispatch: () => undefined,
+          listen: () => () => undefined,
+          now: this.wallNow,
+        }));
     this.record = readLedger(this.focusMinutes, this.restMinutes, this.bridge.storage);
     this.time = this.clock.now();
     this.ready = !this.bridge.desktop;
@@ -133,14 +142,20 @@ export class SharedFocusTimer {
       });
     };
     if (this.events) {
+      // A changed synced setting (here or in another window) may turn the clock's direction.
+      const settingsChanged = () => this.changed();
       const onStorage = (event: Event) => {
-        if ((event as StorageEvent).key === TIMER_LEDGER_KEY) reread();
+        const key = (event as StorageEvent).key;
+        if (key === TIMER_LEDGER_KEY) reread();
+        else if (key === SYNCED_SETTINGS_KEY) settingsChanged();
       };
       this.events.addEventListener('storage', onStorage);
       this.events.addEventListener('focus', reread);
+      this.events.addEventListener(SYNCED_SETTINGS_EVENT, settingsChanged);
       this.cleanups.push(() => {
         this.events?.removeEventListener('storage', onStorage);
         this.events?.removeEventListener('focus', reread);
+        this.events?.removeEventListener(SYNCED_SETTINGS_EVENT, settingsChanged);
       });
     }
     if (this.bridge.desktop) {
