@@ -39,3 +39,5 @@ export {
 } from './EventDetailPane';
 export * from './record_editor';
 export { RecordModal, RecordDateTimeField, RECORD_FORM_ID, type RecordModalProps } from './RecordModal';
+export * from './countdown_model';
+export { CountdownCard, CountdownSection, CountdownEditModal, CountdownDetail, CountdownNumber, type CountdownCardProps, type CountdownSectionProps, type CountdownEditModalProps, type CountdownDetailProps } from './Countdowns';

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
 import { CardContextMenu, DetailDrawer, type CardMenuItem } from '../ui';
+import { CountdownSection, type Countdown } from '../events';
 import { logSleep } from '../health';
 import { diagnosticId } from '../core/redaction';
 import { ListHeader } from './ListHeader';
@@ -42,6 +43,7 @@ export interface EventContentActions {
   onMove(kind: MenuKind, row: Row, taskListId: string): void;
   onDelete(kind: MenuKind, row: Row): void;
   reorderEvents(input: { taskListId: string; eventIds: string[] }): void;
+  saveCountdown?(countdown: Countdown): void;
 }
 
 export interface EventContentProps {
@@ -63,6 +65,9 @@ export interface EventContentProps {
   actions: EventContentActions;
   /** The detail of a selection: the event detail pane, or the ledger and period sections' panes. */
   renderDetail(selection: EventSelection, onClose: () => void): ReactNode;
+  /** The countdown in the edit dialog ("new" for a new one), held by the page so its pane can open it too. */
+  countdownEditing?: 'new' | Row | null;
+  onCountdownEditingChange?(editing: 'new' | Row | null): void;
   now?: number;
 }
 
@@ -168,9 +173,18 @@ export function EventContent(props: EventContentProps) {
         onReorderEvents={(eventIds) => actions.reorderEvents({ taskListId: list.id, eventIds })}
         now={now}
       >
-        {countdowns.map((c) => (
-          <PlainCard key={`countdown-${c.id}`} kind="countdown" label="倒数日" name={titleOf(c)} selected={isSel('countdown', c.id)} onClick={() => select('countdown', c.id)} onContextMenu={(x, y) => openMenu('countdown', c, x, y)} />
-        ))}
+        <CountdownSection
+          list={list}
+          countdowns={countdowns}
+          editing={props.countdownEditing ?? null}
+          selectedId={selection?.kind === 'countdown' ? selection.id : null}
+          onEditingChange={(editing) => props.onCountdownEditingChange?.(editing)}
+          onSave={(c) => actions.saveCountdown?.(c)}
+          onDelete={(c) => actions.onDelete('countdown', c)}
+          onSelect={(c) => select('countdown', c.id)}
+          onContextMenu={(c, x, y) => openMenu('countdown', c, x, y)}
+          now={now}
+        />
         {healthCard('water', waterGoal, '喝水', '喝水')}
         {healthCard('weight', weightGoal, '体重', '体重')}
         {healthCard('sleep', sleepGoal, '起床睡觉', '起床睡觉打卡')}

@@ -40,6 +40,9 @@ export interface TasksPageProps {
   renderEventDetail(selection: EventSelection, onClose: () => void): ReactNode;
   /** The goal page of a goal list. */
   renderGoalContent?: (list: Row) => ReactNode;
+  /** The countdown in its edit dialog (see `EventContent`). */
+  countdownEditing?: 'new' | Row | null;
+  onCountdownEditingChange?(editing: 'new' | Row | null): void;
   now?: number;
 }
 
@@ -132,6 +135,8 @@ export function TasksPage(props: TasksPageProps) {
         actions={props.eventActions}
         createKeys={props.createKeys}
         renderDetail={props.renderEventDetail}
+        countdownEditing={props.countdownEditing}
+        onCountdownEditingChange={props.onCountdownEditingChange}
         now={props.now}
       />
     );

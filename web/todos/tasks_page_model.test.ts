@@ -80,7 +80,7 @@ describe('createTasksPageModel', () => {
         task_items: [r('s1', { type: 'EVENT_ITEM', entity_id: 'e', task_list_id: 'N', sort_order: 0 }), r('s2', { type: 'EVENT_ITEM', entity_id: 'f', task_list_id: 'N', sort_order: 1 })],
         event_records: records,
         focus_sessions: [r('fs', { focus_item_id: 'f', duration: 600, start_time: NOW - 1000, status: 'normal' })],
-        countdowns: [r('late', { task_list_id: 'N', target_date: NOW + 9e6 }), r('soon', { task_list_id: 'N', target_date: NOW + 1e6 })],
+        countdowns: [r('late', { task_list_id: 'N', target_at: NOW + 9e6 }), r('soon', { task_list_id: 'N', target_at: NOW + 1e6 })],
         water_goals: [r('w1', { task_list_id: 'N' }), r('w2', { task_list_id: 'N' })],
         water_records: [r('wr', { water_goal_id: 'w1' }), r('wr2', { water_goal_id: 'w1', status: 'deleted' })],
       }, 'N'),

@@ -9,6 +9,7 @@ import {
 } from '../core/model_status';
 import { rowsOf, type SyncData, type SyncRow } from '../core/sync_data';
 import { timestamp } from '../core/time';
+import { countdownsForList } from '../events';
 import { todoExecutionHistory } from './todo_execution';
 import type { Todo, TodoExecutionRecord } from './todo_model';
 import type { TaskListType } from './task_lists';
@@ -83,10 +84,9 @@ function kindOf(list: Row): TaskListType {
   return t === 'TODO' || t === 'GOAL' ? t : 'NORMAL';
 }
 
-function activeCountdowns(data: SyncData, list: Row): Row[] {
-  return rowsOf(data, 'countdowns')
-    .filter((c) => onList(c, list) && isActive(c))
-    .sort((a, b) => timestamp(a.target_date ?? a.target_time) - timestamp(b.target_date ?? b.target_time));
+/** The list's active countdowns, the soonest occurrence first (a repeating one by its next one). */
+function activeCountdowns(data: SyncData, list: Row, now: number = Date.now()): Row[] {
+  return countdownsForList(rowsOf(data, 'countdowns'), String(list.id), now);
 }
 
 export function createSidebarItem(data: SyncData, list: Row, selectedId: string | null): SidebarItem {
@@ -181,7 +181,7 @@ export function createTasksPageModel(state: AppState, presentation: (event: Row)
     const sleepGoal = healthCard(data, selectedList, 'sleep_goals', 'sleep_records', 'sleep_goal_id');
     model.normal = {
       eventCards: events.map((e) => createEventCardItem(state, e, presentation)),
-      countdowns: activeCountdowns(data, selectedList),
+      countdowns: activeCountdowns(data, selectedList, now),
       waterGoal: healthCard(data, selectedList, 'water_goals', 'water_records', 'water_goal_id'),
       weightGoal: healthCard(data, selectedList, 'weight_goals', 'weight_records', 'weight_goal_id'),
       sleepGoal,

@@ -2,7 +2,9 @@
 // writers, goal card and popups; other card kinds from their own panes.
 import { useMemo } from 'react';
 import { useAppState } from '../state/main_state';
-import { EventDetailPane, type CardDetailSelection, type EventCardData, type EventDetailActions } from '../../events';
+import { CountdownDetail, EventDetailPane, type CardDetailPanes, type CardDetailSelection, type EventCardData, type EventDetailActions } from '../../events';
+import { rowsOf } from '../../core/sync_data';
+import { activeStatus } from '../../core/model_status';
 import { EventGoalAchievementCard } from '../../plans';
 import { cardDetailPanes } from './card_detail_panes';
 
@@ -33,9 +35,25 @@ export interface ConnectedEventDetailPaneProps {
   selection: CardDetailSelection;
   eventCards: readonly EventCardData[];
   onClose(): void;
+  /** Opens a countdown's edit dialog, from its pane's edit button. */
+  onEditCountdown?(countdown: Row & { id: string }): void;
 }
 
-export function ConnectedEventDetailPane({ selection, eventCards, onClose }: ConnectedEventDetailPaneProps) {
+export function ConnectedEventDetailPane({ selection, eventCards, onClose, onEditCountdown }: ConnectedEventDetailPaneProps) {
   const actions = useEventDetailActions();
-  return <EventDetailPane selection={selection} eventCards={eventCards} panes={cardDetailPanes} onClose={onClose} {...actions} />;
+  const { state } = useAppState();
+  const countdowns = rowsOf(state.data, 'countdowns');
+  const panes = useMemo<CardDetailPanes>(
+    () => ({
+      ...cardDetailPanes,
+      countdown: (id, close) => {
+        const countdown = countdowns.find((c) => String(c.id) === id && activeStatus(c.status));
+        return countdown ? (
+          <CountdownDetail key={id} countdown={{ ...countdown, id }} onClose={close} onEdit={(c) => onEditCountdown?.(c)} />
+        ) : null;
+      },
+    }),
+    [countdowns, onEditCountdown],
+  );
+  return <EventDetailPane selection={selection} eventCards={eventCards} panes={panes} onClose={onClose} {...actions} />;
 }

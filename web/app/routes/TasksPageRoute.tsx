@@ -1,6 +1,6 @@
 // The tasks page fed from the main window's store: the page model, the list, todo and event
 // writers, the editors of the editor layer, and the todo and card detail panes.
-import { useMemo } from 'react';
+import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
@@ -14,7 +14,9 @@ import { useNoteSection } from '../../notes';
 import { taskListType } from '../../core/model_status';
 
 /** The "新建" entries of a normal list whose editors are built. */
-export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'note-group']);
+export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'countdown', 'note-group']);
+
+type Row = Record<string, unknown> & { id: string };
 
 export function TasksPageRoute() {
   const { state, actions } = useAppState();
@@ -31,6 +33,7 @@ export function TasksPageRoute() {
   const normalList = selected && !['TODO', 'GOAL'].includes(taskListType(selected)) ? selected : null;
   const moveTargets = useMemo(() => model.sidebar.normal.map((e) => e.list as Record<string, unknown> & { id: string }), [model]);
   const notes = useNoteSection({ list: normalList, moveTargets });
+  const [countdownEditing, setCountdownEditing] = useState<'new' | Row | null>(null);
   const tags = useMemo(() => activeTags(rowsOf(state.data, 'tags') as Tag[]), [state.data]);
   const todoActions = useMemo<TodoViewActions>(
     () => ({
@@ -66,6 +69,7 @@ export function TasksPageRoute() {
         eventActions={{
           onCreate: (key) => {
             if (key === 'event') actions.openEventModal(null);
+            else if (key === 'countdown') setCountdownEditing('new');
             else if (key === 'note-group') notes.create();
           },
           onEventAction: (event, day) => {
@@ -74,18 +78,30 @@ export function TasksPageRoute() {
             else if (eventActionMode(event) === 'focus') navigate(focusPath({ eventId: id }));
             else void actions.quickRecord(id);
           },
-          onEdit: (kind, row) => (kind === 'event' ? actions.openEventModal(row.id) : undefined),
-          onMove: (kind, row, taskListId) => (kind === 'event' ? void actions.updateFocusItem({ ...row, task_list_id: taskListId }) : undefined),
-          onDelete: (kind, row) => (kind === 'event' ? void actions.deleteFocusItem(row) : undefined),
+          onEdit: (kind, row) => {
+            if (kind === 'event') actions.openEventModal(row.id);
+            else if (kind === 'countdown') setCountdownEditing(row);
+          },
+          onMove: (kind, row, taskListId) => {
+            if (kind === 'event') void actions.updateFocusItem({ ...row, task_list_id: taskListId });
+            else if (kind === 'countdown') void actions.saveCountdown({ ...row, task_list_id: taskListId });
+          },
+          onDelete: (kind, row) => {
+            if (kind === 'event') void actions.deleteFocusItem(row);
+            else if (kind === 'countdown') void actions.deleteCountdown(row);
+          },
+          saveCountdown: (countdown) => void actions.saveCountdown(countdown as unknown as Row),
           reorderEvents: (input) => void actions.reorderEvents(input),
         }}
         renderTodoDetail={({ todo, onEdited }) => (
           <ConnectedTodoDetailPane todoId={String(todo.id)} onSelectTodo={(id) => onEdited(id)} />
         )}
         renderEventDetail={(selection, onClose) => (
-          <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} />
+          <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} onEditCountdown={setCountdownEditing} />
         )}
         sectionCards={{ noteCards: notes.cards }}
+        countdownEditing={countdownEditing}
+        onCountdownEditingChange={setCountdownEditing}
       />
       {notes.overlays}
     </>
