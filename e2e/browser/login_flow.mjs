@@ -73,8 +73,11 @@ async function main() {
       const dialog = page.getByRole('dialog', { name: '邮箱登录' });
       await dialog.getByPlaceholder('请输入邮箱地址').fill(EMAIL);
       await dialog.getByRole('button', { name: '获取验证码' }).click();
+      // A new address asks first, in the app's own dialog above the sign-in one.
+      const ask = page.getByRole('dialog', { name: '确认使用新邮箱登录？继续后会发送验证码。' });
+      await ask.getByRole('button', { name: '确定' }).click();
       await dialog.getByRole('button', { name: /^\d+s$/ }).waitFor();
-      assert.deepEqual(dialogs, ['确认使用新邮箱登录？继续后会发送验证码。']);
+      assert.deepEqual(dialogs, [], 'no script dialog of the browser');
       await shot(page, 'login-email-dialog.png');
       const code = await codeFromConsole(service, EMAIL);
       await dialog.getByPlaceholder('请输入验证码').fill(code);

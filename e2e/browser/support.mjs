@@ -18,8 +18,18 @@ export function tempDir(prefix) {
   return mkdtemp(join(tmpdir(), prefix));
 }
 
+// Services started by this process and still running, by port: a suite that failed half-way
+// leaves its service up, and the next suite on the same port must not fail for that.
+const running = new Map();
+
+/** Stops every service this process started that is still running. */
+export async function stopServices() {
+  await Promise.all([...running.values()].map((service) => service.stop()));
+}
+
 /** Starts the service and resolves once it printed its ready line. */
-export function startService(binary, { dataDir, corsOrigin, port = 0, webDir = null }) {
+export async function startService(binary, { dataDir, corsOrigin, port = 0, webDir = null }) {
+  if (port) await running.get(port)?.stop();
   const args = ['--port', String(port), '--data-dir', dataDir, '--test-hooks', '--cors-origin', corsOrigin];
   if (webDir) args.push('--web-dir', webDir);
   const proc = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -36,7 +46,7 @@ export function startService(binary, { dataDir, corsOrigin, port = 0, webDir = n
       clearTimeout(timer);
       const ready = JSON.parse(line[1]);
       const base = `http://127.0.0.1:${ready.port}/`;
-      resolve({
+      const service = {
         proc,
         base,
         /** What the service printed on its console (stderr) so far. */
@@ -47,7 +57,10 @@ export function startService(binary, { dataDir, corsOrigin, port = 0, webDir = n
           proc.kill(signal);
           await exited;
         },
-      });
+      };
+      running.set(ready.port, service);
+      proc.once('exit', () => running.get(ready.port) === service && running.delete(ready.port));
+      resolve(service);
     });
   });
 }

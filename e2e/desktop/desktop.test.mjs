@@ -305,6 +305,9 @@ try {
 } finally {
   await browser.deleteSession().catch(() => {});
   driver.kill('SIGTERM');
+  // A suite that failed half-way may have left its service on the build's port.
+  const { stopServices } = await import(pathToFileURL(join(process.cwd(), 'e2e/browser/support.mjs')).href);
+  await stopServices();
 }
 
 // Flows that restart the program run after, each in its own process and sessions;

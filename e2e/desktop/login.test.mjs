@@ -70,10 +70,10 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         await (await button('邮箱')).click();
         await (await browser.$('input[type="email"]')).setValue(EMAIL);
         await (await button('获取验证码')).click();
-        // A new address asks first.
-        const asked = await eventually(() => browser.getAlertText().catch(() => null), (t) => t !== null, 10000);
-        assert.equal(asked, '确认使用新邮箱登录？继续后会发送验证码。');
-        await browser.acceptAlert();
+        // A new address asks first, in the app's own dialog (never a script dialog of the page).
+        const ask = await browser.$('//div[@role="dialog"][.//*[normalize-space()="确认使用新邮箱登录？继续后会发送验证码。"]]');
+        await ask.waitForDisplayed({ timeout: 10000 });
+        await (await ask.$(`.//button[normalize-space()='确定']`)).click();
         const code = await codeFromConsole(service, EMAIL);
         await (await browser.$('input[inputmode="numeric"]')).setValue(code);
         await (await button('登录')).click();
