@@ -96,9 +96,6 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
     return *reply;
   });
 
-  // The reference service never offers an update.
-  router.get("/api/app-update/check", Access::kPublic, [](ApiCall&) { return json{{"has_update", false}}; });
-
   router.get("/api/craft-catalog", Access::kPublic, [](ApiCall&) { return craft_catalog(); });
 }
 

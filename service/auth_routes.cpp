@@ -1,5 +1,5 @@
 // Sign-in: e-mail codes (written to the console in place of a mail server),
-// e-mail login with bearer tokens, and QR sessions.
+// e-mail login with bearer tokens, and QR sessions with the page that confirms them.
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "crypto.h"
 #include "qr_code.h"
+#include "qr_confirm_page.h"
 #include "routes.h"
 
 namespace kavro::service {
@@ -17,10 +18,34 @@ namespace {
 
 json user_json(const User& u) { return json{{"id", u.id}, {"email", u.email}}; }
 
-// The QR code of the session as a picture. No phone app scans it here (the test
-// hooks confirm sessions), but it is a real code holding the session id.
-std::string qr_picture(const std::string& session_id) {
-  return "data:image/svg+xml;base64," + base64(qr_svg(qr_modules("kavro-qr:" + session_id)));
+// The QR code of the session as a picture: the address of its confirm page.
+std::string qr_picture(const std::string& page_url) {
+  return "data:image/svg+xml;base64," + base64(qr_svg(qr_modules(page_url)));
+}
+
+// Checks an e-mail code with its limits; throws the failure the user sees.
+void require_code(ServiceContext& ctx, const std::string& email, const std::string& code, int64_t now) {
+  switch (ctx.auth.check_code(email, code, now)) {
+    case CodeCheck::kNoCode: throw ApiFailure{400, "请先获取验证码"};
+    case CodeCheck::kExpired: throw ApiFailure{400, "验证码已过期，请重新获取"};
+    case CodeCheck::kTooManyTries: throw ApiFailure{429, "验证码错误次数过多，请稍后再试"};
+    case CodeCheck::kWrong: throw ApiFailure{400, "验证码错误"};
+    case CodeCheck::kOk: break;
+  }
+}
+
+constexpr const char* kQrExpired = "二维码已失效，请在电脑上刷新二维码";
+
+// The confirm page holds no secret and takes its session from its own address;
+// the address carries the session, so it is never sent on as a referrer.
+void send_page_file(httplib::Response& res, std::string_view text, const char* type) {
+  res.set_header("Cache-Control", "no-store");
+  res.set_header("Referrer-Policy", "no-referrer");
+  res.set_header("X-Content-Type-Options", "nosniff");
+  res.set_header("Content-Security-Policy",
+                 "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+                 "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+  res.set_content(std::string(text), type);
 }
 
 }  // namespace
@@ -56,13 +81,7 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
     const std::string code = require_text(body, "code", "请填写验证码");
     const int64_t now = ctx.clock.now();
     auto lock = ctx.db.lock();
-    switch (ctx.auth.check_code(email, code, now)) {
-      case CodeCheck::kNoCode: throw ApiFailure{400, "请先获取验证码"};
-      case CodeCheck::kExpired: throw ApiFailure{400, "验证码已过期，请重新获取"};
-      case CodeCheck::kTooManyTries: throw ApiFailure{429, "验证码错误次数过多，请稍后再试"};
-      case CodeCheck::kWrong: throw ApiFailure{400, "验证码错误"};
-      case CodeCheck::kOk: break;
-    }
+    require_code(ctx, email, code, now);
     const User user = ctx.auth.ensure_user(email, now);
     return json{{"token", ctx.auth.issue_token(user.id, now)}, {"user", user_json(user)}};
   });
@@ -70,9 +89,50 @@ void add_auth_routes(ApiRouter& router, ServiceContext& ctx) {
   router.post("/api/auth/wechat-qr/sessions", Access::kPublic, [&ctx](ApiCall&) {
     const int64_t now = ctx.clock.now();
     const std::string id = ctx.qr.create(now);
+    const std::string page = ctx.page_base_url + "/qr-login/" + id;
+    // No phone app here: the page opens in any browser that reaches the service.
+    std::cerr << "kavro_service: QR sign-in, confirm at " << page << std::endl;
     return json{{"session_id", id},
-                {"qr_image_url", qr_picture(id)},
+                {"qr_image_url", qr_picture(page)},
                 {"expires_in", QrSessions::kLifetimeMs / 1000}};
+  });
+
+  // The confirm page and its script. The session id comes from the address.
+  router.get_raw(R"(/qr-login/[0-9a-f]{32})", Access::kPublic, [](ApiCall&, httplib::Response& res) {
+    send_page_file(res, kQrConfirmHtml, "text/html; charset=utf-8");
+  });
+  router.get_raw("/qr-login/confirm.js", Access::kPublic, [](ApiCall&, httplib::Response& res) {
+    send_page_file(res, kQrConfirmScript, "text/javascript; charset=utf-8");
+  });
+  router.get_raw("/qr-login/confirm.css", Access::kPublic, [](ApiCall&, httplib::Response& res) {
+    send_page_file(res, kQrConfirmStyle, "text/css; charset=utf-8");
+  });
+
+  // The page was opened: the desktop shows the code as scanned.
+  router.post("/api/auth/wechat-qr/scan", Access::kPublic, [&ctx](ApiCall& call) {
+    const std::string id = require_text(call.body(), "session_id", "缺少 session_id");
+    const auto session = ctx.qr.mark_scanned(id, ctx.clock.now());
+    const std::string status = session ? session->status : "expired";
+    const bool over = status == "expired" || status == "failed";
+    return json{{"status", status}, {"message", over ? kQrExpired : ""}};
+  });
+
+  // Signing in on the page with an e-mail code confirms the desktop's session for that account.
+  router.post("/api/auth/wechat-qr/confirm", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const std::string id = require_text(body, "session_id", "缺少 session_id");
+    const std::string email = read_email(body);
+    const std::string code = require_text(body, "code", "请填写验证码");
+    const int64_t now = ctx.clock.now();
+    const auto session = ctx.qr.get(id, now);
+    if (!session || (session->status != "pending" && session->status != "scanned")) throw ApiFailure{410, kQrExpired};
+    {
+      auto lock = ctx.db.lock();
+      require_code(ctx, email, code, now);
+      ctx.auth.ensure_user(email, now);
+    }
+    if (!ctx.qr.confirm(id, email, now)) throw ApiFailure{410, kQrExpired};
+    return json{{"status", "confirmed"}};
   });
 
   router.post("/api/auth/wechat-qr/status", Access::kPublic, [&ctx](ApiCall& call) {

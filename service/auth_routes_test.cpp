@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "clock.h"
+#include "crypto.h"
+#include "qr_code.h"
 #include "test_service.h"
 
 namespace kavro::service::testing {
@@ -161,6 +163,75 @@ TEST(AuthRoutesTest, AnUnknownQrSessionReadsAsExpired) {
     EXPECT_EQ(unknown.status, 200) << id;
     EXPECT_EQ(unknown.body, success({{"status", "expired"}, {"expires_in", 0}, {"message", "二维码已失效，请刷新"}})) << id;
   }
+}
+
+// The user's path without the test hooks: the code shows the confirm page's address, the page
+// marks the session scanned, and an e-mail code entered there signs the desktop in.
+TEST(AuthRoutesTest, TheConfirmPageSignsTheWaitingDesktopIn) {
+  TestService svc;
+  const Reply created = svc.post_raw("/api/auth/wechat-qr/sessions", "", "application/json");
+  const std::string id = created.body["data"]["session_id"];
+  const std::string page = "/qr-login/" + id;
+  const std::string url = "http://127.0.0.1:" + std::to_string(svc.app().port()) + page;
+  EXPECT_EQ(created.body["data"]["qr_image_url"],
+            "data:image/svg+xml;base64," + base64(qr_svg(qr_modules(url))));
+
+  const Reply html = svc.get(page);
+  ASSERT_EQ(html.status, 200);
+  EXPECT_NE(html.raw.find("确认登录卡沃zu"), std::string::npos);
+  httplib::Headers headers = html.headers;
+  EXPECT_EQ(httplib::detail::get_header_value(headers, "Referrer-Policy", 0, ""), std::string("no-referrer"));
+  EXPECT_NE(std::string(httplib::detail::get_header_value(headers, "Content-Security-Policy", 0, "")).find("script-src 'self'"),
+            std::string::npos);
+  for (const std::string file : {"/qr-login/confirm.js", "/qr-login/confirm.css"}) EXPECT_EQ(svc.get(file).status, 200) << file;
+
+  auto poll = [&] { return svc.post("/api/auth/wechat-qr/status", {{"session_id", id}}).body["data"]; };
+  EXPECT_EQ(svc.post("/api/auth/wechat-qr/scan", {{"session_id", id}}).body,
+            success({{"status", "scanned"}, {"message", ""}}));
+  EXPECT_EQ(poll()["status"], "scanned");
+
+  auto confirm = [&](const std::string& code) {
+    return svc.post("/api/auth/wechat-qr/confirm", {{"session_id", id}, {"email", "Phone@Kavro.test"}, {"code", code}});
+  };
+  EXPECT_EQ(confirm("123456").body, failure("请先获取验证码"));
+  svc.post("/api/auth/send-email-code", {{"email", "phone@kavro.test"}, {"force_send", true}});
+  const std::string code = svc.get("/__test/email-code?email=phone@kavro.test").body["data"]["code"];
+  const Reply wrong = confirm(code == "000000" ? "111111" : "000000");
+  EXPECT_EQ(wrong.body, failure("验证码错误"));
+  EXPECT_EQ(poll()["status"], "scanned");  // a wrong code confirms nothing
+
+  EXPECT_EQ(confirm(code).body, success({{"status", "confirmed"}}));
+  const json signed_in = poll();
+  ASSERT_EQ(signed_in["status"], "confirmed");
+  EXPECT_EQ(signed_in["user"]["email"], "phone@kavro.test");
+  EXPECT_EQ(svc.get("/api/settings", signed_in["token"]).status, 200);
+
+  // The page cannot confirm the session twice, nor one that is over.
+  svc.post("/api/auth/send-email-code", {{"email", "phone@kavro.test"}, {"force_send", true}});
+  const Reply again = confirm(svc.get("/__test/email-code?email=phone@kavro.test").body["data"]["code"]);
+  EXPECT_EQ(again.status, 410);
+  EXPECT_EQ(again.body, failure("二维码已失效，请在电脑上刷新二维码"));
+}
+
+TEST(AuthRoutesTest, TheConfirmPageRefusesSessionsThatAreOver) {
+  TestService svc;
+  const std::string expired = svc.post_raw("/api/auth/wechat-qr/sessions", "", "").body["data"]["session_id"];
+  svc.post("/__test/qr/advance", {{"session_id", expired}, {"status", "expired"}});
+  const std::string failed = svc.post_raw("/api/auth/wechat-qr/sessions", "", "").body["data"]["session_id"];
+  svc.post("/__test/qr/advance", {{"session_id", failed}, {"status", "failed"}});
+  svc.post("/api/auth/send-email-code", {{"email", "p@kavro.test"}, {"force_send", true}});
+  const std::string code = svc.get("/__test/email-code?email=p@kavro.test").body["data"]["code"];
+  for (const std::string& id : {expired, failed, std::string("0123456789abcdef0123456789abcdef")}) {
+    EXPECT_EQ(svc.post("/api/auth/wechat-qr/scan", {{"session_id", id}}).body["data"]["message"],
+              "二维码已失效，请在电脑上刷新二维码") << id;
+    const Reply r = svc.post("/api/auth/wechat-qr/confirm", {{"session_id", id}, {"email", "p@kavro.test"}, {"code", code}});
+    EXPECT_EQ(r.status, 410) << id;
+  }
+  // The code was not spent on a session that was over.
+  EXPECT_EQ(svc.post("/api/auth/email-login", {{"email", "p@kavro.test"}, {"code", code}}).status, 200);
+  // Only the page's own file names and well-formed session addresses are served.
+  for (const std::string path : {"/qr-login/x", "/qr-login/../etc/passwd", "/qr-login/0123456789ABCDEF0123456789ABCDEF"})
+    EXPECT_EQ(svc.get(path).status, 404) << path;
 }
 
 TEST(AuthRoutesTest, QrSessionCanExpireOrFail) {

@@ -47,6 +47,29 @@ bool QrSessions::advance(const std::string& id, const std::string& status, const
   return true;
 }
 
+std::optional<QrSession> QrSessions::mark_scanned(const std::string& id, int64_t now) {
+  std::lock_guard lock(mutex_);
+  const auto it = sessions_.find(id);
+  if (it == sessions_.end()) return std::nullopt;
+  QrSession& s = it->second;
+  const bool live = !s.consumed && now < s.expires_at;
+  if (live && s.status == "pending") s.status = "scanned";
+  QrSession seen = s;
+  if (!live && seen.status != "failed") seen.status = "expired";
+  return seen;
+}
+
+bool QrSessions::confirm(const std::string& id, const std::string& email, int64_t now) {
+  std::lock_guard lock(mutex_);
+  const auto it = sessions_.find(id);
+  if (it == sessions_.end()) return false;
+  QrSession& s = it->second;
+  if (s.consumed || now >= s.expires_at || (s.status != "pending" && s.status != "scanned")) return false;
+  s.status = "confirmed";
+  s.email = email;
+  return true;
+}
+
 std::string QrSessions::latest() {
   std::lock_guard lock(mutex_);
   return latest_;

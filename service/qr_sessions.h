@@ -1,5 +1,6 @@
-// QR sign-in sessions, kept in memory (they live five minutes). Only the test
-// hooks move a session on, since no phone app scans them here. Thread-safe.
+// QR sign-in sessions, kept in memory (they live five minutes). The confirm page
+// the code points to moves a session on (opened: scanned; e-mail code checked:
+// confirmed), and so do the test hooks. Thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,12 @@ class QrSessions {
   std::optional<QrSession> claim(const std::string& id, int64_t now);
   // false when there is no such session or the status is unknown.
   bool advance(const std::string& id, const std::string& status, const std::string& email, int64_t now);
+  // The confirm page was opened: a pending session becomes scanned. Returns the
+  // session as seen at `now` (nullopt when unknown).
+  std::optional<QrSession> mark_scanned(const std::string& id, int64_t now);
+  // Confirms a pending or scanned session that has not run out for `email`;
+  // false otherwise (expired, failed, already confirmed or unknown).
+  bool confirm(const std::string& id, const std::string& email, int64_t now);
   // The id of the session made last (empty before the first), for the test hooks: a test
   // driving a real window cannot read the id the window received.
   std::string latest();

@@ -12,6 +12,7 @@ void add_sync_routes(ApiRouter& router, ServiceContext& ctx);
 void add_account_routes(ApiRouter& router, ServiceContext& ctx);
 void add_attachment_routes(ApiRouter& router, ServiceContext& ctx);
 void add_room_routes(ApiRouter& router, ServiceContext& ctx);
+void add_update_routes(ApiRouter& router, ServiceContext& ctx);
 // Object storage on the HTTPS listener: signed PUT and GET of stored objects.
 void add_object_routes(httplib::Server& https, ServiceContext& ctx);
 void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx);

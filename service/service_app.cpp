@@ -116,6 +116,7 @@ void ServiceApp::add_routes() {
   add_account_routes(router, *ctx_);
   add_attachment_routes(router, *ctx_);
   add_room_routes(router, *ctx_);
+  add_update_routes(router, *ctx_);
   if (options_.test_hooks) add_test_hook_routes(router, *ctx_);
   std::error_code ec;
   const bool has_web = !options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec);
@@ -141,7 +142,8 @@ Result<void> ServiceApp::start() {
   https_port_ = *https_port;
   const std::string host = options_.host == "::1" ? "[::1]" : options_.host;
   objects_->set_base_url("https://" + host + ":" + std::to_string(https_port_));
-  ctx_->rooms.set_base_url("http://" + host + ":" + std::to_string(port_));
+  ctx_->page_base_url = "http://" + host + ":" + std::to_string(port_);
+  ctx_->rooms.set_base_url(ctx_->page_base_url);
   http_thread_ = std::thread([this] { http_->listen_after_bind(); });
   https_thread_ = std::thread([this] { https_->listen_after_bind(); });
   // httplib's stop() does nothing until the listen loop has started; a stop

@@ -29,6 +29,7 @@ struct ServiceOptions {
   bool test_hooks = false;
   std::vector<std::string> cors_origins;
   std::filesystem::path web_dir;  // served at "/" when it exists
+  std::filesystem::path updates_dir;  // signed update packages; empty: no update is offered
 };
 
 struct ServiceContext {
@@ -46,6 +47,8 @@ struct ServiceContext {
   AttachmentStore attachments;
   RoomStore rooms;
   QrSessions qr;
+  // "http://host:port" of the API listener, set before it serves (addresses in replies).
+  std::string page_base_url;
   FaultInjector faults;
 
   // Test hooks only: the last code sent to each address.

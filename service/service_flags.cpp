@@ -6,7 +6,7 @@ namespace kavro::service {
 
 const char* const kUsage =
     "usage: kavro_service [--port N] [--https-port N] [--host 127.0.0.1] [--data-dir DIR]\n"
-    "                     [--web-dir DIR] [--cors-origin ORIGIN]... [--test-hooks]\n";
+    "                     [--web-dir DIR] [--cors-origin ORIGIN]... [--updates-dir DIR] [--test-hooks]\n";
 
 namespace {
 
@@ -59,6 +59,9 @@ Result<ParsedFlags> parse_flags(const std::vector<std::string>& args, const std:
       out.options.data_dir = value;
     } else if (flag == "--web-dir") {
       out.options.web_dir = value;
+    } else if (flag == "--updates-dir") {
+      if (value.empty()) return fail("--updates-dir needs a folder");
+      out.options.updates_dir = value;
     } else if (flag == "--cors-origin") {
       if (!value.starts_with("http://") && !value.starts_with("https://"))
         return fail("--cors-origin needs an origin such as http://127.0.0.1:5173, got '" + value + "'");

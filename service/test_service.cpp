@@ -48,6 +48,7 @@ TestService::TestService(Config config) : dir_(make_temp_dir()) {
   options.test_hooks = config.test_hooks;
   options.cors_origins = config.cors_origins;
   options.web_dir = config.web_dir;
+  options.updates_dir = config.updates_dir;
   auto app = ServiceApp::create(options);
   if (!app) throw std::runtime_error(app.error().message);
   app_ = std::move(*app);

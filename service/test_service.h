@@ -28,6 +28,7 @@ class TestService {
     bool test_hooks = true;
     std::vector<std::string> cors_origins;
     std::filesystem::path web_dir;
+    std::filesystem::path updates_dir;
   };
   TestService();
   explicit TestService(Config config);

@@ -1,6 +1,7 @@
 // Browser route of the sign-in, as a new user: the page the service serves, the e-mail code
 // read from the service's console, the main frame, sign-out, and a second sign-in through the
-// QR dialog (moved on by the test hook) that uploads what the account left unsent.
+// QR dialog, confirmed on the service's confirm page in another tab, that uploads what the
+// account left unsent.
 // Usage: node e2e/browser/login_flow.mjs SERVICE_BINARY RESULTS_DIR
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -99,7 +100,7 @@ async function main() {
       assert.ok(record, 'the account\'s local record is gone');
     });
 
-    await step('the QR sign-in, moved on by the test hook, signs the same account in and uploads its unsent outbox', async () => {
+    await step('the QR sign-in, confirmed on the page its code points to, signs the same account in and uploads its unsent outbox', async () => {
       // A change the account could not send before it signed out.
       const now = Date.now();
       await page.evaluate(([id, t]) => {
@@ -119,11 +120,35 @@ async function main() {
       await picture.waitFor();
       assert.match(await picture.getAttribute('src'), /^data:image\//);
       await shot(page, 'login-qr-dialog.png');
-      await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'scanned' });
-      await qr.getByText('等待确认').waitFor();
-      await qr.getByText('已扫码，请在微信中确认登录').waitFor();
-      await shot(page, 'login-qr-scanned.png');
-      await serviceCall(service.base, '__test/qr/advance', { session_id: sessionId, status: 'confirmed', email: EMAIL });
+      // The service names the page on its console, as it does the codes.
+      const pageUrl = `${service.base}qr-login/${sessionId}`;
+      assert.ok(service.console().includes(`confirm at ${pageUrl}`), 'the service did not print the confirm page');
+      const phone = await context.newPage();
+      try {
+        for (const scheme of ['light', 'dark']) {
+          await phone.emulateMedia({ colorScheme: scheme });
+          await phone.setViewportSize({ width: 390, height: 760 });
+          await phone.goto(pageUrl);
+          await phone.getByRole('heading', { name: '确认登录卡沃zu' }).waitFor();
+          await phone.screenshot({ path: join(shots, `qr-confirm-page-${scheme}.png`) });
+        }
+        await qr.getByText('等待确认').waitFor();
+        await qr.getByText('已扫码，请在微信中确认登录').waitFor();
+        await shot(page, 'login-qr-scanned.png');
+        await phone.getByLabel('邮箱').fill(EMAIL);
+        await phone.getByRole('button', { name: '获取验证码' }).click();
+        await phone.getByText('验证码已发送，请查看运行 kavro_service 的终端').waitFor();
+        const code = await codeFromConsole(service, EMAIL);
+        await phone.getByLabel('验证码').fill(code === '000000' ? '111111' : '000000');
+        await phone.getByRole('button', { name: '确认登录' }).click();
+        await phone.getByText('验证码错误').waitFor();
+        await phone.getByLabel('验证码').fill(code);
+        await phone.getByRole('button', { name: '确认登录' }).click();
+        await phone.getByText('已确认登录，请回到电脑上继续使用。').waitFor();
+        await phone.screenshot({ path: join(shots, 'qr-confirm-page-done.png') });
+      } finally {
+        await phone.close();
+      }
       await page.waitForURL(/\/app\/today$/, { timeout: 10_000 });
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.equal(String(auth.user.id), userId);
