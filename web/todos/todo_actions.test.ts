@@ -3,6 +3,7 @@ import { createEmptySyncData, type SyncData } from '../core/sync_data';
 import { normalizeTodoDate, todoDateTimestamp } from './todo_days';
 import type { Todo, TodoExecutionRecord } from './todo_model';
 import { abandonTodo, updateTodo, type TodoActionContext } from './todo_actions';
+import { toggleTodo } from './todo_writers';
 import type { TodoRepeatDateChoice } from './todo_execution';
 import type { TodoSeriesEditScope } from './todo_series_edit';
 
@@ -147,5 +148,23 @@ describe('editing', () => {
     const gone = harness({ listStatus: 'deleted' });
     expect(await updateTodo(gone.ctx, { ...plain, name: 'x' })).toBeNull();
     expect(gone.ctx.updateTodo).not.toHaveBeenCalled();
+  });
+});
+
+describe('a day edited with "仅本次" when the series reaches it', () => {
+  const run: Todo = { ...master, name: '晨跑' };
+  test.each<[string, (h: ReturnType<typeof harness>) => Promise<void>]>([
+    ['completed', (h) => toggleTodo(h.ctx, 'm')],
+    ['abandoned', (h) => abandonTodo(h.ctx, h.todo('m'))],
+  ])('the day before is %s: the series passes the edited day, which shows only its one-off copy', async (_name, finish) => {
+    const h = harness({ todos: [run], scope: 'onlyThis' });
+    const copy = await updateTodo(h.ctx, { ...run, name: '晨跑（改到公园）', due_date: day('2025-03-13'), occurrence_scheduled_at: day('2025-03-13') });
+    expect(h.todo(copy!)).toMatchObject({ name: '晨跑（改到公园）', repeat_type: 'NONE' });
+    await finish(h);
+    const openOn13 = (h.data().todos as Todo[]).filter(
+      (t) => t.status === 'active' && t.is_completed !== true && normalizeTodoDate(t.due_date) === '2025-03-13',
+    );
+    expect(openOn13.map((t) => t.name)).toEqual(['晨跑（改到公园）']);
+    expect(normalizeTodoDate(h.todo('m').due_date)).toBe('2025-03-14');
   });
 });

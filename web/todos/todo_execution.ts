@@ -7,7 +7,7 @@ import {
   executionRecordDay, executionStatus, isAbandonedTodo, isRangeTodo, isSeriesTodo, todoExecutionStableId,
   todoStartDay, wholeNumber, type Todo, type TodoExecutionRecord, type TodoRepeatPolicy,
 } from './todo_model';
-import { nextTodoAfterExecution, todoScheduleEndDate } from './todo_repeat';
+import { advanceTodoOccurrence, nextTodoAfterExecution, todoScheduleEndDate } from './todo_repeat';
 
 export const EXECUTION_ROW_PREFIX = 'execution:';
 
@@ -78,6 +78,21 @@ export function findExecutionRecord<R extends TodoExecutionRecord>(records: read
   return same.find((r) => activeStatus(r.status)) ?? same[0];
 }
 
+/**
+ * The series' next occurrence moved past the days already cancelled by an edit of one occurrence:
+ * such a day belongs to its one-off copy, and the series landing on it would show the day twice.
+ */
+export function pastCancelledDays<T extends Todo>(next: T | null, records: readonly TodoExecutionRecord[], now: number): T | null {
+  let current = next;
+  // Bounded: a series whose every later day was cancelled ends like one that has no more days.
+  for (let i = 0; current && i < 1_000; i += 1) {
+    const record = findExecutionRecord(records, current.id, todoStartDay(current));
+    if (!record || !activeStatus(record.status) || executionStatus(record) !== 'cancelled') return current;
+    current = advanceTodoOccurrence(current, now);
+  }
+  return null;
+}
+
 /** Days of a todo's span after its first (0 for a one-day todo). */
 export function todoSpanDays(todo: Partial<Todo>): number {
   const start = todoStartDay(todo);
@@ -102,7 +117,8 @@ export function buildAbandonedTodoExecution(
 ): AbandonedTodoExecution {
   const nextId = typeof newId === 'function' ? newId : (() => { let first = true; return () => (first ? ((first = false), newId) : uuid()); })();
   const series = isSeriesTodo(todo);
-  const next = nextTodoAfterExecution(todo, actionAt, policy);
+  const following = nextTodoAfterExecution(todo, actionAt, policy);
+  const next = series ? pastCancelledDays(following, records, now) : following;
   const movedOn = series && next !== null;
   const updated: Todo = movedOn
     ? { ...next, updated_at: now }

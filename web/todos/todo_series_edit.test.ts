@@ -87,12 +87,12 @@ describe('editing one occurrence of a series', () => {
     expect(out.todo(out.target)).toMatchObject({ is_completed: true, completed_at: 88, name: '最后一次' });
   });
 
-  test('only this on the current day never overwrites the next day already cancelled', () => {
+  test('only this on the current day moves the series past the next day already cancelled, and leaves that day alone', () => {
     const withCancelled = [...history, record('2025-03-13', 'cancelled', { sub_todo_snapshot: encodeTodoExecutionSnapshot(master(), []) })];
     const out = edit('onlyThis', '2025-03-12', { name: '改' }, master(), withCancelled);
-    expect(normalizeTodoDate(out.todo('m')?.due_date)).toBe('2025-03-13');
+    expect(normalizeTodoDate(out.todo('m')?.due_date)).toBe('2025-03-14');
     expect(out.rec('r-2025-03-13')).toBeUndefined();
-    expect(out.records.map((r) => r.id)).toEqual(['r-2025-03-12']);
+    expect(out.records.map((r) => [r.id, r.execution_status])).toEqual([['r-2025-03-12', 'cancelled'], ['r-2025-03-14', 'scheduled']]);
   });
 
   test('this and following, from a future day: the old series ends the day before', () => {

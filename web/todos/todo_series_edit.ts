@@ -8,7 +8,7 @@ import {
   type Todo, type TodoExecutionRecord,
 } from './todo_model';
 import { advanceTodoOccurrence, projectTodoOccurrences } from './todo_repeat';
-import { activeSubTodos, encodeTodoExecutionSnapshot, findExecutionRecord, readTodoExecutionSnapshot } from './todo_execution';
+import { activeSubTodos, encodeTodoExecutionSnapshot, findExecutionRecord, pastCancelledDays, readTodoExecutionSnapshot } from './todo_execution';
 
 export type TodoSeriesEditScope = 'onlyThis' | 'following' | 'all';
 
@@ -140,7 +140,7 @@ export function buildTodoSeriesEdit(
       updated_at: now,
     });
     if (masterStart === d) {
-      const advanced = advanceTodoOccurrence(master, now);
+      const advanced = pastCancelledDays(advanceTodoOccurrence(master, now), records, now);
       if (!advanced) {
         put({ ...master, is_completed: true, completed_at: null, calendar_event_id: null, updated_at: now });
       } else {

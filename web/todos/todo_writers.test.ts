@@ -181,12 +181,14 @@ describe('toggleTodo', () => {
     expect(h.ctx.offerUndo).toHaveBeenCalledWith(expect.anything(), '本期待办已完成');
   });
 
-  test('the next day keeps the record it has: a cancelled day stays cancelled, a planned one keeps its id', async () => {
+  test('the next day keeps the record it has: a cancelled day stays cancelled and the series passes it, a planned one keeps its id', async () => {
     const cancelled = { id: 'other-zone-13', todo_id: 's', scheduled_at: day('2025-03-13'), execution_status: 'cancelled', status: 'active' };
     const h = harness({ todos: [series()], records: [cancelled] });
     await toggleTodo(h.ctx, 's');
     expect(h.record('other-zone-13')).toEqual(cancelled);
     expect(h.record(todoExecutionStableId('s', day('2025-03-13')))).toBeUndefined();
+    expect(h.find('s')?.due_date).toBe(day('2025-03-14'));
+    expect(h.record(todoExecutionStableId('s', day('2025-03-14')))?.execution_status).toBe('scheduled');
     const planned = { id: 'other-zone-13', todo_id: 's', scheduled_at: day('2025-03-13'), execution_status: 'scheduled', status: 'active', created_at: 3 };
     const k = harness({ todos: [series()], records: [planned] });
     await toggleTodo(k.ctx, 's');

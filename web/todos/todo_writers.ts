@@ -7,7 +7,7 @@ import type { CollectionKey, SyncData, SyncRow } from '../core/sync_data';
 import { linkedTodoRecord, parseSyncedObject } from '../events';
 import { applyRows, uploadTodoRows, type TodoActionContext } from './todo_actions';
 import { normalizeTodoDate, todoDateTimestamp } from './todo_days';
-import { activeSubTodos, findExecutionRecord, todoExecutionRecordId, type TodoRepeatDateChoice } from './todo_execution';
+import { activeSubTodos, findExecutionRecord, pastCancelledDays, todoExecutionRecordId, type TodoRepeatDateChoice } from './todo_execution';
 import {
   executionStatus, isSeriesTodo, linkedEventRecordMode, normalizeTodoQuadrant, rememberedTodoRepeatPolicy, todoExtraInfo, todoRepeatType,
   todoStartDay, todoExecutionStableId, withRememberedTodoRepeatPolicy, type Todo, type TodoExecutionRecord,
@@ -350,7 +350,7 @@ export async function toggleTodo(ctx: TodoActionContext, id: string, options: To
     const written: TodoExecutionRecord[] = [record];
     let updated: Todo;
     if (completing) {
-      const next = nextTodoAfterExecution(todo, choice.actionAt, choice.policy);
+      const next = pastCancelledDays(nextTodoAfterExecution(todo, choice.actionAt, choice.policy), records, now);
       if (next) {
         updated = { ...next, updated_at: now };
         // The next day keeps a record it already has; one already settled (a day cancelled
