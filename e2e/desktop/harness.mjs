@@ -1,12 +1,12 @@
 // A small test runner for the desktop suite: starts WebKitWebDriver on a
 // free local port, opens one session on the host, runs the tests in order
 // and writes a JUnit report.
-import { spawn } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { mkdtemp, readFile } from 'node:fs/promises';
 import net from 'node:net';
 import { tmpdir } from 'node:os';
-import { basename, join } from 'node:path';
+import { basename, dirname, join } from 'node:path';
 import { Buffer } from 'node:buffer';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
@@ -82,6 +82,15 @@ export function junitSteps(suite, report) {
       } catch (error) {
         results.push({ name, ms: Date.now() - started, error });
         console.log(`FAIL ${name}\n     ${error && error.stack ? error.stack : error}`);
+        // What the screen showed when it failed, beside the report.
+        const shot = join(dirname(report), 'screens', `failed-${suite}-${results.length}.png`);
+        try {
+          mkdirSync(dirname(shot), { recursive: true });
+          execFileSync('import', ['-window', 'root', shot]);
+          console.log(`     screen at the failure: ${shot}`);
+        } catch {
+          // no X screen to take
+        }
       }
     },
     finish() {
