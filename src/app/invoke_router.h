@@ -9,10 +9,13 @@
 
 #include "lib/dispatch/dispatcher.h"
 #include "shell/shell.h"
+#include "updater/updater_commands.h"
 
 namespace kavro::startup {
 
+// `updates` answers the updater's commands (null: they are refused as unavailable).
 void route_invoke(shell::App& app, dispatch::Dispatcher& dispatcher, shell::Window& caller, bool local_page,
-                  std::string_view name, std::string args_json, std::function<void(CommandReply)> resolve);
+                  std::string_view name, std::string args_json, std::function<void(CommandReply)> resolve,
+                  updater::UpdaterCommands* updates = nullptr);
 
 }  // namespace kavro::startup

@@ -22,9 +22,35 @@
 #include "logging/panic_hook.h"
 #include "shell/gtk/gtk_shell.h"
 #include "tray/tray_setup.h"
+#include "updater/updater_commands.h"
+#include "lib/relay/curl_transport.h"
+#include "lib/core/app_paths.h"
 
 namespace kavro::startup {
 namespace {
+
+// The updater of this program: the configured feed and key; downloads go to a
+// private folder of the cache, installs only into the user's own copy.
+std::unique_ptr<updater::UpdaterCommands> make_updater(const std::filesystem::path& exe) {
+  auto key = updater::parse_minisign_key(context::kUpdatePublicKey);
+  if (!key) {
+    std::fprintf(stderr, "kavro_time: the update key cannot be read: %s\n", key.error().message.c_str());
+    return nullptr;
+  }
+  updater::UpdaterConfig config;
+  config.endpoint = updater::fill_endpoint(context::kUpdateEndpoint, context::kVersion, context::kUpdaterTarget,
+                                           context::kArch);
+  config.version = std::string(context::kVersion);
+  config.key = *key;
+  config.temp_root = xdg_base("XDG_CACHE_HOME", ".cache") / std::string(context::kIdentifier) / "updates";
+  config.plan = [exe] {
+    const char* appimage = std::getenv("APPIMAGE");
+    const char* home = std::getenv("HOME");
+    return updater::plan_install(exe, appimage ? appimage : "", home ? home : "");
+  };
+  return std::make_unique<updater::UpdaterCommands>(
+      std::make_unique<updater::Updater>(relay::curl_transport(), updater::curl_fetcher(), std::move(config)));
+}
 
 // With no session bus, GLib and libdbus would each launch one for the X
 // display (dbus-launch), and GTK the accessibility bus after it: processes
@@ -66,6 +92,10 @@ int run(int argc, char** argv) {
   }
 
   AppContext ctx = build_app_context_on_big_stack();
+  // Read now: once an update has replaced the file, /proc/self/exe names the old one.
+  std::error_code exe_error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", exe_error);
+  auto updates = make_updater(exe);
 
   shell::gtk::GtkShellApp* app_ptr = nullptr;
   dispatch::Dispatcher dispatcher([&app_ptr](std::function<void()> task) { app_ptr->post(std::move(task)); },
@@ -94,7 +124,7 @@ int run(int argc, char** argv) {
   };
   options.invoke = [&](shell::Window& caller, bool local, std::string_view cmd, std::string args,
                        std::function<void(CommandReply)> resolve) {
-    route_invoke(*app_ptr, dispatcher, caller, local, cmd, std::move(args), std::move(resolve));
+    route_invoke(*app_ptr, dispatcher, caller, local, cmd, std::move(args), std::move(resolve), updates.get());
   };
   // A page that ends is logged with its reason beside the pages' own lines.
   PageRecovery recovery(monotonic_ms, [&ctx](std::string_view level, std::string message) {
@@ -127,9 +157,14 @@ int run(int argc, char** argv) {
   // ones waiting for the ended loop, stop the rest, and wait for all.
   shell::close_main_queue();
   dispatcher.shutdown();
+  if (updates) updates->shutdown();
   bool restart = app.restart_requested();
   shell::set_current_app(nullptr);
   if (restart) {
+    // The installed file, which an update may have replaced, with the same arguments.
+    const char* appimage = std::getenv("APPIMAGE");
+    const auto again = updater::restart_path(exe, appimage ? appimage : "");
+    if (!exe_error && std::filesystem::exists(again)) execv(again.c_str(), argv);
     execv("/proc/self/exe", argv);
     std::perror("restart failed");
   }

@@ -5,7 +5,8 @@ import { BrowserRouter } from 'react-router-dom';
 import { MainStateProvider, useRawAppState } from './state/main_state';
 import { runUndo, subscribeUndo } from '../core/undo';
 import { FocusTimerProvider } from '../focus';
-import { DesktopUpdatePromptSeam, InterfaceGuideSeam } from './frames/seams';
+import { InterfaceGuideSeam } from './frames/seams';
+import { DesktopUpdatePrompt } from './update';
 import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
 import { BoundTrayBridge } from './tray_bridge/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
@@ -42,7 +43,7 @@ export function App() {
                 </InterfaceGuideSeam>
               </BrowserRouter>
             </FocusTimerProvider>
-            <DesktopUpdatePromptSeam />
+            <DesktopUpdatePrompt />
             <GlobalFeedback />
             <ConfirmDialogHost />
           </StoreFeedbackSource>

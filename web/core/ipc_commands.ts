@@ -94,6 +94,15 @@ export interface DesktopAppInfo {
 
 type NoArgs = Record<string, never>;
 
+export interface UpdaterOffer {
+  rid: number;
+  currentVersion: string;
+  version: string;
+  date: string | null;
+  body: string | null;
+  rawJson: Record<string, unknown>;
+}
+
 export interface IpcCommands {
   storage_load_state: { args: { input: StorageRequest }; result: LocalStoreFile };
   storage_save_state: { args: { input: StorageStateRequest }; result: boolean };
@@ -118,6 +127,12 @@ export interface IpcCommands {
   debug_storage_read: { args: { source: string; key: string }; result: string };
   desktop_app_info: { args: NoArgs; result: DesktopAppInfo };
   'plugin:webview|set_webview_zoom': { args: { value: number }; result: null };
+  /** The shell's updater: the configured feed's offer (null: nothing newer), kept under `rid`. */
+  'plugin:updater|check': { args: { headers: Record<string, string>; timeout: number }; result: UpdaterOffer | null };
+  /** Progress arrives as "kavro://updater-progress" events of the calling window. */
+  'plugin:updater|download_and_install': { args: { rid: number }; result: null };
+  'plugin:resources|close': { args: { rid: number }; result: null };
+  'plugin:process|restart': { args: NoArgs; result: null };
   'plugin:window|is_visible': { args: { label?: string }; result: boolean };
 }
 

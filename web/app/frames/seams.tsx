@@ -9,11 +9,6 @@ export function InterfaceGuideSeam({ children }: Children) {
   return <>{children}</>;
 }
 
-/** The update prompt of the desktop host; renders nothing yet. */
-export function DesktopUpdatePromptSeam() {
-  return null;
-}
-
 // ---- the signed-in frame's neighbours ----
 
 /** What a button of a piece still to come says when it is used. */

@@ -1,0 +1,3 @@
+export { DesktopUpdatePrompt, NativeDesktopUpdatePrompt } from './DesktopUpdatePrompt';
+export { DesktopUpdateSection } from './DesktopUpdateSection';
+export * from './update_client';
