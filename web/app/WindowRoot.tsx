@@ -11,7 +11,7 @@ const viewLoaders: Record<WindowKind, Loader<ComponentType>> = {
   main: loader(() => import('./MainApp').then((module) => module.App)),
   tray: loader(() => import('../tray/TrayApp').then((module) => module.TrayApp)),
   'focus-float': loader(() => import('../float/FocusFloatApp').then((module) => module.FocusFloatApp)),
-  'debug-storage': loader(() => import('./frames/EmptyFrames').then((module) => module.StorageDebugFrame)),
+  'debug-storage': loader(() => import('./storage_debug/StorageDebugPage').then((module) => module.StorageDebugWindow)),
 };
 
 /** The window kind's view, once its chunk has loaded. */

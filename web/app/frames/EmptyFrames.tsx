@@ -2,10 +2,6 @@
 // Each carries the window kind so start-up and the desktop tests can tell them apart.
 import styles from './Frames.module.css';
 
-export function StorageDebugFrame() {
-  return <div className={styles.debug} data-window-kind="debug-storage" aria-label="存储调试" />;
-}
-
 /** A page of the signed-in window whose view has not landed yet: its title and an honest line. */
 export function PendingPage({ title }: { title: string }) {
   return (

@@ -1,0 +1,3 @@
+export { StorageDebugPage, StorageDebugWindow } from './StorageDebugPage';
+export { JsonNode } from './JsonNode';
+export * from './storage_debug';
