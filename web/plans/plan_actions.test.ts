@@ -46,13 +46,14 @@ describe('plan counts', () => {
 
 describe('check-in', () => {
   it('writes a record, grows both counts and uploads the two rows', async () => {
-    const h = harness({ plans: [plan] });
+    // Today's live records hold 2: the day's count grows from there.
+    const h = harness({ plans: [plan], plan_completion_records: records });
     await checkInPlan(h.deps, plan, 3, 'focus-1');
     const record = {
       id: 'new-record', plan_id: 'p1', date: '2025-03-05', completed_amount: 3, total_amount_at_time: 13, target_amount: 5,
       record_type: 'QUANTIFIED', note: '', focus_session_id: 'focus-1', event_record_id: null, status: 'active', created_at: NOW, updated_at: NOW,
     };
-    expect(h.state().plan_completion_records).toEqual([record]);
+    expect(h.state().plan_completion_records).toEqual([record, ...records]);
     expect(h.state().plans).toEqual([{ ...plan, today_completed_count: 5, total_completed_count: 13, updated_at: NOW }]);
     expect(h.uploads).toEqual([{ plans: [h.state().plans && (h.state().plans as SyncRow[])[0]], plan_completion_records: [record] }]);
     expect(h.messages).toEqual(['记录成功']);

@@ -93,7 +93,11 @@ export async function checkInPlan(deps: GoalActionDeps, plan: PlanLike, amount: 
     created_at: now,
     updated_at: now,
   };
-  const updated: SyncRow = { ...base, today_completed_count: num(base.today_completed_count) + amount, total_completed_count: total, updated_at: now };
+  // The day's count is what today's records hold, not a count left from an earlier day.
+  const todaySoFar = rowsOf(deps.getData(), 'plan_completion_records')
+    .filter((r) => String(r.plan_id ?? '') === String(base.id) && !isDeletedEntityStatus(r.status) && String(r.date ?? '').slice(0, 10) === record.date)
+    .reduce((sum, r) => sum + num(r.completed_amount), 0);
+  const updated: SyncRow = { ...base, today_completed_count: todaySoFar + amount, total_completed_count: total, updated_at: now };
   await applyAndUpload(deps, token, updated, record, '记录成功');
 }
 

@@ -46,9 +46,6 @@ export interface TasksPageProps {
   now?: number;
 }
 
-/** The goal page is built with the goal screens; until then a goal list shows an empty content. */
-export const goalListContentSeam = (_list: Row): ReactNode => null;
-
 export function useSidebarWidth() {
   const [width, setWidth] = useState(() => loadSidebarWidth());
   const [dragging, setDragging] = useState(false);
@@ -116,7 +113,7 @@ export function TasksPage(props: TasksPageProps) {
       />
     );
   } else if (kind === 'GOAL') {
-    content = (props.renderGoalContent ?? goalListContentSeam)(list);
+    content = props.renderGoalContent?.(list) ?? null;
   } else {
     content = (
       <EventContent

@@ -30,7 +30,7 @@ export { TodoSchedulePopover, TodoScheduleTimeEditor, type TodoSchedulePopoverPr
 export { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
 export * from './todo_views';
 export * from './tasks_page_rules';
-export { TasksPage, goalListContentSeam, useSidebarWidth, type TasksPageProps, type TaskListActions } from './TasksPage';
+export { TasksPage, useSidebarWidth, type TasksPageProps, type TaskListActions } from './TasksPage';
 export { TaskListSidebar, TaskListButton, type TaskListSidebarProps } from './TaskListSidebar';
 export { EventContent, type EventContentActions, type EventContentProps, type EventSelection, type PlainCardItem } from './EventContent';
 export { EventCardGrid, WeekEventCard, type EventCardGridProps } from './EventCardGrid';

@@ -50,12 +50,15 @@ export interface PlanLinkTargets {
   todos: Row[];
 }
 
-/** The events and todos a plan may link to: built with the goal screens. Gives none yet. */
-export const planLinkTargetsSeam = {
-  targets(_data: SyncData): PlanLinkTargets {
-    return { events: [], todos: [] };
-  },
-};
+/** The events and todos a plan may link to: live events on no list or on an active list; active todos of active lists, top-level or under one of those. */
+export function planLinkTargets(lists: readonly Row[], events: readonly Row[], todos: readonly Row[]): PlanLinkTargets {
+  const activeLists = new Set(lists.filter(isActiveTaskList).map((l) => String(l.id)));
+  const onActive = (row: Row) => activeLists.has(String(row.task_list_id ?? ''));
+  const liveEvents = events.filter((e) => String(e.status ?? 'normal').toLowerCase() === 'normal' && (!e.task_list_id || onActive(e)));
+  const activeTodos = todos.filter((t) => String(t.status ?? 'active').toLowerCase() === 'active' && onActive(t));
+  const topLevel = new Set(activeTodos.filter((t) => !t.parent_id).map((t) => String(t.id)));
+  return { events: listSort(liveEvents), todos: listSort(activeTodos.filter((t) => !t.parent_id || topLevel.has(String(t.parent_id)))) };
+}
 
 export interface TasksPageModel {
   lists: Row[];
@@ -153,7 +156,7 @@ export function createTasksPageModel(state: AppState, presentation: (event: Row)
     normal: null,
     focusSessions: rowsOf(data, 'focus_sessions'),
     focusItems: rowsOf(data, 'focus_items'),
-    planLinkTargets: planLinkTargetsSeam.targets(data),
+    planLinkTargets: planLinkTargets(rowsOf(data, 'task_lists'), rowsOf(data, 'focus_items'), rowsOf(data, 'todos')),
   };
   if (!selectedList) return model;
   const kind = kindOf(selectedList);

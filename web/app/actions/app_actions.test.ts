@@ -216,6 +216,14 @@ describe('plans', () => {
     expect(kit.store.state.ui.message).toBe('');
   });
 
+  it('checkInPlan on a new day starts the day at the new check-in, whatever count an earlier day left', async () => {
+    const kit = await ready();
+    // Yesterday's count still stored on the plan, and no record of today.
+    await kit.actions.saveEntities({ plan_completion_records: [{ ...find(kit.store.state.data, 'plan_completion_records', 'pc1')!, date: '2026-12-01' }] });
+    await kit.actions.checkInPlan({ ...find(kit.store.state.data, 'plans', 'p1')!, today_completed_count: 5 }, 2);
+    expect(find(kit.store.state.data, 'plans', 'p1')).toMatchObject({ today_completed_count: 2, total_completed_count: 6 });
+  });
+
   it('the undo is refused once the row changed again', async () => {
     const kit = await ready();
     await kit.actions.checkInPlan(find(kit.store.state.data, 'plans', 'p1')!, 1);

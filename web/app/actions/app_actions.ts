@@ -530,8 +530,13 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
           event_record_id: null,
           status: 'active',
         });
+        // The day's count is what today's records hold: a stored count from an earlier day does not carry over.
+        const todayKey = dateKey(now());
+        const todaySoFar = rowsOf(data(), 'plan_completion_records')
+          .filter((r) => sameId(r.plan_id, current.id) && live(r) && String(r.date ?? '').slice(0, 10) === todayKey)
+          .reduce((sum, r) => sum + (Number(r.completed_amount) || 0), 0);
         const nextPlan = stamp(current, {
-          today_completed_count: (Number(current.today_completed_count) || 0) + amount,
+          today_completed_count: todaySoFar + amount,
           total_completed_count: total + amount,
         });
         await commit({ uploads: goal({ plans: [nextPlan], plan_completion_records: [record] }), success: '记录成功' });

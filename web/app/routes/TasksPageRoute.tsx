@@ -7,6 +7,7 @@ import { rowsOf } from '../../core/sync_data';
 import { activeTags, type CreateMenuKey, type Tag, TasksPage, createTasksPageModel } from '../../todos';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
 import { ConnectedEventDetailPane } from './ConnectedEventDetailPane';
+import { ConnectedGoalContent } from './ConnectedGoalContent';
 import type { TodoViewActions } from '../../todos';
 import { eventActionMode, eventActionPresentation } from '../../events';
 import { focusPath } from './app_routes';
@@ -99,6 +100,7 @@ export function TasksPageRoute() {
         renderEventDetail={(selection, onClose) => (
           <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} onEditCountdown={setCountdownEditing} />
         )}
+        renderGoalContent={(list) => <ConnectedGoalContent list={list} model={model} />}
         sectionCards={{ noteCards: notes.cards }}
         countdownEditing={countdownEditing}
         onCountdownEditingChange={setCountdownEditing}
