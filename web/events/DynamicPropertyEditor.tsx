@@ -5,7 +5,7 @@ import { propertyTypeLabel, type DynamicProperty, type PropertyLike } from './dy
 import styles from './DynamicPropertyEditor.module.css';
 import { OptionPopup } from './OptionPopup';
 import {
-  allowsDisplayCondition, canConfirmPropertyDraft, confirmPropertyDraft, isChoiceType, newOptionId, openPropertyDraft,
+  allowsDisplayCondition, canConfirmPropertyDraft, confirmPropertyDraft, isChoiceType, newOptionId, openPropertyDraft, removeDraftOption,
   type OptionDraft, type PropertyDraft,
 } from './property_editor_model';
 
@@ -137,7 +137,7 @@ export function DynamicPropertyEditor({ property, availableProperties, isNew, on
                   size="small"
                   aria-label="删除选项"
                   icon={<Trash2 size={14} />}
-                  onClick={() => setDraft((d) => ({ ...d, options: d.options.filter((_, i) => i !== index) }))}
+                  onClick={() => setDraft((d) => removeDraftOption(d, index))}
                 />
               </li>
             ))}

@@ -3,6 +3,7 @@ import { propertyOptions } from '../core/model_properties';
 import { ChoiceGroup } from './ChoiceGroup';
 import styles from './DynamicPropertyField.module.css';
 import { isRequiredProperty, normalizePropertyType, propertyTypeSymbol, type PropertyLike } from './dynamic_property';
+import { propertyDefaultValue } from './property_editor_model';
 import { RatingControl } from './RatingControl';
 import { RecordImages } from './RecordImages';
 
@@ -19,7 +20,7 @@ export function DynamicPropertyField({ property, options, value, recordId }: Dyn
   const id = String(property.id ?? '');
   const name = `prop_${id}`;
   const type = normalizePropertyType(property.type);
-  const shown = value !== undefined && value !== null ? value : typeof property.defaultValue === 'string' ? property.defaultValue : '';
+  const shown = value !== undefined && value !== null ? value : propertyDefaultValue(property);
   const unit = typeof property.unit === 'string' ? property.unit : '';
   let control: React.ReactNode;
   switch (type) {

@@ -6,8 +6,9 @@ import {
 } from './dynamic_property';
 import {
   canConfirmPropertyDraft, choiceGroupState, colorPresetDots, confirmPropertyDraft, initialOptionColor, openPropertyDraft,
-  type PropertyDraft,
+  propertyDefaultValue, removeDraftOption, type PropertyDraft,
 } from './property_editor_model';
+import { quickRecordRow } from './event_model';
 
 describe('chip text contrast', () => {
   it.each([
@@ -118,6 +119,30 @@ describe('property editor', () => {
     expect([number.unit, number.defaultValue, number.options, number.optionsData]).toEqual(['元', '5', [], '']);
     const image = confirmPropertyDraft({ id: 'i', unit: 'x' }, edit(openPropertyDraft({ type: 'IMAGE' }), { name: 'x', unit: '元', defaultValue: 'a.png' }), []);
     expect([image.unit, image.defaultValue]).toEqual(['', '']);
+  });
+
+  it('a deleted default option stops being the default, in the editor and when saved', () => {
+    const stored = { id: 'm', name: '餐', type: 'SINGLE_CHOICE', defaultValue: 'o2', options: [{ id: 'o1', label: '早餐' }, { id: 'o2', label: '午餐' }] };
+    const draft = openPropertyDraft(stored);
+    expect(removeDraftOption(draft, 0).defaultValue).toBe('o2');
+    const without = removeDraftOption(draft, 1);
+    expect([without.options.map((o) => o.id), without.defaultValue]).toEqual([['o1'], '']);
+    // Saved with a default that no option carries any more (another draft path, or a blank option dropped).
+    expect(confirmPropertyDraft(stored, { ...draft, options: [draft.options[0], { ...draft.options[1], label: ' ' }] }, []).defaultValue).toBe('');
+    expect(confirmPropertyDraft(stored, draft, []).defaultValue).toBe('o2');
+  });
+
+  it.each<[string, Record<string, unknown>, string]>([
+    ['a live option by id', { type: 'SINGLE_CHOICE', defaultValue: 'o1', optionsData: '[{"id":"o1","name":"早餐"}]' }, 'o1'],
+    ['a live option by its name', { type: 'MULTIPLE_CHOICE', defaultValue: '早餐', options: [{ id: 'o1', label: '早餐' }] }, '早餐'],
+    ['an option deleted elsewhere', { type: 'SINGLE_CHOICE', defaultValue: 'o2', optionsData: '[{"id":"o1","name":"早餐"}]' }, ''],
+    ['a choice with no options left', { type: 'single', defaultValue: 'o1', options: [] }, ''],
+    ['a text default', { type: 'TEXT', defaultValue: 'o2' }, 'o2'],
+    ['no default', { type: 'NUMBER' }, ''],
+  ])('a new record starts from the default: %s', (_name, property, expected) => {
+    expect(propertyDefaultValue({ id: 'p', ...property })).toBe(expected);
+    const event = { id: 'e', dynamic_properties: JSON.stringify([{ id: 'p', ...property }]) };
+    expect(JSON.parse(quickRecordRow(event, 5, () => 'r').property_values)).toEqual(expected ? { p: expected } : {});
   });
 
   it('picks option and theme colours', () => {

@@ -11,6 +11,7 @@ import { timestamp } from '../core/time';
 import { iconDisplayValue, mix, tokens } from '../ui';
 import { md5 } from '../core/md5';
 import { eventRelationUpdates } from '../core/card_slots';
+import { propertyDefaultValue } from './property_editor_model';
 
 export { EVENT_SYNC_FIELDS };
 
@@ -451,7 +452,7 @@ export function recordDuration(record: Row): number {
 export function quickRecordRow(event: Row, now: number, uuid: () => string = randomUuid): EventRecord {
   const values: Record<string, string> = {};
   for (const property of eventProperties(event)) {
-    const value = property.defaultValue;
+    const value = propertyDefaultValue(property);
     if (present(value) && String(property.id) !== '__proto__') values[String(property.id)] = String(value);
   }
   return {

@@ -83,13 +83,15 @@ export function confirmPropertyDraft(property: PropertyLike, draft: PropertyDraf
   const dependency = availableProperties.find((p) => text(p.id) === draft.conditionPropertyId);
   const value = draft.conditionValue.trim();
   const choice = isChoiceType(draft.type);
+  // A default option that was deleted (or left blank and dropped) is no default.
+  const defaultValue = draft.type === 'IMAGE' || (choice && !options.some((o) => o.id === draft.defaultValue)) ? '' : draft.defaultValue;
   return {
     ...(property as DynamicProperty),
     name: draft.name.trim(),
     description: draft.description.trim(),
     type: draft.type,
     unit: draft.type === 'NUMBER' ? draft.unit.trim() : '',
-    defaultValue: draft.type === 'IMAGE' ? '' : draft.defaultValue,
+    defaultValue,
     required: draft.required,
     isRequired: draft.required,
     displayCondition: conditional && value ? JSON.stringify({ propertyId: draft.conditionPropertyId, expectedValue: value }) : '',
@@ -97,6 +99,28 @@ export function confirmPropertyDraft(property: PropertyLike, draft: PropertyDraf
     options: choice ? options : [],
     optionsData: choice ? JSON.stringify(options.map(({ id, name, color }) => ({ id, name, color }))) : '',
   };
+}
+
+/** The draft without its option at `index`; a default that named it is cleared with it. */
+export function removeDraftOption(draft: PropertyDraft, index: number): PropertyDraft {
+  const removed = draft.options[index];
+  if (!removed) return draft;
+  return {
+    ...draft,
+    options: draft.options.filter((_, i) => i !== index),
+    defaultValue: draft.defaultValue === removed.id ? '' : draft.defaultValue,
+  };
+}
+
+/**
+ * The value a new record starts with. A choice default counts only while it names one of the
+ * property's options: one deleted by another client would show as a raw option id.
+ */
+export function propertyDefaultValue(property: PropertyLike): string {
+  const value = property.defaultValue;
+  if (typeof value !== 'string' || value === '') return '';
+  if (!isChoiceType(normalizePropertyType(property.type))) return value;
+  return propertyOptions(property).some((option, index) => choiceChip(option, index).keys.includes(value)) ? value : '';
 }
 
 /** The first colour of a new option: its own, else the first preset nobody uses, else the first preset. */
