@@ -35,6 +35,11 @@ void add_account_routes(ApiRouter& router, ServiceContext& ctx) {
                               read_time(*updated, "设置 updatedAt 格式错误"));
   });
 
+  // This service has no WeChat account to bind: reminders there are simply not open.
+  router.get("/api/wechat-mp/status", Access::kToken, [](ApiCall&) {
+    return json{{"available", false}, {"bound", false}, {"subscribed", false}, {"enabled", false}};
+  });
+
   // No quotes are kept here; the client treats an empty list as "none".
   router.get("/api/quotes", Access::kToken, [](ApiCall&) { return json::array(); });
 

@@ -51,6 +51,12 @@ TEST_F(AccountRoutesTest, BrokenSettingsAreRefused) {
   EXPECT_EQ(svc.post("/api/settings/sync", {{"key", "k"}, {"value", "x"}, {"updatedAt", 1}}).status, 401);
 }
 
+TEST_F(AccountRoutesTest, WechatRemindersAreNotOpenHereAndNeedASignIn) {
+  EXPECT_EQ(svc.get("/api/wechat-mp/status", token).body,
+            success({{"available", false}, {"bound", false}, {"subscribed", false}, {"enabled", false}}));
+  EXPECT_EQ(svc.get("/api/wechat-mp/status").status, 401);
+}
+
 TEST_F(AccountRoutesTest, QuotesRemindersAndTheEffortAccount) {
   EXPECT_EQ(svc.get("/api/quotes", token).body, success(json::array()));
   EXPECT_EQ(svc.get("/api/push/reminders", token).body, success({{"items", json::array()}}));

@@ -5,8 +5,8 @@ import { BrowserRouter } from 'react-router-dom';
 import { MainStateProvider, useRawAppState } from './state/main_state';
 import { runUndo, subscribeUndo } from '../core/undo';
 import { FocusTimerProvider } from '../focus';
-import { InterfaceGuideSeam } from './frames/seams';
 import { DesktopUpdatePrompt } from './update';
+import { InterfaceGuideRoot } from './guides/InterfaceGuideRoot';
 import { createMainStore, MainFocusGroupSync, mainActionsOptions, MainReflectionDraftGuard } from './main_store';
 import { BoundTrayBridge } from './tray_bridge/BoundTrayBridge';
 import { AppProviders } from './routes/AppProviders';
@@ -35,12 +35,12 @@ export function App() {
           <StoreFeedbackSource>
             <FocusTimerProvider>
               <BrowserRouter>
-                <InterfaceGuideSeam>
+                <InterfaceGuideRoot>
                   <AppRoutes />
                   <BoundTrayBridge />
                   <MainFocusGroupSync />
                   <MainReflectionDraftGuard />
-                </InterfaceGuideSeam>
+                </InterfaceGuideRoot>
               </BrowserRouter>
             </FocusTimerProvider>
             <DesktopUpdatePrompt />

@@ -43,11 +43,14 @@ export function loadUiPrefs(storage: Storage | null = defaultStorage()): UiPrefs
   }
 }
 
-export function saveUiPrefs(partial: Partial<UiPrefs>, storage: Storage | null = defaultStorage()): void {
+/** Whether the record was written; a full or refused storage keeps the previous preferences. */
+export function saveUiPrefs(partial: Partial<UiPrefs>, storage: Storage | null = defaultStorage()): boolean {
+  if (!storage) return false;
   try {
-    storage?.setItem(UI_PREFS_KEY, JSON.stringify({ ...loadUiPrefs(storage), ...partial }));
+    storage.setItem(UI_PREFS_KEY, JSON.stringify({ ...loadUiPrefs(storage), ...partial }));
+    return true;
   } catch {
-    // A full or refused storage keeps the previous preferences.
+    return false;
   }
 }
 

@@ -1,7 +1,7 @@
 // The "更多" menu of the todo content: the three views and the completed switch.
 import { useRef, useState } from 'react';
 import { Eye, EyeOff, KanbanSquare, LayoutGrid, List } from 'lucide-react';
-import { TodoActionIcon, useDismiss } from '../ui';
+import { TodoActionIcon, useDismiss, useGuideMenu } from '../ui';
 import { TODO_VIEW_MODE_OPTIONS, type TodoViewModeName } from './todo_views';
 import styles from './TodoViews.module.css';
 
@@ -12,18 +12,20 @@ export interface TodoViewDropdownProps {
   onChange(mode: TodoViewModeName): void;
   showCompleted?: boolean;
   onToggleCompleted?: () => void;
-  /** An interface guide holding the panel open. */
-  heldOpen?: boolean;
 }
 
-export function TodoViewDropdown({ value, onChange, showCompleted, onToggleCompleted, heldOpen = false }: TodoViewDropdownProps) {
+export function TodoViewDropdown({ value, onChange, showCompleted, onToggleCompleted }: TodoViewDropdownProps) {
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  // An interface guide may hold the panel open to show what it holds.
+  const heldOpen = useGuideMenu(button, () => setOpen(false));
   const shown = open || heldOpen;
   useDismiss(open, root, () => setOpen(false));
   return (
     <div className={styles.dropdown} ref={root}>
       <button
+        ref={button}
         type="button"
         className={styles.iconButton}
         title="更多"

@@ -124,10 +124,13 @@ export function readSidebarNavigation(storage?: Storage | null): SidebarNavigati
   return ofPrefs(storage === undefined ? loadUiPrefs() : loadUiPrefs(storage));
 }
 
+export const SIDEBAR_SAVE_FAILED = '设置未能保存，请重试。';
+
+/** Saves the normal form; a write that fails throws and leaves the rail as it was. */
 export function saveSidebarNavigation(prefs: Pick<UiPrefs, 'sidebarNavigation'>, storage?: Storage | null): SidebarNavigationEntry[] {
   const entries = ofPrefs(prefs);
-  if (storage === undefined) saveUiPrefs({ sidebarNavigation: entries });
-  else saveUiPrefs({ sidebarNavigation: entries }, storage);
+  const saved = storage === undefined ? saveUiPrefs({ sidebarNavigation: entries }) : saveUiPrefs({ sidebarNavigation: entries }, storage);
+  if (!saved) throw new Error(SIDEBAR_SAVE_FAILED);
   if (typeof window !== 'undefined') window.dispatchEvent(new Event(SIDEBAR_NAVIGATION_CHANGE_EVENT));
   return entries;
 }

@@ -9,8 +9,11 @@ import { log } from '../../core/log';
 import { isActiveTaskList } from '../../core/model_status';
 import { useAppState, useRawAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { DisplayModeDialogSeam, notAvailableText, SettingsModalSeam } from '../frames/seams';
+import { notAvailableText } from '../frames/seams';
 import { AppModals } from '../editors/AppModals';
+import { lazyNamed } from '../../ui';
+import type { SettingsModalProps } from '../settings/SettingsModal';
+import type { DisplayModeDialogProps } from '../settings/DisplayModeDialog';
 import { DesktopLayout } from '../layout/DesktopLayout';
 import { type FrameDialogs, FrameDialogsContext } from '../layout/frame_dialogs';
 import { userInitialOf } from '../layout/user_profile';
@@ -18,6 +21,13 @@ import { appRoutes, pagePath } from './app_routes';
 import styles from './ProtectedShell.module.css';
 
 export const TRAY_ACTION_EVENT = 'tray-action';
+
+// Chunks of their own, loaded the first time they open.
+const SettingsModal = lazyNamed<SettingsModalProps, 'SettingsModal'>(() => import('../settings/SettingsModal'), 'SettingsModal');
+const DisplayModeDialog = lazyNamed<DisplayModeDialogProps, 'DisplayModeDialog'>(
+  () => import('../settings/DisplayModeDialog'),
+  'DisplayModeDialog',
+);
 
 type DisplayDialog = { open: false } | { open: true; targetMode: 'work' | 'life' | null };
 
@@ -36,21 +46,21 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
   const token = state.auth?.token ?? '';
 
   const notAvailable = useCallback((feature: string) => actions.setMessage(notAvailableText(feature)), [actions]);
+  const [settingsUsed, setSettingsUsed] = useState(false);
   const openSettings = useCallback(() => {
     setSettingsOpen(true);
-    notAvailable('设置');
-  }, [notAvailable]);
+    setSettingsUsed(true);
+  }, []);
   const dialogs = useMemo<FrameDialogs>(
     () => ({
       openSettings,
-      openDisplayModeDialog: (targetMode) => {
-        setDisplayDialog({ open: true, targetMode });
-        notAvailable('显示内容管理');
-      },
+      openDisplayModeDialog: (targetMode) => setDisplayDialog({ open: true, targetMode }),
       notAvailable,
     }),
     [openSettings, notAvailable],
   );
+
+  const closeSettings = useCallback(() => setSettingsOpen(false), []);
 
   const signOut = useCallback(() => {
     setSettingsOpen(false);
@@ -143,11 +153,26 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
           )}
         </DesktopLayout>
         <AppModals />
-        <SettingsModalSeam open={settingsOpen} onClose={() => setSettingsOpen(false)} onLogout={signOut} />
-        <DisplayModeDialogSeam
-          targetMode={displayDialog.open ? displayDialog.targetMode : null}
-          onClose={() => setDisplayDialog({ open: false })}
-        />
+        {settingsUsed ? (
+          <SettingsModal
+            open={settingsOpen}
+            user={user}
+            userInitial={userInitialOf(user)}
+            apiBase={state.apiBase}
+            data={state.data}
+            onClose={closeSettings}
+            onMessage={actions.setMessage}
+            onLogout={signOut}
+            onRestoreArchived={actions.restoreArchivedItem}
+            onRestoreDeleted={actions.restoreDeletedItem}
+            onPermanentDelete={actions.permanentlyDeleteItem}
+            onEmptyTrash={actions.emptyTrash}
+            onCleanupExpiredTrash={actions.cleanupExpiredTrash}
+          />
+        ) : null}
+        {displayDialog.open ? (
+          <DisplayModeDialog targetMode={displayDialog.targetMode} onClose={() => setDisplayDialog({ open: false })} />
+        ) : null}
       </div>
     </FrameDialogsContext.Provider>
   );

@@ -2,7 +2,7 @@
 // dialog, the "更多" menu and the face and floating-window dialogs.
 import { Button, Checkbox, Modal, Slider, Switch } from 'antd';
 import { useRef, useState, type ReactNode } from 'react';
-import { SegmentedControl, useDismiss } from '../../ui';
+import { SegmentedControl, useDismiss, useGuideMenu } from '../../ui';
 import {
   COUNT_MAX, FLOAT_DOCK_LAYOUT_OPTIONS, FOCUS_MAX, MODE_OPTIONS, REST_MAX, TIMER_STYLE_OPTIONS, type FocusTimerStyle,
 } from '../focus_faces';
@@ -70,7 +70,7 @@ export interface FocusStartPanelProps {
 export function FocusStartPanel({ selection, plan, onChange, onStart }: FocusStartPanelProps) {
   const timer = plan.mode === 'timer';
   return (
-    <section className={styles.startPanel} aria-label="专注准备" data-guide-anchor="focus-setup">
+    <section className={styles.startPanel} aria-label="专注准备" data-guide="focus-setup">
       <h2 className={styles.sectionTitle}>专注准备</h2>
       {selection}
       {timer ? (
@@ -183,6 +183,10 @@ export interface TimerStyleMenuProps {
 export function TimerStyleMenu({ value, onOpenStyle, onEnterImmersive, onOpenSettings, settingsEnabled, floatDockLayout, onOpenFloatDock }: TimerStyleMenuProps) {
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement | null>(null);
+  const button = useRef<HTMLButtonElement | null>(null);
+  // An interface guide may hold the menu open to show what it holds.
+  const held = useGuideMenu(button, () => setOpen(false));
+  const shown = open || held;
   useDismiss(open, root, () => setOpen(false));
   const pick = (fn: () => void) => () => {
     setOpen(false);
@@ -191,10 +195,10 @@ export function TimerStyleMenu({ value, onOpenStyle, onEnterImmersive, onOpenSet
   const styleLabel = TIMER_STYLE_OPTIONS.find((o) => o.value === value)?.label;
   const layoutLabel = FLOAT_DOCK_LAYOUT_OPTIONS.find((o) => o.value === floatDockLayout)?.label;
   return (
-    <div className={styles.menuRoot} ref={root} data-guide-anchor="focus-menu">
-      <Button autoInsertSpace={false} onClick={() => setOpen(!open)} aria-expanded={open} aria-haspopup="menu">更多</Button>
-      {open ? (
-        <div className={styles.menu} role="menu">
+    <div className={styles.menuRoot} ref={root}>
+      <Button autoInsertSpace={false} ref={button} data-guide="focus-menu" onClick={() => setOpen(!open)} aria-expanded={shown} aria-haspopup="menu">更多</Button>
+      {shown ? (
+        <div className={styles.menu} role="menu" data-guide="focus-menu-content">
           <button type="button" role="menuitem" disabled={!settingsEnabled} title={settingsEnabled ? undefined : '专注进行中，结束后再调整'} onClick={pick(onOpenSettings)}>
             计时设置
           </button>

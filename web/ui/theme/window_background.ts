@@ -120,13 +120,15 @@ export function setThemeColor(id: AppThemeColorId): void {
   announceChange();
 }
 
-export function setWindowBackground(next: { type: WindowBackgroundType; custom?: string; dim?: number }): void {
+/** Whether the choice was stored; the page shows what is stored either way. */
+export function setWindowBackground(next: { type: WindowBackgroundType; custom?: string; dim?: number }): boolean {
   const fields: Record<string, unknown> = { windowBackground: next.type };
   if (next.custom !== undefined) fields.windowBackgroundCustom = next.custom;
   if (next.dim !== undefined) fields.windowBackgroundDim = next.dim;
-  saveUiPrefs(fields);
+  const saved = saveUiPrefs(fields);
   applyWindowBackground();
   announceChange();
+  return saved;
 }
 
 const lookOf = () => JSON.stringify([currentThemeColor(), currentColorScheme(), currentWindowBackground()]);

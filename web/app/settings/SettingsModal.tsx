@@ -1,0 +1,170 @@
+// The settings dialog of the main window: a tab column on the left, the chosen tab's panel
+// beside it. It opens on the tab last shown; Escape leaves the developer panel first.
+import { X } from 'lucide-react';
+import { Fragment, useEffect, useMemo, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
+import type { SyncData } from '../../core/sync_data';
+import { isSettingsTabId, SETTINGS_TABS, type SettingsPanelContext, type SettingsTabId } from './settings_tabs';
+import styles from './SettingsModal.module.css';
+
+export const SETTINGS_TAB_KEY = 'ziruvivuvu_settings_tab';
+
+export interface SettingsModalProps {
+  open: boolean;
+  user: Record<string, unknown> | null | undefined;
+  userInitial: string;
+  apiBase: string;
+  data: SyncData;
+  onClose(): void;
+  onMessage(text: string): void;
+  onLogout(): void;
+  onRestoreArchived?: SettingsPanelContext['onRestoreArchived'];
+  onRestoreDeleted?: SettingsPanelContext['onRestoreDeleted'];
+  onPermanentDelete?: SettingsPanelContext['onPermanentDelete'];
+  onEmptyTrash?: SettingsPanelContext['onEmptyTrash'];
+  onCleanupExpiredTrash?: SettingsPanelContext['onCleanupExpiredTrash'];
+}
+
+export type SettingsEscape = 'ignore' | 'back' | 'close';
+
+/** What Escape does: nothing when handled already or under another dialog; else back from the developer panel, else close. */
+export function settingsEscapeAction(handled: boolean, stackedAbove: boolean, debugOpen: boolean): SettingsEscape {
+  if (handled || stackedAbove) return 'ignore';
+  return debugOpen ? 'back' : 'close';
+}
+
+/** Whether another modal layer was opened above `backdrop` (our own sheets, or the library's dialogs). */
+export function layerAbove(backdrop: HTMLElement): boolean {
+  const layers = [...document.querySelectorAll<HTMLElement>('.modal-backdrop, .ant-modal-wrap')].filter(
+    (el) => el === backdrop || el.style.display !== 'none',
+  );
+  const at = layers.indexOf(backdrop);
+  return at >= 0 && at < layers.length - 1;
+}
+
+function readLastTab(): SettingsTabId {
+  try {
+    const stored = sessionStorage.getItem(SETTINGS_TAB_KEY);
+    return isSettingsTabId(stored) ? stored : 'account';
+  } catch {
+    return 'account';
+  }
+}
+
+function rememberTab(tab: SettingsTabId): void {
+  try {
+    sessionStorage.setItem(SETTINGS_TAB_KEY, tab);
+  } catch {
+    // The dialog then opens on the first tab next time.
+  }
+}
+
+export function SettingsModal(props: SettingsModalProps) {
+  const { open, onClose } = props;
+  const [tab, setTab] = useState<SettingsTabId>(readLastTab);
+  const [debugOpen, setDebugOpen] = useState(false);
+  const backdrop = useRef<HTMLDivElement>(null);
+
+  const close = useRef(onClose);
+  close.current = onClose;
+  // The developer panel never outlives the dialog.
+  useEffect(() => {
+    if (!open) setDebugOpen(false);
+  }, [open]);
+
+  const context: SettingsPanelContext = useMemo(
+    () => ({
+      user: props.user,
+      userInitial: props.userInitial,
+      apiBase: props.apiBase,
+      data: props.data,
+      onClose: props.onClose,
+      onMessage: props.onMessage,
+      onLogout: props.onLogout,
+      onRestoreArchived: props.onRestoreArchived,
+      onRestoreDeleted: props.onRestoreDeleted,
+      onPermanentDelete: props.onPermanentDelete,
+      onEmptyTrash: props.onEmptyTrash,
+      onCleanupExpiredTrash: props.onCleanupExpiredTrash,
+      debugOpen,
+      openDebug: () => setDebugOpen(true),
+      closeDebug: () => setDebugOpen(false),
+    }),
+    [props, debugOpen],
+  );
+
+  const debugRef = useRef(debugOpen);
+  debugRef.current = debugOpen;
+  useEffect(() => {
+    if (!open) return undefined;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || !backdrop.current) return;
+      const action = settingsEscapeAction(event.defaultPrevented, layerAbove(backdrop.current), debugRef.current);
+      if (action === 'ignore') return;
+      event.preventDefault();
+      if (action === 'back') setDebugOpen(false);
+      else close.current();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [open]);
+
+  if (!open) return null;
+  const shown = SETTINGS_TABS.find((t) => t.id === tab) ?? SETTINGS_TABS[0];
+  const choose = (id: SettingsTabId) => {
+    setTab(id);
+    rememberTab(id);
+    setDebugOpen(false);
+    SETTINGS_TABS.find((t) => t.id === id)?.onSelect?.(context);
+  };
+
+  return createPortal(
+    <div
+      ref={backdrop}
+      className={`modal-backdrop ${styles.backdrop}`}
+      data-settings-modal=""
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+    >
+      <section className={styles.dialog} role="dialog" aria-modal="true" aria-label="设置">
+        <nav className={styles.column} aria-label="设置分类">
+          <button type="button" className={styles.close} aria-label="关闭设置" title="关闭 (Esc)" onClick={onClose}>
+            <X size={16} strokeWidth={2.2} />
+          </button>
+          <h2 className={styles.heading}>设置</h2>
+          <div role="tablist" aria-orientation="vertical" className={styles.tabs}>
+            {SETTINGS_TABS.map((t) => (
+              <Fragment key={t.id}>
+                {t.dividerBefore ? <div className={styles.divider} role="separator" /> : null}
+                <button
+                  type="button"
+                  role="tab"
+                  id={`settings-tab-${t.id}`}
+                  aria-selected={t.id === shown.id}
+                  aria-controls="settings-panel"
+                  data-tab={t.id}
+                  className={styles.tab}
+                  onClick={() => choose(t.id)}
+                >
+                  <t.icon size={17} strokeWidth={2} aria-hidden="true" />
+                  <span>{t.label}</span>
+                </button>
+              </Fragment>
+            ))}
+          </div>
+        </nav>
+        <div
+          className={styles.content}
+          role="tabpanel"
+          id="settings-panel"
+          aria-labelledby={`settings-tab-${shown.id}`}
+          data-panel={debugOpen && shown.id === 'about' ? 'debug' : shown.id}
+        >
+          {shown.render(context)}
+        </div>
+      </section>
+    </div>,
+    document.body,
+  );
+}
