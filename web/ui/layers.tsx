@@ -57,8 +57,12 @@ export function isInUpperLayer(target: EventTarget | null, z: number): boolean {
   return owner !== null && owner > z;
 }
 
+/** The lock screen and a running interface guide take the keys before any layer. */
+export const KEYS_HELD_SELECTOR = 'body[data-password-locked="true"], body[data-interface-guide-active]';
+
 function onKeyDown(event: KeyboardEvent) {
   if (event.key !== 'Escape' || stack.length === 0) return;
+  if (document.querySelector(KEYS_HELD_SELECTOR)) return;
   const target = event.target instanceof Element ? event.target : null;
   if (target?.closest(LIBRARY_POPUPS)) return;
   event.preventDefault();

@@ -254,7 +254,11 @@ function GuideOverlay({ active, target, onNext, onPrev, onFinish }: GuideOverlay
       }
     };
     window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
+    document.body.setAttribute('data-interface-guide-active', '');
+    return () => {
+      window.removeEventListener('keydown', onKey, true);
+      document.body.removeAttribute('data-interface-guide-active');
+    };
   }, [active]);
 
   return (
@@ -284,9 +288,9 @@ function GuideOverlay({ active, target, onNext, onPrev, onFinish }: GuideOverlay
       indicatorsRender={(current, total) => <span className={styles.progress}>{`${current + 1} / ${total}`}</span>}
       actionsRender={() => (
         <span className={styles.buttons}>
-          <Button autoInsertSpace={false} size="small" type="text" onClick={() => onFinish('skipped')}>跳过</Button>
-          {!fallback && step > 0 ? <Button autoInsertSpace={false} size="small" onClick={onPrev}>上一步</Button> : null}
-          <Button autoInsertSpace={false} size="small" type="primary" data-guide-primary="" onClick={onPrimary}>{primary}</Button>
+          <Button size="small" type="text" onClick={() => onFinish('skipped')}>跳过</Button>
+          {!fallback && step > 0 ? <Button size="small" onClick={onPrev}>上一步</Button> : null}
+          <Button size="small" type="primary" data-guide-primary="" onClick={onPrimary}>{primary}</Button>
         </span>
       )}
       onClose={() => onFinish('skipped')}

@@ -20,7 +20,7 @@ export function InterfaceGuideSettings({ onClose }: { onClose(): void }) {
               <span className={shared.rowTitle}>{entry.label}</span>
               <p className={shared.hint}>{entry.description}</p>
             </div>
-            <Button autoInsertSpace={false}
+            <Button
               aria-label={`重新查看${entry.label}引导`}
               onClick={() => {
                 onClose();

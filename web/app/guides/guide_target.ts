@@ -21,7 +21,8 @@ function hiddenWithin(element: Element, win: Window): boolean {
 /** The first element with this `data-guide` value that is on screen, visible and has a size. */
 export function findGuideTarget(anchor: string, doc: Document = document): HTMLElement | null {
   const win = doc.defaultView ?? window;
-  for (const element of doc.querySelectorAll<HTMLElement>(`[data-guide="${CSS.escape(anchor)}"]`)) {
+  for (const element of doc.querySelectorAll<HTMLElement>('[data-guide]')) {
+    if (element.getAttribute('data-guide') !== anchor) continue;
     const box = element.getBoundingClientRect();
     if (hasSize(box) && insideWindow(box, win) && !hiddenWithin(element, win)) return element;
   }

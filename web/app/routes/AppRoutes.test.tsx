@@ -192,7 +192,7 @@ describe('shortcuts', () => {
     expect(frame().dataset.settingsOpen).toBe('false');
     expect(press(',', { ctrlKey: true })).toBe(true);
     expect(frame().dataset.settingsOpen).toBe('true');
-    expect(kit.store.state.ui.message).toBe('设置尚未开放');
+    expect(await screen.findByRole('dialog', { name: '设置' }, { timeout: 15_000 })).toBeTruthy();
   });
 
   it('with only records and today on, Ctrl+3 does nothing', async () => {
@@ -245,8 +245,10 @@ describe('display modes in the frame', () => {
     expect(screen.getByText('暂无可显示的内容')).toBeTruthy();
     expect(page()).toBeNull();
     await userEvent.setup().click(screen.getByRole('button', { name: '管理显示内容' }));
-    expect(kit.store.state.ui.message).toBe('显示内容管理尚未开放');
     expect(frame().dataset.displayDialogOpen).toBe('true');
+    const dialog = await screen.findByRole('dialog', { name: '管理显示内容' }, { timeout: 15_000 });
+    await userEvent.setup().click(within(dialog).getByRole('button', { name: '取消' }));
+    expect(frame().dataset.displayDialogOpen).toBe('false');
     await userEvent.setup().click(screen.getByRole('button', { name: '事项' }));
     expect(screen.getByText('暂无可显示的内容')).toBeTruthy();
     await userEvent.setup().click(screen.getByRole('button', { name: '今天' }));

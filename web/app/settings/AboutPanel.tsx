@@ -73,7 +73,7 @@ export function AboutPanel({ onOpenDebug, updateSection }: AboutPanelProps) {
             <span className={shared.rowTitle}>运行日志</span>
             <p className={shared.hint}>保留最近 7 天，便于排查问题</p>
           </div>
-          <Button autoInsertSpace={false} onClick={() => void share()} disabled={exporting}>
+          <Button onClick={() => void share()} disabled={exporting}>
             {exporting ? '正在导出…' : '分享日志'}
           </Button>
         </div>

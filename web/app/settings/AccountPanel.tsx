@@ -24,7 +24,7 @@ export function AccountPanel({ user, userInitial, apiBase, onLogout }: AccountPa
       </span>
       <h3 className={styles.name}>{text(user?.nickname) || email || '卡沃zu用户'}</h3>
       <p className={styles.email}>{email || '正在使用卡沃zu桌面版'}</p>
-      <Button autoInsertSpace={false} danger onClick={onLogout} className={styles.logout}>退出登录</Button>
+      <Button danger onClick={onLogout} className={styles.logout}>退出登录</Button>
     </div>
   );
 }

@@ -81,14 +81,14 @@ export function DebugPanel({ onBack }: { onBack(): void }) {
 
   return (
     <div className={styles.debug} data-debug-panel="">
-      <SettingsPageHeader title="调试" description="工具只写在这台电脑上，不会跟着同步上传。" actions={<Button autoInsertSpace={false} onClick={onBack}>返回</Button>} />
+      <SettingsPageHeader title="调试" description="工具只写在这台电脑上，不会跟着同步上传。" actions={<Button onClick={onBack}>返回</Button>} />
       <div className={styles.tools}>
-        <Button autoInsertSpace={false} onClick={() => void openStorage()} icon={<Database size={15} />}>
+        <Button onClick={() => void openStorage()} icon={<Database size={15} />}>
           {' 存储数据 '}
           <ExternalLink size={13} aria-hidden="true" />
         </Button>
         {desktop ? (
-          <Button autoInsertSpace={false} onClick={() => void toggleInspector()} icon={<SquareTerminal size={15} />} title="打开或关闭这个窗口的网页检查器；只在本次运行中可用">
+          <Button onClick={() => void toggleInspector()} icon={<SquareTerminal size={15} />} title="打开或关闭这个窗口的网页检查器；只在本次运行中可用">
             网页检查器
           </Button>
         ) : null}
@@ -107,7 +107,7 @@ export function DebugPanel({ onBack }: { onBack(): void }) {
         </label>
         <div className={styles.presets}>
           {COUNTS.map((n) => (
-            <Button autoInsertSpace={false} key={n} size="small" type={String(n) === count.trim() ? 'primary' : 'default'} onClick={() => setCount(String(n))}>
+            <Button key={n} size="small" type={String(n) === count.trim() ? 'primary' : 'default'} onClick={() => setCount(String(n))}>
               {`${n} 个`}
             </Button>
           ))}
@@ -118,7 +118,7 @@ export function DebugPanel({ onBack }: { onBack(): void }) {
         </label>
         <div className={styles.presets}>
           {MINUTES.map((m) => (
-            <Button autoInsertSpace={false} key={m} size="small" type={String(m) === minutes.trim() ? 'primary' : 'default'} onClick={() => setMinutes(String(m))}>
+            <Button key={m} size="small" type={String(m) === minutes.trim() ? 'primary' : 'default'} onClick={() => setMinutes(String(m))}>
               {`${m} 分钟`}
             </Button>
           ))}
@@ -126,8 +126,8 @@ export function DebugPanel({ onBack }: { onBack(): void }) {
         <p className={shared.hint}>{validMinutes === null ? '时长需在 1–300 分钟' : formatRarityBonus(validMinutes)}</p>
         <Checkbox checked={firstFocus} onChange={(e) => setFirstFocus(e.target.checked)}>标记为首次专注</Checkbox>
         <div className={styles.buttons}>
-          <Button autoInsertSpace={false} type="primary" onClick={create}>创建盲盒</Button>
-          <Button autoInsertSpace={false} onClick={clear} disabled={boxes.debug === 0}>清除调试盲盒</Button>
+          <Button type="primary" onClick={create}>创建盲盒</Button>
+          <Button onClick={clear} disabled={boxes.debug === 0}>清除调试盲盒</Button>
         </div>
         {boxStatus ? <p className={shared.status} role="status">{boxStatus}</p> : null}
         <p className={shared.hint}>清除时只删除还没打开的调试盲盒，已经开出的水果和正常盲盒会留下。</p>

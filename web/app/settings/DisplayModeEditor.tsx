@@ -66,8 +66,8 @@ export function DisplayModeEditor({ lists, preferences, onSave, targetMode = nul
         </table>
       </div>
       <div className={styles.footer}>
-        {onCancel ? <Button autoInsertSpace={false} onClick={onCancel}>取消</Button> : null}
-        <Button autoInsertSpace={false} type="primary" onClick={() => onSave(savedDisplayPreferences(edited, preferences, targetMode))}>
+        {onCancel ? <Button onClick={onCancel}>取消</Button> : null}
+        <Button type="primary" onClick={() => onSave(savedDisplayPreferences(edited, preferences, targetMode))}>
           {targetMode ? '保存并切换' : '保存'}
         </Button>
       </div>

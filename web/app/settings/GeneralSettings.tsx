@@ -97,10 +97,10 @@ export function GeneralSettings() {
               <p className={shared.hint}>快速同步只拉取变化的数据；全量同步会重新下载全部数据，用于修复不一致</p>
             </div>
             <div className={shared.actions}>
-              <Button autoInsertSpace={false} disabled={running !== null} onClick={() => void sync('incremental')}>
+              <Button disabled={running !== null} onClick={() => void sync('incremental')}>
                 {running === 'incremental' ? '同步中…' : '快速同步'}
               </Button>
-              <Button autoInsertSpace={false} disabled={running !== null} onClick={() => void sync('full')}>
+              <Button disabled={running !== null} onClick={() => void sync('full')}>
                 {running === 'full' ? '同步中…' : '全量同步'}
               </Button>
             </div>

@@ -4,6 +4,7 @@ import { X } from 'lucide-react';
 import { Fragment, useEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import type { SyncData } from '../../core/sync_data';
+import { LayerZ, useLayer } from '../../ui';
 import { isSettingsTabId, SETTINGS_TABS, type SettingsPanelContext, type SettingsTabId } from './settings_tabs';
 import styles from './SettingsModal.module.css';
 
@@ -23,23 +24,6 @@ export interface SettingsModalProps {
   onPermanentDelete?: SettingsPanelContext['onPermanentDelete'];
   onEmptyTrash?: SettingsPanelContext['onEmptyTrash'];
   onCleanupExpiredTrash?: SettingsPanelContext['onCleanupExpiredTrash'];
-}
-
-export type SettingsEscape = 'ignore' | 'back' | 'close';
-
-/** What Escape does: nothing when handled already or under another dialog; else back from the developer panel, else close. */
-export function settingsEscapeAction(handled: boolean, stackedAbove: boolean, debugOpen: boolean): SettingsEscape {
-  if (handled || stackedAbove) return 'ignore';
-  return debugOpen ? 'back' : 'close';
-}
-
-/** Whether another modal layer was opened above `backdrop` (our own sheets, or the library's dialogs). */
-export function layerAbove(backdrop: HTMLElement): boolean {
-  const layers = [...document.querySelectorAll<HTMLElement>('.modal-backdrop, .ant-modal-wrap')].filter(
-    (el) => el === backdrop || el.style.display !== 'none',
-  );
-  const at = layers.indexOf(backdrop);
-  return at >= 0 && at < layers.length - 1;
 }
 
 function readLastTab(): SettingsTabId {
@@ -63,7 +47,6 @@ export function SettingsModal(props: SettingsModalProps) {
   const { open, onClose } = props;
   const [tab, setTab] = useState<SettingsTabId>(readLastTab);
   const [debugOpen, setDebugOpen] = useState(false);
-  const backdrop = useRef<HTMLDivElement>(null);
 
   const close = useRef(onClose);
   close.current = onClose;
@@ -93,21 +76,11 @@ export function SettingsModal(props: SettingsModalProps) {
     [props, debugOpen],
   );
 
+  // A layer of the window: Escape reaches it only when nothing is open above it, and then
+  // leaves the developer panel before it closes the dialog.
   const debugRef = useRef(debugOpen);
   debugRef.current = debugOpen;
-  useEffect(() => {
-    if (!open) return undefined;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || !backdrop.current) return;
-      const action = settingsEscapeAction(event.defaultPrevented, layerAbove(backdrop.current), debugRef.current);
-      if (action === 'ignore') return;
-      event.preventDefault();
-      if (action === 'back') setDebugOpen(false);
-      else close.current();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [open]);
+  const { zIndex } = useLayer(open, { onEscape: () => (debugRef.current ? setDebugOpen(false) : close.current()) });
 
   if (!open) return null;
   const shown = SETTINGS_TABS.find((t) => t.id === tab) ?? SETTINGS_TABS[0];
@@ -120,9 +93,10 @@ export function SettingsModal(props: SettingsModalProps) {
 
   return createPortal(
     <div
-      ref={backdrop}
       className={`modal-backdrop ${styles.backdrop}`}
       data-settings-modal=""
+      data-layer-z={zIndex}
+      style={{ zIndex }}
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
@@ -161,7 +135,7 @@ export function SettingsModal(props: SettingsModalProps) {
           aria-labelledby={`settings-tab-${shown.id}`}
           data-panel={debugOpen && shown.id === 'about' ? 'debug' : shown.id}
         >
-          {shown.render(context)}
+          <LayerZ z={zIndex}>{shown.render(context)}</LayerZ>
         </div>
       </section>
     </div>,

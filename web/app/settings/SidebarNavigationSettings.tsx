@@ -254,7 +254,7 @@ export function SidebarNavigationSettings() {
           <span className={styles.label}>{item.label}</span>
           <span className={styles.meta}>{entry.enabled ? `⌘ / Ctrl + ${index + 1}` : '未显示在侧边栏'}</span>
         </span>
-        <Button autoInsertSpace={false}
+        <Button
           size="small"
           aria-label={`${entry.enabled ? '隐藏' : '显示'}${item.label}`}
           title={lastEnabled ? '至少保留一个导航入口' : undefined}
@@ -272,7 +272,7 @@ export function SidebarNavigationSettings() {
       <SettingsPageHeader
         title="侧边栏导航"
         description="选择侧边栏显示的页面，拖动右侧手柄调整顺序。更改立即生效，并保存在本机。"
-        actions={<Button autoInsertSpace={false} onClick={() => save(defaultSidebarNavigation(), railAnnouncement.reset)}>恢复默认</Button>}
+        actions={<Button onClick={() => save(defaultSidebarNavigation(), railAnnouncement.reset)}>恢复默认</Button>}
       />
       <div ref={list}>
         <h4 className={styles.section}>

@@ -120,7 +120,7 @@ export function WechatReminder() {
                 onChange={(on) => void post('api/wechat-mp/settings', { enabled: on ? 'true' : 'false' })}
               />
               <Popconfirm title="确定解除微信服务号绑定吗？" okText="解除绑定" cancelText="取消" onConfirm={() => post('api/wechat-mp/unbind')}>
-                <Button autoInsertSpace={false} danger disabled={busy}>解除绑定</Button>
+                <Button danger disabled={busy}>解除绑定</Button>
               </Popconfirm>
             </div>
           </div>
@@ -130,7 +130,7 @@ export function WechatReminder() {
               <span className={shared.rowTitle}>绑定微信服务号</span>
               <p className={shared.hint}>绑定后，待办、事件等提醒会同时推送到微信</p>
             </div>
-            <Button autoInsertSpace={false} disabled={busy} onClick={() => void fetchQr()}>获取绑定二维码</Button>
+            <Button disabled={busy} onClick={() => void fetchQr()}>获取绑定二维码</Button>
           </div>
         )}
         {qr ? (

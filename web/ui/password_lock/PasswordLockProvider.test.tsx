@@ -7,6 +7,7 @@ import {
   PASSWORD_LOCK_STATE_KEY, type LockCrypto, type PasswordLockConfig,
 } from './password_lock';
 import { type PasswordLockEnv, PasswordLockProvider, usePasswordLock } from './PasswordLockProvider';
+import { Sheet } from '../widgets/Sheet';
 
 // Each check derives a key at full strength: slow on a busy machine.
 const HASHING = { timeout: 20_000 };
@@ -110,6 +111,14 @@ describe('PasswordLockProvider in the main window', () => {
     } finally {
       document.removeEventListener('keydown', listener);
     }
+  });
+
+  it('keeps Escape from the layers under it', () => {
+    const closeSheet = vi.fn();
+    render(<Sheet title="表单" onClose={closeSheet} />);
+    setup({ stored: {} });
+    fireEvent.keyDown(field(), { key: 'Escape' });
+    expect(closeSheet).not.toHaveBeenCalled();
   });
 
   it('fails closed on a damaged record and offers only the reset, which removes the lock', async () => {

@@ -86,21 +86,21 @@ export function PasswordLockSettings({ config, onSave, onClose, storage, now = D
       <div className={styles.footer}>
         {config ? (
           <>
-            <Button autoInsertSpace={false} disabled={saving} onClick={() => switchMode('change')}>修改密码</Button>
-            <Button autoInsertSpace={false} danger disabled={saving} onClick={() => switchMode('disable')}>关闭密码锁</Button>
+            <Button disabled={saving} onClick={() => switchMode('change')}>修改密码</Button>
+            <Button danger disabled={saving} onClick={() => switchMode('disable')}>关闭密码锁</Button>
           </>
         ) : null}
         <span className={styles.spacer} />
-        <Button autoInsertSpace={false} disabled={saving} onClick={onClose}>取消</Button>
-        <Button autoInsertSpace={false} type="primary" htmlType="submit" form={`${ids}-form`} loading={saving} disabled={saving}>
+        <Button disabled={saving} onClick={onClose}>取消</Button>
+        <Button type="primary" htmlType="submit" form={`${ids}-form`} loading={saving} disabled={saving}>
           {config ? '保存' : '开启密码锁'}
         </Button>
       </div>
     ) : (
       <div className={styles.footer}>
         <span className={styles.spacer} />
-        <Button autoInsertSpace={false} disabled={saving} onClick={() => switchMode('main')}>返回</Button>
-        <Button autoInsertSpace={false} type="primary" danger={mode === 'disable'} htmlType="submit" form={`${ids}-form`} loading={saving} disabled={saving}>
+        <Button disabled={saving} onClick={() => switchMode('main')}>返回</Button>
+        <Button type="primary" danger={mode === 'disable'} htmlType="submit" form={`${ids}-form`} loading={saving} disabled={saving}>
           {mode === 'disable' ? '确认关闭' : '确认修改'}
         </Button>
       </div>
