@@ -85,6 +85,9 @@ async function main() {
       await dialog.getByRole('button', { name: '登录', exact: true }).click();
       await page.waitForURL(/\/app\/today$/);
       await page.getByRole('heading', { name: '今天' }).waitFor();
+      // The interface guide greets the new user; skipping it is kept for the account.
+      await page.getByRole('button', { name: '跳过' }).click();
+      await page.getByRole('button', { name: '跳过' }).waitFor({ state: 'detached' });
       const auth = await page.evaluate(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
       assert.match(auth.token, /^[0-9a-f]{64}$/);
       assert.equal(auth.user.email, EMAIL);

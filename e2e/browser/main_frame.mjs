@@ -72,7 +72,9 @@ async function main() {
       await page.keyboard.press('Control+Shift+1');
       assert.equal(app.path(), '/app/records');
       await page.keyboard.press('Control+,');
-      assert.equal(await app.toast(), '设置尚未开放');
+      await page.getByRole('dialog', { name: '设置' }).waitFor();
+      await page.keyboard.press('Escape');
+      await page.getByRole('dialog', { name: '设置' }).waitFor({ state: 'detached' });
     });
 
     await step('display modes: an unset mode asks for its set-up; a set one hides the jar and empties the tasks page', async () => {
@@ -85,15 +87,14 @@ async function main() {
       await page.keyboard.press('Escape');
       await page.getByRole('menu').waitFor({ state: 'hidden' });
       await app.chooseMode('工作模式');
-      assert.equal(await app.toast(), '显示内容管理尚未开放');
+      // A mode never set up asks for its contents first; saving switches to it.
+      const setUp = page.getByRole('dialog', { name: '设置工作模式显示内容' });
+      await setUp.getByRole('button', { name: '取消' }).click();
+      await setUp.waitFor({ state: 'detached' });
       assert.equal(await app.switcher().getAttribute('title'), '显示模式：标准模式');
-      // The display-mode set-up dialog is another view's: store what it would save.
-      const userId = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).user.id, AUTH_KEY);
-      await page.evaluate((id) => {
-        localStorage.setItem('ziruvivuvu_display_modes', JSON.stringify({ [id]: { mode: 'standard', configured: { work: true, life: true }, lists: {}, features: {} } }));
-        window.dispatchEvent(new Event('kavro-display-mode-change'));
-      }, String(userId));
       await app.chooseMode('工作模式');
+      await setUp.getByRole('button', { name: '保存并切换' }).click();
+      await setUp.waitFor({ state: 'detached' });
       assert.equal(await app.switcher().getAttribute('title'), '显示模式：工作模式');
       assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
       await page.keyboard.press('Control+2');

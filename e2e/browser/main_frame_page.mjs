@@ -1,5 +1,7 @@
 // Page model of the signed-in main window in Chromium: what a user clicks and presses, and
 // what the frame shows.
+import { guidesSeenEntry } from './support.mjs';
+
 export const AUTH_KEY = 'ziruvivuvu.desktop.auth';
 
 export const RAIL = [
@@ -33,9 +35,13 @@ export class MainFramePage {
     await this.page.locator('[data-window-kind="main"]').waitFor();
   }
 
-  /** Keeps the sign-in record where the store keeps it, then loads the page again. */
-  async storeSignIn(record) {
-    await this.page.evaluate(([key, value]) => localStorage.setItem(key, value), [AUTH_KEY, JSON.stringify(record)]);
+  /**
+   * Keeps the sign-in record where the store keeps it, then loads the page again. Unless `newUser`,
+   * the user has been through the interface guides, so none starts over the frame.
+   */
+  async storeSignIn(record, { newUser = false } = {}) {
+    const entries = [[AUTH_KEY, JSON.stringify(record)], ...(newUser ? [] : [guidesSeenEntry(record.user)])];
+    await this.page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), entries);
     await this.page.reload();
     await this.page.locator('[data-app-shell]').waitFor();
   }

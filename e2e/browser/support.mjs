@@ -169,6 +169,21 @@ export async function emailSignInRecord(base, email) {
   return { token, user };
 }
 
+/** The interface guides of the main window (web/app/guides/interface_guides.ts). */
+export const INTERFACE_GUIDE_IDS = [
+  'global', 'today', 'tasks', 'todo-view', 'goal', 'focus', 'stats', 'view', 'jar',
+  'event-detail', 'plan-detail', 'water-detail', 'weight-detail', 'sleep-detail',
+];
+
+/**
+ * The local-storage entry [key, value] of a user who has been through every interface guide: suites
+ * that are not about the guides store it beside the sign-in, so no guide covers what they drive.
+ */
+export function guidesSeenEntry(user) {
+  const key = `ziruvivuvu_interface_guides_v1:${encodeURIComponent(String(user.id))}`;
+  return [key, JSON.stringify(Object.fromEntries(INTERFACE_GUIDE_IDS.map((id) => [id, 'completed'])))];
+}
+
 /**
  * Builds the test page in `root` (a folder with its index.html) into a fresh folder and
  * returns that folder; `build` adds to vite's build options.

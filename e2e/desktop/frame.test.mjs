@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { RAIL, AUTH_KEY, placeholderTitle } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
 export function frameTests({ browser, binary, use, invoke, eventually }) {
@@ -56,7 +56,8 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
         const record = await emailSignInRecord(base, 'desktop-frame@kavro.test');
         await use('main');
         await invoke('plugin:window|show');
-        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        // A user who has been through the interface guides: none covers the frame.
+        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.refresh();
         await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
         assert.deepEqual(await railIds(), RAIL.map(([id]) => id));
@@ -99,14 +100,10 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
   async function displayModesToSignOut() {
     await use('main');
     await chooseMode('工作模式');
-    assert.equal(await toast(), '显示内容管理尚未开放');
-    // What the display-mode dialog (another view) would save for this user.
-    await browser.execute((key) => {
-      const id = String(JSON.parse(localStorage.getItem(key)).user.id);
-      localStorage.setItem('ziruvivuvu_display_modes', JSON.stringify({ [id]: { mode: 'standard', configured: { work: true }, lists: {}, features: {} } }));
-      window.dispatchEvent(new Event('kavro-display-mode-change'));
-    }, AUTH_KEY);
-    await chooseMode('工作模式');
+    // A mode never set up asks for its contents first; saving switches to it.
+    const save = await browser.$('//div[@role="dialog"]//button[normalize-space(.)="保存并切换"]');
+    await save.waitForDisplayed({ timeout: 10000 });
+    await save.click();
     const ids = await eventually(railIds, (r) => !r.includes('jar'));
     assert.deepEqual(ids, RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
     assert.equal(await browser.$('[data-guide="display-mode"]').getAttribute('title'), '显示模式：工作模式');

@@ -79,6 +79,11 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
         await (await button('登录')).click();
         await signedInFrame();
         assert.equal(await browser.execute(() => window.location.pathname), '/app/today');
+        // The interface guide greets the new user; skipping it is kept for the account.
+        const skip = await browser.$('//button[normalize-space(.)="跳过"]');
+        await skip.waitForClickable({ timeout: 15000 });
+        await skip.click();
+        await skip.waitForExist({ reverse: true, timeout: 5000 });
         await sizeIs(1280, 820);
         const auth = await browser.execute(() => JSON.parse(localStorage.getItem('ziruvivuvu.desktop.auth')));
         assert.equal(auth.user.email, EMAIL);

@@ -17,7 +17,7 @@ import { pathToFileURL } from 'node:url';
 import { freePort, junitSteps, startSession } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
 const binary = process.env.KAVRO_HOST_BINARY;
@@ -174,11 +174,12 @@ try {
     let browser = await attach();
     let page = pageActions(browser);
     await page.use('main');
-    // This device as the new user finds it: nothing the suites before left in the page's storage.
-    await browser.execute((key, value) => {
+    // This device as a new user finds it, who has been through the interface guides: nothing the
+    // suites before left in the page's storage, and no guide covers the tasks page.
+    await browser.execute((pairs) => {
       localStorage.clear();
-      localStorage.setItem(key, value);
-    }, AUTH_KEY, JSON.stringify(record));
+      pairs.forEach(([key, value]) => localStorage.setItem(key, value));
+    }, [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
     await browser.execute(() => window.location.assign('/app/tasks'));
     await page.openList();
     const entry = await browser.$('input[aria-label="新建待办"]');

@@ -8,6 +8,7 @@ import { LocalStore } from '../../../web/core/local_store';
 import { SyncCoordinator, type DownloadFailure } from '../../../web/core/sync_coordinator';
 import type { SyncData } from '../../../web/core/sync_data';
 import { lifeRecordRows } from './life_rows';
+import { markGuidesSeen } from './guides_seen';
 
 const requests: string[] = [];
 const base = createBridge(window as never);
@@ -45,6 +46,7 @@ const kavroE2E = {
   async signIn(apiBase: string, email: string, code: string): Promise<string> {
     const reply = (await new KavroApi(apiBase, bridge).emailLogin(email, code)) as { token: string; user: Record<string, unknown> };
     writeAuthRecord(bridge.storage, { token: reply.token, user: reply.user });
+    markGuidesSeen(bridge.storage, reply.user);
     return userStorageId(reply.user);
   },
   setToken(token: string) {

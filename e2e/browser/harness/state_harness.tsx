@@ -14,6 +14,7 @@ import { filterDisplayData, type DisplayPreferences } from '../../../web/core/di
 import { uuid } from '../../../web/core/model_ids';
 import { MainStateProvider, useAppState } from '../../../web/app/state/main_state';
 import { rowsOf, type SyncRow } from '../../../web/core/sync_data';
+import { markGuidesSeen } from './guides_seen';
 
 const base = createBridge(window as never);
 // Notes when each store write reached the host: the bench reads when an action's row is on disk.
@@ -75,6 +76,7 @@ const kavroStateE2E = {
   async signIn(apiBase: string, email: string, code: string): Promise<string> {
     const reply = (await current().api.emailLogin(email, code)) as { token: string; user: Record<string, unknown> };
     current().applyAuth({ token: reply.token, user: reply.user }, normalizeApiBase(apiBase));
+    markGuidesSeen(localStorage, reply.user);
     await current().settled();
     return userStorageId(reply.user);
   },

@@ -29,6 +29,7 @@ import type { Todo, TodoGroup } from '../../../web/todos/todo_model';
 import { quickTodoSchedule } from '../../../web/todos/todo_schedule';
 import type { TodoViewActions } from '../../../web/todos/todo_view_types';
 import type { TodoViewModeName } from '../../../web/todos/todo_views';
+import { markGuidesSeen } from '../harness/guides_seen';
 
 registerOfflineIcons();
 applyWindowBackground();
@@ -208,6 +209,7 @@ const kavroTasks = {
   async signIn(apiBase: string, email: string, code: string): Promise<string> {
     const reply = (await current().api.emailLogin(email, code)) as { token: string; user: Record<string, unknown> };
     current().applyAuth({ token: reply.token, user: reply.user }, normalizeApiBase(apiBase));
+    markGuidesSeen(localStorage, reply.user);
     await current().settled();
     return userStorageId(reply.user);
   },

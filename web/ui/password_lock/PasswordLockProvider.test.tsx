@@ -172,6 +172,26 @@ describe('PasswordLockProvider in the main window', () => {
     expect(locked()).toBe(expected);
     expect(storage.getItem(PASSWORD_LOCK_STATE_KEY)).toBe(expected ? 'locked' : 'unlocked');
   });
+
+  it('unlocked from the tray panel while in the background, locks again only after the focus came back and left', async () => {
+    vi.useFakeTimers();
+    const { bridge, locked } = setup({ stored: { lockOnBlur: true, idleMinutes: 0 }, focused: false });
+    expect(locked()).toBe(true);
+    await act(() => bridge.emit(PASSWORD_LOCK_STATE_EVENT, false));
+    expect(locked()).toBe(false);
+    // Each check reads the window's state asynchronously: the clock runs with the promises.
+    await act(async () => {
+      await bridge.emit('kavro://focus-changed', false);
+      await vi.advanceTimersByTimeAsync(3_000);
+    });
+    expect(locked()).toBe(false);
+    await act(async () => {
+      await bridge.emit('kavro://focus-changed', true);
+      await bridge.emit('kavro://focus-changed', false);
+      await vi.advanceTimersByTimeAsync(300);
+    });
+    expect(locked()).toBe(true);
+  });
 });
 
 describe('PasswordLockProvider in the tray panel', () => {

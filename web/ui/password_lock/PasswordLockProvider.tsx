@@ -111,12 +111,18 @@ export function PasswordLockProvider({ children, auxiliary = false, env: given }
   const [snapshot, setSnapshot] = useState<Snapshot>(() => initialSnapshot(storage, auxiliary));
   const [settingsOpen, setSettingsOpen] = useState(false);
   const lastActivity = useRef(env.now());
+  // Whether this window was unlocked here; unlocked from another window, leaving it counts
+  // only once it has had the focus again (see useLockMonitoring).
+  const unlockedHere = useRef(true);
+  // The state as this window last took it, ahead of the render (its own event comes back to it).
+  const lockedNow = useRef(snapshot.locked);
   const restartIdle = useCallback(() => {
     lastActivity.current = env.now();
   }, [env]);
 
   const setLocked = useCallback(
     (locked: boolean) => {
+      lockedNow.current = locked;
       writeLockState(storage, locked);
       setSnapshot((s) => ({ ...s, locked }));
       if (locked) setSettingsOpen(false);
@@ -127,7 +133,10 @@ export function PasswordLockProvider({ children, auxiliary = false, env: given }
 
   const takeShared = useCallback(
     (lockedFlag: boolean) => {
-      setSnapshot(sharedSnapshot(storage, lockedFlag));
+      const next = sharedSnapshot(storage, lockedFlag);
+      if (lockedNow.current && !next.locked) unlockedHere.current = false;
+      lockedNow.current = next.locked;
+      setSnapshot(next);
       setSettingsOpen(false);
       lastActivity.current = env.now();
     },
@@ -161,7 +170,7 @@ export function PasswordLockProvider({ children, auxiliary = false, env: given }
   );
 
   const { config, locked } = snapshot;
-  useLockMonitoring(!auxiliary && config !== null && !locked ? config : null, env, lastActivity, () => setLocked(true));
+  useLockMonitoring(!auxiliary && config !== null && !locked ? config : null, env, lastActivity, unlockedHere, () => setLocked(true));
 
   const api = useMemo<PasswordLockApi>(
     () => ({
@@ -176,6 +185,7 @@ export function PasswordLockProvider({ children, auxiliary = false, env: given }
   );
 
   const unlock = useCallback(() => {
+    unlockedHere.current = true;
     clearAttempts(storage);
     restartIdle();
     setLocked(false);
@@ -184,6 +194,7 @@ export function PasswordLockProvider({ children, auxiliary = false, env: given }
   const save = useCallback(
     (next: PasswordLockConfig | null) => {
       writePasswordLock(storage, next);
+      unlockedHere.current = true;
       clearAttempts(storage);
       setSnapshot({ config: next, damaged: false, locked: false });
       setLocked(false);
@@ -209,11 +220,17 @@ export function PasswordLockProvider({ children, auxiliary = false, env: given }
   );
 }
 
-/** The main window's idle and focus-loss watch while a password is set and the window is unlocked. */
+/**
+ * The main window's idle and focus-loss watch while a password is set and the window is unlocked.
+ * Unlocked from another window (the tray panel) while it is hidden or in the background, the main
+ * window counts as left only after it has had the focus again: else it would lock every window
+ * again within a second of that unlock. Closing or minimising it still locks at once.
+ */
 function useLockMonitoring(
   config: PasswordLockConfig | null,
   env: PasswordLockEnv,
   lastActivity: { current: number },
+  unlockedHere: { current: boolean },
   lockNow: () => void,
 ) {
   const lockRef = useRef(lockNow);
@@ -237,6 +254,10 @@ function useLockMonitoring(
       onError: (error) => log('ERROR', '密码锁窗口状态检查失败', error),
     });
     let shellFocused = true;
+    let armed = unlockedHere.current;
+    const leaving = () => {
+      if (armed) monitor.request();
+    };
 
     const onActivity = () => {
       idleCheck();
@@ -244,19 +265,20 @@ function useLockMonitoring(
     };
     const onVisibility = () => {
       idleCheck();
-      monitor.request();
+      leaving();
     };
     const onBlur = () => {
-      if (!bridge.desktop) monitor.request();
+      if (!bridge.desktop) leaving();
     };
     const onFocus = () => {
+      armed = true;
       monitor.cancel();
       idleCheck();
     };
     const onRequest = () => monitor.request();
     const timer = setInterval(() => {
       idleCheck();
-      if (bridge.desktop && !shellFocused) monitor.request();
+      if (bridge.desktop && !shellFocused) leaving();
     }, IDLE_CHECK_MS);
 
     for (const name of ACTIVITY_EVENTS) window.addEventListener(name, onActivity, { passive: true });
@@ -272,7 +294,7 @@ function useLockMonitoring(
         .listen('kavro://focus-changed', (payload) => {
           shellFocused = payload === true;
           if (shellFocused) onFocus();
-          else monitor.request();
+          else leaving();
         })
         .then((unlisten) => (gone ? unlisten() : (stopFocus = unlisten)))
         .catch((error: unknown) => log('ERROR', '密码锁状态监听失败', error));
@@ -288,7 +310,7 @@ function useLockMonitoring(
       window.removeEventListener('focus', onFocus);
       window.removeEventListener(PASSWORD_LOCK_REQUEST_EVENT, onRequest);
     };
-  }, [config, env, lastActivity]);
+  }, [config, env, lastActivity, unlockedHere]);
 }
 
 /**

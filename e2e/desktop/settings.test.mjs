@@ -1,0 +1,264 @@
+// Desktop route of the settings dialog, the password lock and the interface guides: the real host
+// against a fresh kavro_service at the build's own address. A new user meets the first guide, opens
+// the settings by Ctrl+, and from the rail, changes the theme colour, a background and the rail order
+// (kept over a reload), sets up a display mode and switches to it, sets a password that locks when
+// the main window is closed, meets the lock in the tray panel (five wrong passwords and the 30 s
+// lock-out, passed with the page's clock moved on), unlocks there, changes and removes the password.
+// Screens of the X display: every tab, a guide and the lock screen, light and dark.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const browserSuite = join(process.cwd(), 'e2e/browser');
+const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+const { SETTINGS_TABS } = await import(pathToFileURL(join(browserSuite, 'settings_page.mjs')).href);
+
+const PASSWORD = 'host-lock-1';
+const NEW_PASSWORD = 'host-lock-2';
+const LIST = { id: 'e2e-host-settings-list', name: '出差' };
+
+export function settingsTests({ browser, binary, use, invoke, eventually }) {
+  const buildDir = join(dirname(binary), '..');
+  const serviceBinary = join(buildDir, 'service/kavro_service');
+  const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
+  let service = null;
+  process.once('exit', () => service?.proc.kill('SIGKILL'));
+
+  const screen = (name) => {
+    mkdirSync(shots, { recursive: true });
+    execFileSync('import', ['-window', 'root', join(shots, `host-settings-${name}.png`)]);
+  };
+  const until = async (what, read, ms = 15000) => {
+    const value = await eventually(read, Boolean, ms);
+    assert.ok(value, `waited for ${what}`);
+    return value;
+  };
+  const exists = (selector) => browser.execute((s) => Boolean(document.querySelector(s)), selector);
+  const byXpath = async (xpath, ms = 10000) => {
+    const element = await browser.$(xpath);
+    await element.waitForClickable({ timeout: ms });
+    return element;
+  };
+  const button = (name, ms) => byXpath(`//button[normalize-space(.)="${name}" or @aria-label="${name}"]`, ms);
+  const click = async (name) => (await button(name)).click();
+  const labelled = (label) => byXpath(`//*[@aria-label="${label}" or @id=//label[normalize-space(.)="${label}"]/@for]`);
+  const type = async (label, text) => {
+    const field = await labelled(label);
+    await field.click();
+    await field.clearValue();
+    await field.setValue(text);
+  };
+  const menu = async (item) => {
+    await (await browser.$('[data-guide="display-mode"]')).click();
+    await (await byXpath(`//li[@role="menuitem"][normalize-space(.)="${item}"]`)).click();
+  };
+  const settingsOpen = () => exists('[data-settings-modal]');
+  const panel = () => browser.execute(() => document.querySelector('[role="tabpanel"]')?.getAttribute('data-panel') ?? null);
+  const tab = async (label) => {
+    await (await byXpath(`//*[@role="tab"][normalize-space(.)="${label}"]`)).click();
+    await until(label, () => browser.execute((l) => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === l, label));
+  };
+  const still = () => browser.executeAsync((done) => Promise.all(document.getAnimations().map((a) => a.finished.catch(() => null))).then(() => done(true)));
+  const locked = () => browser.execute(() => document.body.dataset.passwordLocked === 'true');
+  const lockError = () => browser.execute(() => document.querySelector('[data-password-lock-screen] [role="alert"]')?.textContent ?? '');
+  const unlock = async (password) => {
+    await type('解锁密码', password);
+    await click('解锁');
+  };
+  const look = () =>
+    browser.execute(() => ({
+      primary: document.body.style.getPropertyValue('--color-primary'),
+      background: document.body.dataset.windowBg,
+      rail: [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')).slice(0, 3),
+    }));
+
+  return [
+    {
+      name: 'settings (host): a new user\'s guide, then the settings by Ctrl+, and from the rail, a screen of every tab',
+      fn: async () => {
+        const { base, port } = await buildApiBase(buildDir);
+        assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
+        assert.ok(existsSync(serviceBinary), 'kavro_service is not built');
+        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-settings-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
+        const record = await emailSignInRecord(base, 'desktop-settings@kavro.test');
+        const t = Date.now();
+        const upload = await fetch(new URL('api/task/sync-upload', base), {
+          method: 'POST',
+          headers: { Authorization: `Bearer ${record.token}`, 'Content-Type': 'application/json' },
+          body: JSON.stringify({ task_lists: [{ ...LIST, type: 'NORMAL', status: 'active', sort_order: 1, created_at: t, updated_at: t }], task_items: [] }),
+        });
+        assert.equal(upload.status, 200);
+        await use('main');
+        await invoke('plugin:window|show');
+        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
+        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        await browser.refresh();
+
+        await until('the guide of a new user', () => exists('.interface-guide-overlay [data-interface-guide="global"]'), 20000);
+        await still();
+        screen('guide-light.png');
+        await click('跳过');
+        await until('the guide closed', async () => !(await exists('.interface-guide-overlay [data-interface-guide]')));
+
+        await browser.keys(['Control', ',']);
+        await until('the settings', settingsOpen);
+        assert.equal(await panel(), 'account');
+        for (const [id, label] of SETTINGS_TABS) {
+          await tab(label);
+          assert.equal(await panel(), id);
+          await still();
+          screen(`tab-${id}-light.png`);
+        }
+        await browser.keys(['Escape']);
+        await until('the settings closed', async () => !(await settingsOpen()));
+        await click('设置');
+        await until('the settings again', settingsOpen);
+        assert.equal(await panel(), 'about');
+      },
+    },
+    {
+      name: 'settings (host): theme colour, background and rail order are kept over a reload; a display mode is set up and used',
+      fn: async () => {
+        await use('main');
+        await tab('主题皮肤');
+        await (await browser.$('[data-theme-color="TEAL"]')).click();
+        await (await browser.$('[data-background="snowy-mountains"]')).click();
+        await tab('侧边栏导航');
+        const grip = await browser.$('button[aria-label="拖动排序专注"]');
+        const steps = [...Array(12).keys()].map((i) => ({ type: 'pointerMove', origin: 'pointer', x: 0, y: -18, duration: 30 + i }));
+        await browser.performActions([
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [{ type: 'pointerMove', origin: grip, x: 0, y: 0 }, { type: 'pointerDown', button: 0 }, ...steps, { type: 'pointerUp', button: 0 }],
+          },
+        ]);
+        await browser.releaseActions();
+        await until('the new order said', () => browser.execute(() => document.querySelector('[data-rail-announcement]')?.textContent === '导航顺序已更新'));
+        await browser.keys(['Escape']);
+        assert.deepEqual(await look(), { primary: '#009688', background: 'snowy-mountains', rail: ['focus', 'today', 'tasks'] });
+        await browser.refresh();
+        await until('the frame after the reload', () => exists('[data-app-shell]'));
+        assert.deepEqual(await look(), { primary: '#009688', background: 'snowy-mountains', rail: ['focus', 'today', 'tasks'] });
+
+        await menu('工作模式');
+        const box = await byXpath(`//input[@aria-label="${LIST.name}在工作模式显示"]/..`);
+        await box.click();
+        await click('保存并切换');
+        await until('the work mode', () => browser.execute(() => document.querySelector('[data-guide="display-mode"]')?.getAttribute('title') === '显示模式：工作模式'));
+        await browser.keys(['Control', '3']);
+        await until('the list shown in work mode', () => exists(`[data-list-id="${LIST.id}"]`));
+        await menu('标准模式');
+        await until('the standard mode', () => browser.execute(() => document.querySelector('[data-guide="display-mode"]')?.getAttribute('title') === '显示模式：标准模式'));
+      },
+    },
+    {
+      name: 'settings (host): "离开窗口立即锁定" locks the closed main window; the tray panel locks too, waits out five wrong passwords and unlocks',
+      fn: async () => {
+        await use('main');
+        await menu('开启密码锁');
+        await type('设置密码（至少 6 位）', PASSWORD);
+        await type('确认密码', PASSWORD);
+        await (await byXpath('//label[.//span[normalize-space(.)="离开窗口立即锁定"]]')).click();
+        await click('开启密码锁');
+        await until('the lock settings closed', async () => !(await exists('[data-lock-settings-mode]')), 30000);
+
+        // Closing the main window hides it and asks the page to lock.
+        assert.deepEqual(await invoke('plugin:window|close'), { ok: null });
+        await until('the main window locked', locked);
+        assert.deepEqual(await invoke('plugin:window|is_visible'), { ok: false });
+
+        await invoke('plugin:window|show', { label: 'tray-panel' });
+        await use('tray-panel');
+        await until('the lock screen of the tray panel', () => exists('[data-password-lock-screen]'));
+        await still();
+        screen('lock-tray.png');
+        const failures = (n) => browser.execute((count) => JSON.parse(localStorage.getItem('ziruvivuvu_password_lock_attempts') || '{}').failures === count, n);
+        for (let i = 1; i <= 4; i += 1) {
+          await unlock(`wrong-pass-${i}`);
+          await until(`wrong password ${i} counted`, () => failures(i), 30000);
+          assert.equal(await lockError(), '密码不正确，请重试');
+        }
+        await unlock('wrong-pass-5');
+        await until('the lock-out', async () => (await lockError()) === '输入错误次数过多，请 30 秒后重试', 30000);
+        // The page's clock moves on 30 s instead of the test waiting for them.
+        await browser.execute(() => {
+          const real = Date.now.bind(Date);
+          Date.now = () => real() + 30_500;
+        });
+        await until('the lock-out over', async () => (await lockError()) === '', 5000);
+        await unlock(PASSWORD);
+        await until('the tray panel unlocked', async () => !(await exists('[data-password-lock-screen]')), 30000);
+
+        await use('main');
+        await until('the main window unlocked', async () => !(await locked()));
+        await invoke('plugin:window|show');
+        await invoke('plugin:window|set_focus');
+        assert.equal(await locked(), false);
+      },
+    },
+    {
+      name: 'settings (host): the lock screen light and dark; the password is changed, then removed',
+      fn: async () => {
+        try {
+          await use('main');
+          await menu('立即锁定');
+          await until('the lock screen', locked);
+          await still();
+          screen('lock-light.png');
+          await unlock(NEW_PASSWORD);
+          await until('the wrong password said', async () => (await lockError()) === '密码不正确，请重试', 30000);
+          await unlock(PASSWORD);
+          await until('unlocked', async () => !(await locked()), 30000);
+
+          await menu('密码锁设置');
+          await click('修改密码');
+          await type('当前密码', PASSWORD);
+          await type('新密码（至少 6 位）', NEW_PASSWORD);
+          await type('确认新密码', NEW_PASSWORD);
+          await click('确认修改');
+          await until('the lock settings closed', async () => !(await exists('[data-lock-settings-mode]')), 30000);
+
+          await click('切换到深色模式');
+          await menu('立即锁定');
+          await until('the lock screen', locked);
+          await still();
+          screen('lock-dark.png');
+          await unlock(NEW_PASSWORD);
+          await until('unlocked', async () => !(await locked()), 30000);
+          await browser.keys(['Control', ',']);
+          await tab('主题皮肤');
+          await still();
+          screen('tab-appearance-dark.png');
+          await browser.keys(['Escape']);
+
+          await menu('密码锁设置');
+          await click('关闭密码锁');
+          await type('当前密码', NEW_PASSWORD);
+          await click('确认关闭');
+          await until('the lock settings closed', async () => !(await exists('[data-lock-settings-mode]')), 30000);
+          await (await browser.$('[data-guide="display-mode"]')).click();
+          await until('the menu offers the lock again', () =>
+            browser.execute(() => [...document.querySelectorAll('li[role="menuitem"]')].some((li) => li.textContent === '开启密码锁')),
+          );
+          await browser.keys(['Escape']);
+        } finally {
+          // The suites after this one start signed out, with the default look and no lock.
+          await use('main');
+          await browser.execute((key) => {
+            for (const k of [key, 'ziruvivuvu_ui_prefs', 'ziruvivuvu_display_modes', 'ziruvivuvu_password_lock', 'ziruvivuvu_password_lock_state', 'ziruvivuvu_password_lock_attempts']) {
+              localStorage.removeItem(k);
+            }
+          }, AUTH_KEY);
+          await browser.refresh();
+          await service?.stop();
+          service = null;
+        }
+      },
+    },
+  ];
+}
