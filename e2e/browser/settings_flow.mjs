@@ -11,7 +11,7 @@ import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { SETTINGS_TABS, SettingsPage } from './settings_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -92,8 +92,12 @@ async function main() {
       }
       await app.guideButton('知道了').click();
       await app.guideCard().waitFor({ state: 'detached' });
-      const key = `ziruvivuvu_interface_guides_v1:${encodeURIComponent(String(record.user.id))}`;
+      const [key, seen] = guidesSeenEntry(record.user);
       assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), key)), { global: 'completed' });
+      // From here on the user has been through every guide, so none covers the steps below.
+      await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, seen]);
+      await page.reload();
+      await page.locator('[data-app-shell]').waitFor();
     });
 
     await step('settings open with Ctrl+, and from the rail, on the tab last shown; a screen of every tab', async () => {

@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { SETTINGS_TABS } = await import(pathToFileURL(join(browserSuite, 'settings_page.mjs')).href);
 
@@ -53,7 +53,9 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
   };
   const menu = async (item) => {
     await (await browser.$('[data-guide="display-mode"]')).click();
-    await (await byXpath(`//li[@role="menuitem"][normalize-space(.)="${item}"]`)).click();
+    const entry = await browser.$(`//li[@role="menuitem"][normalize-space(.)="${item}"]`);
+    await entry.waitForDisplayed({ timeout: 10000 });
+    await entry.click();
   };
   const settingsOpen = () => exists('[data-settings-modal]');
   const panel = () => browser.execute(() => document.querySelector('[role="tabpanel"]')?.getAttribute('data-panel') ?? null);
@@ -93,15 +95,29 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         assert.equal(upload.status, 200);
         await use('main');
         await invoke('plugin:window|show');
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
         await browser.refresh();
+        await until('the frame', () => exists('[data-app-shell]'));
+        // The main window at its smallest size for the screens.
+        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
 
         await until('the guide of a new user', () => exists('.interface-guide-overlay [data-interface-guide="global"]'), 20000);
+        // The card is drawn once the tour has placed it beside its target.
+        await until('the guide card on screen', () =>
+          browser.execute(() => {
+            const card = document.querySelector('.interface-guide-overlay.ant-tour, .interface-guide-overlay .ant-tour');
+            const box = card?.getBoundingClientRect();
+            return Boolean(box && box.width > 0 && box.left >= 0 && box.top >= 0 && getComputedStyle(card).opacity === '1');
+          }),
+        );
         await still();
-        screen('guide-light.png');
+        screen('guide-light');
         await click('跳过');
         await until('the guide closed', async () => !(await exists('.interface-guide-overlay [data-interface-guide]')));
+        // From here on the user has been through every guide, so none covers the steps below.
+        await browser.execute((pair) => localStorage.setItem(...pair), guidesSeenEntry(record.user));
+        await browser.refresh();
+        await until('the frame', () => exists('[data-app-shell]'));
 
         await browser.keys(['Control', ',']);
         await until('the settings', settingsOpen);
@@ -110,7 +126,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
           await tab(label);
           assert.equal(await panel(), id);
           await still();
-          screen(`tab-${id}-light.png`);
+          screen(`tab-${id}-light`);
         }
         await browser.keys(['Escape']);
         await until('the settings closed', async () => !(await settingsOpen()));
@@ -161,9 +177,13 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
       fn: async () => {
         await use('main');
         await menu('开启密码锁');
+        await until('the lock settings', () => exists('[data-lock-settings-mode="main"]'));
+        // Clicks land where the dialog ends up once its opening zoom is over.
+        await still();
         await type('设置密码（至少 6 位）', PASSWORD);
         await type('确认密码', PASSWORD);
         await (await byXpath('//label[.//span[normalize-space(.)="离开窗口立即锁定"]]')).click();
+        await until('the box ticked', () => exists('[data-lock-settings-mode] .ant-checkbox-wrapper-checked'));
         await click('开启密码锁');
         await until('the lock settings closed', async () => !(await exists('[data-lock-settings-mode]')), 30000);
 
@@ -176,7 +196,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         await use('tray-panel');
         await until('the lock screen of the tray panel', () => exists('[data-password-lock-screen]'));
         await still();
-        screen('lock-tray.png');
+        screen('lock-tray');
         const failures = (n) => browser.execute((count) => JSON.parse(localStorage.getItem('ziruvivuvu_password_lock_attempts') || '{}').failures === count, n);
         for (let i = 1; i <= 4; i += 1) {
           await unlock(`wrong-pass-${i}`);
@@ -190,9 +210,10 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
           const real = Date.now.bind(Date);
           Date.now = () => real() + 30_500;
         });
-        await until('the lock-out over', async () => (await lockError()) === '', 5000);
+        await until('the lock-out over', async () => !(await lockError()).startsWith('输入错误次数过多'), 5000);
         await unlock(PASSWORD);
         await until('the tray panel unlocked', async () => !(await exists('[data-password-lock-screen]')), 30000);
+        await invoke('tray_hide_panel');
 
         await use('main');
         await until('the main window unlocked', async () => !(await locked()));
@@ -209,7 +230,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
           await menu('立即锁定');
           await until('the lock screen', locked);
           await still();
-          screen('lock-light.png');
+          screen('lock-light');
           await unlock(NEW_PASSWORD);
           await until('the wrong password said', async () => (await lockError()) === '密码不正确，请重试', 30000);
           await unlock(PASSWORD);
@@ -227,13 +248,13 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
           await menu('立即锁定');
           await until('the lock screen', locked);
           await still();
-          screen('lock-dark.png');
+          screen('lock-dark');
           await unlock(NEW_PASSWORD);
           await until('unlocked', async () => !(await locked()), 30000);
           await browser.keys(['Control', ',']);
           await tab('主题皮肤');
           await still();
-          screen('tab-appearance-dark.png');
+          screen('tab-appearance-dark');
           await browser.keys(['Escape']);
 
           await menu('密码锁设置');
