@@ -32,6 +32,8 @@ node e2e/browser/todo_pane.mjs "$RESULTS_DIR" || status=1
 node e2e/browser/main_frame.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The list, event, record and todo editors as a new user meets them, on the same build.
 node e2e/browser/editors.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# The settings dialog, the password lock and the interface guides, on the same build.
+node e2e/browser/settings_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The focus page's faces, the floating card and a recorded run, offline.
 node e2e/browser/focus_look.mjs "$RESULTS_DIR" || status=1
 exit $status

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { SETTINGS_TABS, SettingsPage } from './settings_page.mjs';
+import { SETTINGS_TAB_COLUMN, SETTINGS_TABS, SettingsPage } from './settings_page.mjs';
 import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
@@ -103,7 +103,8 @@ async function main() {
     await step('settings open with Ctrl+, and from the rail, on the tab last shown; a screen of every tab', async () => {
       await app.openWithShortcut();
       assert.equal(await app.panel(), 'account');
-      assert.deepEqual(await app.dialog().getByRole('tab').allTextContents(), SETTINGS_TABS.map(([, label]) => label));
+      assert.deepEqual(await app.dialog().getByRole('tab').allTextContents(), SETTINGS_TAB_COLUMN);
+      assert.equal(await app.dialog().getByRole('tab', { name: '最近删除' }).isDisabled(), true);
       for (const [id, label] of SETTINGS_TABS) {
         await app.tab(label);
         assert.equal(await app.panel(), id);

@@ -12,6 +12,9 @@ export const SETTINGS_TABS = [
   ['about', '关于我们'],
 ];
 
+/** The tab column as a user reads it: the archive and the trash hold their places, not open yet. */
+export const SETTINGS_TAB_COLUMN = ['我的账号', '通用设置', '主题皮肤', '侧边栏导航', '显示模式', '已归档未开放', '最近删除未开放', '界面引导', '关于我们'];
+
 export class SettingsPage extends MainFramePage {
   dialog() {
     return this.page.getByRole('dialog', { name: '设置' });

@@ -52,6 +52,24 @@ describe('SettingsModal', () => {
     expect(screen.getByText('Web 版本 1.20.2')).toBeTruthy();
   });
 
+  it('holds the places of the archive and the trash, disabled and marked as not open yet', () => {
+    setPageBridge(createFakeBridge({ desktop: false }));
+    sessionStorage.setItem(SETTINGS_TAB_KEY, 'trash');
+    modal();
+    const tabs = screen.getAllByRole('tab') as HTMLButtonElement[];
+    expect(tabs.map((t) => [t.dataset.tab, t.disabled])).toEqual([
+      ['account', false], ['general', false], ['appearance', false], ['navigation', false],
+      ['display', false], ['archived', true], ['trash', true], ['guide', false], ['about', false],
+    ]);
+    expect(tabs[6].title).toBe('最近删除尚未开放');
+    expect(tabs[6].textContent).toBe('最近删除未开放');
+    // A tab that cannot be shown is never the one the dialog opens on.
+    expect(panel()).toBe('account');
+    fireEvent.click(tabs[5]);
+    expect(panel()).toBe('account');
+    expect(sessionStorage.getItem(SETTINGS_TAB_KEY)).toBe('trash');
+  });
+
   it('leaves the developer panel on the first Escape and closes on the second', () => {
     setPageBridge(createFakeBridge({ desktop: false }));
     sessionStorage.setItem(SETTINGS_TAB_KEY, 'about');

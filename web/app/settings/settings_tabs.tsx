@@ -1,7 +1,7 @@
-// The tabs of the settings dialog, in their order. A tab whose panel is not built is left out of
-// the list rather than shown empty: a piece that brings one adds its entry here.
+// The tabs of the settings dialog, in their order. A tab whose panel is not built yet holds its
+// place, disabled, with a word that it is not open yet; the piece that brings it gives it a render.
 import {
-  Compass, Info, Layers, type LucideIcon, Palette, PanelLeft, SlidersHorizontal, UserRound,
+  Archive, Compass, Info, Layers, type LucideIcon, Palette, PanelLeft, SlidersHorizontal, Trash2, UserRound,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { SyncData } from '../../core/sync_data';
@@ -42,7 +42,8 @@ export interface SettingsTab {
   icon: LucideIcon;
   /** A line above the tab in the list. */
   dividerBefore?: boolean;
-  render(context: SettingsPanelContext): ReactNode;
+  /** Absent while the tab's panel is not built: the tab is shown disabled. */
+  render?(context: SettingsPanelContext): ReactNode;
   /** Runs each time the tab is chosen. */
   onSelect?(context: SettingsPanelContext): void;
 }
@@ -58,6 +59,8 @@ export const SETTINGS_TABS: readonly SettingsTab[] = [
   { id: 'appearance', label: '主题皮肤', icon: Palette, render: () => <AppearancePanel /> },
   { id: 'navigation', label: '侧边栏导航', icon: PanelLeft, render: () => <SidebarNavigationSettings /> },
   { id: 'display', label: '显示模式', icon: Layers, dividerBefore: true, render: (c) => <DisplayModeSettings data={c.data} onMessage={c.onMessage} /> },
+  { id: 'archived', label: '已归档', icon: Archive },
+  { id: 'trash', label: '最近删除', icon: Trash2 },
   { id: 'guide', label: '界面引导', icon: Compass, render: (c) => <InterfaceGuideSettings onClose={c.onClose} /> },
   {
     id: 'about',
@@ -68,4 +71,8 @@ export const SETTINGS_TABS: readonly SettingsTab[] = [
   },
 ];
 
-export const isSettingsTabId = (value: unknown): value is SettingsTabId => SETTINGS_TABS.some((t) => t.id === value);
+/** A tab that can be chosen: one whose panel is built. */
+export const isSettingsTabId = (value: unknown): value is SettingsTabId => SETTINGS_TABS.some((t) => t.id === value && t.render);
+
+/** What a tab not open yet says beside its label. */
+export const TAB_NOT_OPEN = '未开放';
