@@ -201,7 +201,8 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         for (let i = 1; i <= 4; i += 1) {
           await unlock(`wrong-pass-${i}`);
           await until(`wrong password ${i} counted`, () => failures(i), 30000);
-          assert.equal(await lockError(), '密码不正确，请重试');
+          // The count is stored before the screen says it.
+          await until(`wrong password ${i} said`, async () => (await lockError()) === '密码不正确，请重试');
         }
         await unlock('wrong-pass-5');
         await until('the lock-out', async () => (await lockError()) === '输入错误次数过多，请 30 秒后重试', 30000);
