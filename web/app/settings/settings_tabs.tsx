@@ -12,6 +12,7 @@ import { DebugPanel } from './DebugPanel';
 import { DisplayModeSettings } from './DisplayModeSettings';
 import { GeneralSettings } from './GeneralSettings';
 import { InterfaceGuideSettings } from '../guides/InterfaceGuideSettings';
+import { DesktopUpdateSection } from '../update';
 import { SidebarNavigationSettings } from './SidebarNavigationSettings';
 
 export type SettingsTabId = 'account' | 'general' | 'appearance' | 'navigation' | 'display' | 'archived' | 'trash' | 'guide' | 'about';
@@ -67,7 +68,14 @@ export const SETTINGS_TABS: readonly SettingsTab[] = [
     label: '关于我们',
     icon: Info,
     render: (c) =>
-      c.debugOpen ? <DebugPanel onBack={c.closeDebug} /> : <AboutPanel apiBase={c.apiBase} onOpenDebug={c.openDebug} onMessage={c.onMessage} />,
+      c.debugOpen ? <DebugPanel onBack={c.closeDebug} /> : (
+        <AboutPanel
+          apiBase={c.apiBase}
+          onOpenDebug={c.openDebug}
+          onMessage={c.onMessage}
+          updateSection={<DesktopUpdateSection apiBase={c.apiBase} onMessage={c.onMessage} />}
+        />
+      ),
   },
 ];
 
