@@ -68,7 +68,16 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
       fn: async () => {
         await use('main');
         await (await button('邮箱')).click();
-        await (await browser.$('input[type="email"]')).setValue(EMAIL);
+        // Typed up to the "@", the rest inserted as a paste inserts it: after other suites ran in this X session the
+        // driver's synthesized "@" can arrive as "2", and the address would then be invalid.
+        const [name, domain] = EMAIL.split('@');
+        const field = await browser.$('input[type="email"]');
+        await field.setValue(name);
+        await browser.execute((input, rest) => {
+          input.focus();
+          document.execCommand('insertText', false, rest);
+        }, field, `@${domain}`);
+        await eventually(() => field.getValue(), (v) => v === EMAIL, 5000);
         await (await button('获取验证码')).click();
         // A new address asks first, in the app's own dialog (never a script dialog of the page).
         const ask = await browser.$('//div[@role="dialog"][.//*[normalize-space()="确认使用新邮箱登录？继续后会发送验证码。"]]');
