@@ -1,10 +1,12 @@
 // The timeline tab: records and focus sessions of the event on one axis, newest first, grouped
 // by day with the intervals between nodes; and its display settings.
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { useContext, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button } from 'antd';
 import { Settings2 } from 'lucide-react';
 import { EventIcon, SliderTabSwitch } from '../ui';
-import { entryTimeLabel, formatInterval, groupTimeline, type MixedTimelineEntry } from './event_timeline';
+import { entryTimeLabel, formatInterval, groupTimeline, type MixedTimelineEntry, type TimelineGroup } from './event_timeline';
+import { PaneScrollContext } from './PaneFrame';
 import { PopupLayer } from './PopupLayer';
 import { RecordImages } from './RecordImages';
 import { TimelineRecordCard, type CardAttribute } from './RecordCards';
@@ -13,8 +15,6 @@ import styles from './EventDetail.module.css';
 type Row = Record<string, unknown>;
 
 const INTERVAL_HINT = '距上一节点的间隔时间';
-/** Entries drawn at first and added each time the end of the list comes into view. */
-export const TIMELINE_PAGE = 60;
 
 export function entryAttributes(entry: MixedTimelineEntry): CardAttribute[] {
   return entry.attributes.map((a) => ({
@@ -32,22 +32,26 @@ export interface EventTimelinePanelProps {
   onOpenSettings(): void;
 }
 
+/** One row of the drawn timeline: a day's header, or an entry with the interval above it. */
+type TimelineRow =
+  | { key: string; kind: 'day'; group: TimelineGroup }
+  | { key: string; kind: 'entry'; entry: MixedTimelineEntry; gap: number | null };
+
+export function timelineRows(groups: readonly TimelineGroup[]): TimelineRow[] {
+  const rows: TimelineRow[] = [];
+  for (const group of groups) {
+    rows.push({ key: `day-${group.dayKey}-${group.entries[0].id}`, kind: 'day', group });
+    group.entries.forEach((entry, i) => rows.push({ key: entry.id, kind: 'entry', entry, gap: i > 0 ? group.gaps[i - 1] : null }));
+  }
+  return rows;
+}
+
+/** From this many rows on, only the rows in view (and a few around them) are drawn. */
+export const TIMELINE_WINDOW_FROM = 80;
+const ROW_ESTIMATE = { day: 40, entry: 132 };
+
 export function EventTimelinePanel({ entries, icon, now, onOpenEntry, onRecordMenu, onOpenSettings }: EventTimelinePanelProps) {
-  const [shown, setShown] = useState(TIMELINE_PAGE);
-  const end = useRef<HTMLDivElement>(null);
-  const all = shown >= entries.length;
-  const groups = useMemo(() => groupTimeline(entries.slice(0, shown), now), [entries, shown, now]);
-
-  useEffect(() => {
-    const el = end.current;
-    if (all || !el || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver((seen) => {
-      if (seen.some((s) => s.isIntersecting)) setShown((n) => n + TIMELINE_PAGE);
-    });
-    observer.observe(el);
-    return () => observer.disconnect();
-  }, [all, shown]);
-
+  const rows = useMemo(() => timelineRows(groupTimeline(entries, now)), [entries, now]);
   const settings = (
     <div className={styles.panelBar}>
       <button type="button" className="icon-button" title="时间线显示设置" aria-label="时间线显示设置" onClick={onOpenSettings}>
@@ -66,72 +70,121 @@ export function EventTimelinePanel({ entries, icon, now, onOpenEntry, onRecordMe
       </div>
     );
   }
-  const menu = (entry: MixedTimelineEntry) =>
-    entry.eventRecord
-      ? (e: MouseEvent) => {
-          e.preventDefault();
-          onRecordMenu(entry.eventRecord!, e.clientX, e.clientY);
-        }
-      : undefined;
+  const drawRow = (row: TimelineRow) => {
+    if (row.kind === 'day') {
+      return (
+        <div className={styles.groupHeader}>
+          <span className={styles.groupDate}>
+            {row.group.dateLabel} {row.group.weekday}
+          </span>
+          <span className={styles.interval} title={INTERVAL_HINT}>
+            {formatInterval(row.group.gap)}
+          </span>
+        </div>
+      );
+    }
+    const { entry } = row;
+    const record = entry.eventRecord;
+    return (
+      <div className={styles.entry}>
+        {row.gap !== null ? (
+          <span className={styles.interval} title={INTERVAL_HINT}>
+            {formatInterval(row.gap)}
+          </span>
+        ) : null}
+        <div className={styles.entryRow} data-entry-kind={entry.kind}>
+          <span className={styles.axisNode}>
+            <EventIcon icon={icon} />
+          </span>
+          <TimelineRecordCard
+            raised
+            axis
+            durationIcon
+            title={entry.title}
+            typeLabel={entry.kind === 'focus' ? '专注' : '事件'}
+            timeLabel={entryTimeLabel(entry)}
+            durationLabel={entry.durationLabel}
+            mood={entry.mood || undefined}
+            attributes={entryAttributes(entry)}
+            extraLines={entry.note ? [`专注感悟: ${entry.note}`] : []}
+            onClick={() => onOpenEntry(entry)}
+            onContextMenu={
+              record
+                ? (e: MouseEvent) => {
+                    e.preventDefault();
+                    onRecordMenu(record, e.clientX, e.clientY);
+                  }
+                : undefined
+            }
+          />
+        </div>
+      </div>
+    );
+  };
   return (
     <div className={styles.panel}>
       {settings}
-      <ol className={styles.timeline} aria-label="时间线">
-        <li className={styles.nowNode}>
-          <span className={styles.nowDot} />
-          此刻
-        </li>
-        {groups.map((group) => (
-          <li key={group.dayKey + group.entries[0].id} className={styles.group}>
-            <div className={styles.groupHeader}>
-              <span className={styles.groupDate}>
-                {group.dateLabel} {group.weekday}
-              </span>
-              <span className={styles.interval} title={INTERVAL_HINT}>
-                {formatInterval(group.gap)}
-              </span>
-            </div>
-            {group.entries.map((entry, i) => (
-              <div key={entry.id} className={styles.entry}>
-                {i > 0 ? (
-                  <span className={styles.interval} title={INTERVAL_HINT}>
-                    {formatInterval(group.gaps[i - 1])}
-                  </span>
-                ) : null}
-                <div className={styles.entryRow} data-entry-kind={entry.kind}>
-                  <span className={styles.axisNode}>
-                    <EventIcon icon={icon} />
-                  </span>
-                  <TimelineRecordCard
-                    raised
-                    axis
-                    durationIcon
-                    title={entry.title}
-                    typeLabel={entry.kind === 'focus' ? '专注' : '事件'}
-                    timeLabel={entryTimeLabel(entry)}
-                    durationLabel={entry.durationLabel}
-                    mood={entry.mood || undefined}
-                    attributes={entryAttributes(entry)}
-                    extraLines={entry.note ? [`专注感悟: ${entry.note}`] : []}
-                    onClick={() => onOpenEntry(entry)}
-                    onContextMenu={menu(entry)}
-                  />
-                </div>
-              </div>
-            ))}
+      <TimelineList rows={rows} drawRow={drawRow} />
+      <p className={styles.loadedAll}>已加载全部记录</p>
+    </div>
+  );
+}
+
+/** The axis with its rows: whole for a short timeline, windowed in the pane's scroll for a long one. */
+function TimelineList({ rows, drawRow }: { rows: TimelineRow[]; drawRow(row: TimelineRow): ReactNode }) {
+  const scroller = useContext(PaneScrollContext);
+  const list = useRef<HTMLLIElement>(null);
+  const windowed = rows.length >= TIMELINE_WINDOW_FROM;
+  const [margin, setMargin] = useState(0);
+  useLayoutEffect(() => {
+    if (!windowed || !scroller || !list.current) return;
+    // Where the rows begin inside the pane's scrolling body.
+    setMargin(list.current.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
+  }, [windowed, scroller]);
+  const virtualizer = useVirtualizer({
+    count: windowed ? rows.length : 0,
+    getScrollElement: () => scroller,
+    estimateSize: (i) => ROW_ESTIMATE[rows[i]?.kind ?? 'entry'],
+    getItemKey: (i) => rows[i]?.key ?? i,
+    overscan: 6,
+    scrollMargin: margin,
+    initialRect: { width: 400, height: 800 },
+  });
+  const now = (
+    <li className={styles.nowNode}>
+      <span className={styles.nowDot} />
+      此刻
+    </li>
+  );
+  if (!windowed) {
+    return (
+      <ol className={styles.timeline} aria-label="时间线" data-windowed="false">
+        {now}
+        {rows.map((row) => (
+          <li key={row.key} className={styles.timelineRow}>
+            {drawRow(row)}
           </li>
         ))}
       </ol>
-      {all ? (
-        <p className={styles.loadedAll}>已加载全部记录</p>
-      ) : (
-        <div ref={end} className={styles.loadMore}>
-          <Button autoInsertSpace={false} size="small" onClick={() => setShown((n) => n + TIMELINE_PAGE)}>
-            加载更多
-          </Button>
-        </div>
-      )}
-    </div>
+    );
+  }
+  return (
+    <ol className={styles.timeline} aria-label="时间线" data-windowed="true">
+      {now}
+      <li className={styles.windowedRows} ref={list} style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((item) => (
+          <div
+            key={item.key}
+            ref={virtualizer.measureElement}
+            data-index={item.index}
+            className={styles.timelineRow}
+            style={{ transform: `translateY(${item.start - margin}px)` }}
+          >
+            {drawRow(rows[item.index])}
+          </div>
+        ))}
+      </li>
+    </ol>
   );
 }
 

@@ -1,9 +1,12 @@
 // The frame every card detail opens in: a header (the shared detail header with its "更多" menu,
 // or icon, titles, actions and a close button), the scrolling body, and the pane's popups last.
-import { useLayoutEffect, useRef, type CSSProperties, type ReactNode } from 'react';
+import { createContext, useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { X } from 'lucide-react';
 import { DetailPaneHeader, type DetailPaneMenuItem } from '../ui';
 import styles from './PaneFrame.module.css';
+
+/** The pane's scrolling body, for lists inside it that draw only the rows in view. */
+export const PaneScrollContext = createContext<HTMLElement | null>(null);
 
 export interface PaneFrameProps {
   icon: ReactNode;
@@ -24,9 +27,11 @@ export interface PaneFrameProps {
 export function PaneFrame({ icon, title, subtitle, accent, className, headerActions, menuItems, guideId, onClose, overlay, scrollKey, children }: PaneFrameProps) {
   const style = accent ? ({ '--accent': accent } as CSSProperties) : undefined;
   const body = useRef<HTMLDivElement>(null);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
   useLayoutEffect(() => {
     body.current?.scrollTo?.({ top: 0 });
   }, [scrollKey]);
+  useLayoutEffect(() => setScroller(body.current), []);
   return (
     <div className={[styles.frame, className].filter(Boolean).join(' ')} style={style} data-pane-frame="">
       {menuItems ? (
@@ -47,7 +52,7 @@ export function PaneFrame({ icon, title, subtitle, accent, className, headerActi
         </header>
       )}
       <div className={styles.body} ref={body}>
-        {children}
+        <PaneScrollContext.Provider value={scroller}>{children}</PaneScrollContext.Provider>
       </div>
       {overlay}
     </div>

@@ -8,6 +8,7 @@ beforeAll(() => installAntdJsdomStubs());
 afterEach(() => {
   // Unmounted, not only removed: a dialog host left mounted would answer the next test's questions.
   cleanup();
+  vi.restoreAllMocks();
   document.body.innerHTML = '';
 });
 
@@ -177,6 +178,23 @@ describe('timeline tab', () => {
     fireEvent.click(screen.getByRole('button', { name: '时间线显示设置' }));
     fireEvent.click(within(screen.getByRole('dialog', { name: '时间线显示设置' })).getByRole('button', { name: '确认' }));
     expect(JSON.parse(onUpdateEvent.mock.calls[0][0].extra_info)).toEqual({ keep: 1 });
+  });
+
+  it('draws a long timeline windowed: the newest rows, not all of them', () => {
+    const many = Array.from({ length: 300 }, (_, i) => rec(`m${i}`, NOW - (i + 1) * 3_600_000, { amount: String(i) }));
+    // jsdom lays nothing out: the pane's body reports the height of a window.
+    vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(600);
+    vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(400);
+    vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockReturnValue(100);
+    setup({}, { records: many, sessions: [] });
+    const timeline = screen.getByRole('list', { name: '时间线' });
+    expect(timeline.getAttribute('data-windowed')).toBe('true');
+    const drawn = timeline.querySelectorAll('[data-entry-kind]').length;
+    expect(drawn).toBeGreaterThan(3);
+    expect(drawn).toBeLessThan(60);
+    expect(within(timeline).getByText('0 元')).toBeTruthy();
+    expect(within(timeline).queryByText('299 元')).toBeNull();
+    expect(screen.getByText('已加载全部记录')).toBeTruthy();
   });
 
   it('shows the empty state without entries', () => {
