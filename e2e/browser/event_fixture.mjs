@@ -1,12 +1,14 @@
 // A journal another device wrote: two normal lists, three events with properties, records over
-// the last days and focus sessions, uploaded to the service through its sync routes with the
-// user's token. Times are built from the local midnight of the day the test runs.
+// the last days (and most of a year of evening reading) and focus sessions, uploaded to the
+// service through its sync routes with the user's token. Times are built from the local midnight
+// of the day the test runs.
 const DAY = 86_400_000;
 
 export const JOURNAL = {
   lists: { life: 'list-life', sport: 'list-sport' },
   events: { lunch: 'e-lunch', run: 'e-run', read: 'e-read' },
   names: { life: '生活记录', sport: '运动', lunch: '午餐', run: '跑步', read: '读书' },
+  readingDays: 300,
 };
 
 const PROPERTIES = [
@@ -64,6 +66,14 @@ function journalRows(origin) {
       property_values: JSON.stringify(values), focus_session_id: session, status: 'active', created_at: start, updated_at: start,
     };
   });
+  // Reading every evening for most of a year: a timeline too long to draw whole.
+  for (let ago = 1; ago <= JOURNAL.readingDays; ago += 1) {
+    const start = localTime(ago, 21);
+    records.push({
+      id: `r-read-${ago}`, event_id: JOURNAL.events.read, start_timestamp: start, end_timestamp: start + 30 * 60_000, property_values: '{}',
+      status: 'active', created_at: start, updated_at: start,
+    });
+  }
   const runStart = localTime(1, 7);
   records.push({
     id: 'r-run-0', event_id: JOURNAL.events.run, start_timestamp: runStart, end_timestamp: runStart, property_values: '{}', status: 'active',

@@ -1,7 +1,8 @@
 // Browser route, end to end: a normal list as a working journal, in the real app the service
 // serves, signed in to a fresh kavro_service that holds what another device recorded. A user
-// selects an event with records and focus sessions, reads each tab of its pane, deletes a record
-// from its context menu, changes the timeline display, sets and clears a push reminder, archives
+// selects an event with records and focus sessions, reads each tab of its pane, adds a record from
+// the floating button, edits and deletes one from its context menu, changes the timeline display,
+// scrolls a long timeline to its end, sets and clears a push reminder, archives
 // the event, and moves another event to another list. Screens of each tab and chart, light and
 // dark, at the main window's smallest size.
 // Usage: node e2e/browser/event_pane.mjs BUILD_DIR RESULTS_DIR
@@ -11,7 +12,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { MainFramePage } from './main_frame_page.mjs';
 import { EventPanePage } from './event_pane_page.mjs';
-import { JOURNAL, seedEventJournal, serviceReminder, serviceRows } from './event_fixture.mjs';
+import { JOURNAL, localTime, seedEventJournal, serviceReminder, serviceRows } from './event_fixture.mjs';
 import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
@@ -170,6 +171,34 @@ async function main() {
       await until('the deletion on the service', async () => (await rows('event', 'event_records')).find((r) => r.id === 'r-lunch-4')?.status === 'deleted');
     });
 
+    await step('a record added from the floating button and edited from its context menu reaches the service', async () => {
+      const lunchRecords = async () => (await rows('event', 'event_records')).filter((r) => r.event_id === events.lunch && r.status === 'active');
+      await ui.pane().getByRole('button', { name: '添加事件记录' }).click();
+      const editor = ui.popup('新建事件记录');
+      await editor.getByLabel('金额').fill('66');
+      await ui.shoot(join(shots, 'chromium-event-pane-record-new.png'));
+      await editor.getByRole('button', { name: '保存记录' }).click();
+      await editor.waitFor({ state: 'detached' });
+      await ui.entry('金额:66 元').waitFor();
+      assert.equal(await ui.subtitle(), '7 次记录 · 3 次专注');
+      let added = null;
+      await until('the new record on the service', async () => {
+        added = (await lunchRecords()).find((r) => JSON.parse(r.property_values)['p-amount'] === '66');
+        return Boolean(added);
+      });
+      await ui.contextMenu(ui.entry('金额:66 元'), '编辑');
+      const edit = ui.popup('编辑事件记录');
+      await edit.getByLabel('金额').fill('68');
+      await edit.getByRole('button', { name: '保存修改' }).click();
+      await edit.waitFor({ state: 'detached' });
+      await ui.entry('金额:68 元').waitFor();
+      assert.equal(await ui.subtitle(), '7 次记录 · 3 次专注');
+      await until('the edit on the service', async () => {
+        const row = (await lunchRecords()).find((r) => r.id === added.id);
+        return JSON.parse(row.property_values)['p-amount'] === '68';
+      });
+    });
+
     await step('the compact timeline shows only the chosen property, which the event keeps on the service', async () => {
       await ui.pane().getByRole('button', { name: '时间线显示设置' }).click();
       const dialog = ui.popup('时间线显示设置');
@@ -241,6 +270,27 @@ async function main() {
       await page.mouse.move(back.x - 300, back.y + 200, { steps: 6 });
       await page.mouse.up();
       await page.getByTestId('event-detail-column').waitFor();
+    });
+
+    await step('a long history is drawn a window of rows at a time and scrolls down to its oldest day', async () => {
+      await ui.selectEvent(names.read);
+      assert.equal(await ui.subtitle(), `${JOURNAL.readingDays} 次记录 · 0 次专注`);
+      const drawn = () => ui.timeline().locator('[data-entry-kind]').count();
+      assert.equal(await ui.timeline().getAttribute('data-windowed'), 'true');
+      assert.ok((await drawn()) < 40, `drew ${await drawn()} of ${JOURNAL.readingDays} rows`);
+      const oldest = new Date(localTime(JOURNAL.readingDays));
+      const oldestLabel = `${String(oldest.getMonth() + 1).padStart(2, '0')}/${String(oldest.getDate()).padStart(2, '0')}`;
+      // Rows are measured as they come into view, so the end moves while scrolling there.
+      await until('the oldest day at the end of the timeline', async () => {
+        await ui.timeline().evaluate((el) => {
+          let body = el.parentElement;
+          while (getComputedStyle(body).overflowY !== 'auto') body = body.parentElement;
+          body.scrollTop = body.scrollHeight;
+        });
+        return (await ui.pane().getByText('已加载全部记录').isVisible()) && (await ui.timeline().getByText(new RegExp(`^${oldestLabel} `)).count()) === 1;
+      });
+      assert.ok((await drawn()) < 40, `drew ${await drawn()} rows at the end`);
+      await ui.shoot(join(shots, 'chromium-event-pane-timeline-long-end.png'));
     });
 
     await step('archiving from the pane menu asks first, closes the pane and hides the card', async () => {

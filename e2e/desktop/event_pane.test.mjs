@@ -1,7 +1,8 @@
 // Desktop route of the event pane, joined to the desktop suite's session: the real host against a
 // fresh kavro_service at the build's own address, holding what another device recorded. A user
 // opens a normal list, selects an event with records and sessions, reads each tab (screens of the
-// host window at its smallest size, light and dark), deletes a record from its context menu,
+// host window at its smallest size, light and dark), deletes a record from its context menu, adds
+// one from the floating button and edits it from its context menu,
 // switches the timeline to one property, sets and clears a push reminder, archives the event and
 // moves another event to another list; the service holds each change.
 import assert from 'node:assert/strict';
@@ -67,7 +68,7 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
 
   return [
     {
-      name: 'event pane: the journal of another device, each tab of the pane light and dark, a record deleted from its menu',
+      name: 'event pane: the journal of another device, each tab of the pane light and dark, a record deleted, added and edited',
       fn: async () => {
         const { base, port } = await buildApiBase(buildDir);
         assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
@@ -119,6 +120,33 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
         await answer('删除记录', '删除');
         await until('the record gone', () => gone(entry));
         await until('the deletion on the service', async () => (await rows('event', 'event_records')).find((r) => r.id === 'r-lunch-4')?.status === 'deleted');
+
+        // A record from the floating button, then its amount changed from its context menu.
+        const amount = async (editor, value) => {
+          const input = await until('the amount field', async () => {
+            const found = await browser.$(`${dialog(editor)}//input[@aria-label="金额"]`);
+            return (await found.isExisting()) ? found : null;
+          });
+          await input.click();
+          // One key per call: the driver merges a key sent twice in one call.
+          for (let i = (await input.getValue()).length; i > 0; i -= 1) await browser.keys('Backspace');
+          await input.addValue(value);
+        };
+        const amountOf = (r) => JSON.parse(r.property_values)['p-amount'];
+        await (await inPane('//button[@aria-label="添加事件记录"]')).click();
+        await amount('新建事件记录', '66');
+        await settled();
+        shot('record-new-light');
+        await (await browser.$(`${dialog('新建事件记录')}//button[normalize-space(.)="保存记录"]`)).click();
+        await until('the editor closed', () => gone(dialog('新建事件记录')));
+        const added = `${PANE}//*[@aria-label="时间线"]//button[contains(., "金额:66 元")]`;
+        await (await until('the new record', async () => ((await exists(added)) ? browser.$(added) : null))).click({ button: 'right' });
+        const saved = await until('the new record on the service', async () => (await rows('event', 'event_records')).find((r) => r.event_id === events.lunch && amountOf(r) === '66'));
+        await menuItem('编辑');
+        await amount('编辑事件记录', '68');
+        await (await browser.$(`${dialog('编辑事件记录')}//button[normalize-space(.)="保存修改"]`)).click();
+        await until('the edited record', () => exists(`${PANE}//*[@aria-label="时间线"]//button[contains(., "金额:68 元")]`));
+        await until('the edit on the service', async () => amountOf((await rows('event', 'event_records')).find((r) => r.id === saved.id)) === '68');
       },
     },
     {
