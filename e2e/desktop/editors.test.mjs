@@ -2,7 +2,8 @@
 // kavro_service at the build's own service address. A new user on an empty account creates a
 // todo list with an icon found in the picker and a normal list, an event with two properties and
 // a goal, records it from its card, adds todos from the quadrant's "新增" and from the quick
-// entry's date chip, edits the list and the event, and finds them again after a reload.
+// entry's date chip, changes the list's icon and the event's quick record, and finds them again
+// after a reload.
 // Screens of the host window with the editors open, light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -33,7 +34,7 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
   };
   const stored = (domain, wireKey, match) => until(`a stored ${wireKey} row`, async () => (await rows(domain, wireKey)).find(match), 15_000);
   const shown = (xpath, ms = 20_000) => eventually(() => browser.$(xpath).isDisplayed().catch(() => false), Boolean, ms);
-  // A closed dialog of the component library may stay in the page, hidden.
+  // Gone from the page or hidden in it.
   const gone = (xpath, ms = 10_000) => eventually(() => browser.$(xpath).isDisplayed().then((d) => !d, () => true), Boolean, ms);
   const click = async (xpath) => {
     assert.ok(await shown(xpath), `not shown: ${xpath}`);
@@ -74,7 +75,7 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
     mkdirSync(shots, { recursive: true });
     execFileSync('import', ['-window', 'root', '-crop', `${size.width}x${size.height}+${at.x}+${at.y}`, '+repage', join(shots, `host-editors-${name}.png`)]);
   };
-  /** "YYYY-MM-15" of the month after the page's current one, and how many months ahead it is (1). */
+  /** "YYYY-MM-15" of the month after the page's current one (the schedule editor is one "下个月" away). */
   const nextMonthDay = () =>
     browser.execute(() => {
       const d = new Date();
