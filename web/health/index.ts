@@ -1,4 +1,4 @@
-// The health domain: sleep with naps, and the menstrual cycle.
+// The health domain: water, weight, sleep with naps, and the menstrual cycle.
 export * from './period_model';
 export * from './sleep_actions';
 export * from './sleep_log';
@@ -11,3 +11,16 @@ export { NapDialog } from './NapDialog';
 export { SleepGoalModal } from './SleepGoalModal';
 export { SleepCard, SleepTimeline } from './SleepTimeline';
 export { SleepRecordDialog } from './SleepRecordDialog';
+export * from './water_weight';
+export * from './sleep_detail';
+export { WaterCupLottie, cupFrame } from './WaterCupLottie';
+export { AmountInputModal, WaterGoalModal, WeightGoalModal } from './HealthDialogs';
+export { HealthCards, WaterCard, WeightCard, WeightSparkline, type HealthCardUi } from './HealthCards';
+export { WaterDetail, WaterDayPanel } from './WaterDetail';
+export { WeightDetail, WeightGauge } from './WeightDetail';
+export { SleepDetail } from './SleepDetail';
+export { useHealthSection, healthCardOf, type HealthActions, type HealthKind, type HealthSection } from './useHealthSection';
+export * from './period_screens';
+export { PeriodCard, PeriodRing, PeriodCalendar, PeriodDetailPane, RecordSummary, History, CycleRow, Analysis, Definition } from './PeriodScreens';
+export { PeriodRecordSheet, PeriodSetup, PeriodSettingsSheet } from './PeriodSheets';
+export { usePeriodSection, type PeriodSection, type PeriodSectionInput } from './usePeriodSection';

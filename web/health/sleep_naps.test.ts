@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
-import { createEmptySyncData, type SyncData, type SyncRow } from '../core/sync_data';
-import { addSleepRecord, deleteSleepGoal, deleteSleepRecord, saveSleepGoal, type SleepActionDeps } from './sleep_actions';
+import { createEmptySyncData, type SyncData } from '../core/sync_data';
+import { sleepRecordWrite } from './sleep_actions';
 import { resetSleepLog, logSleep, summarizeSleepGoals, summarizeSleepSlots } from './sleep_log';
-import type { SleepGoal, SleepNap, SleepRecord } from './sleep_model';
+import type { SleepNap, SleepRecord } from './sleep_model';
 import {
   checkNapDialog, deletedNap, editedNap, isPendingNap, napDaily, napDialogDefaults, napDurationSuffix, napPeriodStats, napsOf, newNap, validateNap,
 } from './sleep_naps';
@@ -122,86 +122,24 @@ describe('the 48-hour timeline', () => {
   });
 });
 
-describe('sleep actions', () => {
-  function harness(initial: Partial<SyncData> = {}, fail = false) {
-    let data = { ...createEmptySyncData(), ...initial } as SyncData;
-    const queued: [string, SyncRow][] = [];
-    const messages: string[] = [];
-    const uploads: [string, Partial<SyncData>][] = [];
-    const upload = (name: string) => async (_t: string, rows: Partial<SyncData>) => {
-      uploads.push([name, rows]);
-      if (fail) throw new Error('网络不可用');
-    };
-    const deps: SleepActionDeps = {
-      token: () => 'T', getData: () => data, setData: (u) => { data = u(data); },
-      uploadSync: upload('uploadSync'), uploadSleepData: upload('uploadSleepData'),
-      queueLocalMutation: async (c, row) => { queued.push([c, row]); }, showMessage: (t) => messages.push(t),
-      now: () => 5000, uuid: () => 'NEW', timeZone: () => 'Asia/Tokyo',
-    };
-    return { deps, get data() { return data; }, queued, messages, uploads };
-  }
-  const goal: SleepGoal = {
-    id: 'g', task_list_id: 'L', card_title: '  我的睡眠 ', wake_start_minute: 300, wake_end_minute: 720, sleep_start_minute: 1200, sleep_end_minute: 240,
-    status: 'active', created_at: 1, updated_at: 1,
-  };
-
-  it('saveSleepGoal trims the title and places the card slot', async () => {
-    const h = harness();
-    await saveSleepGoal(h.deps, goal);
-    expect(h.uploads).toEqual([['uploadSync', {
-      sleep_goals: [{ ...goal, card_title: '我的睡眠', updated_at: 5000 }],
-      task_items: [expect.objectContaining({ id: 'sleep_check_in-g', type: 'SLEEP_CHECK_IN', task_list_id: 'L', status: 'active' })],
-    }]]);
-    expect(h.messages).toEqual(['起床睡觉卡片已保存']);
-    expect(h.data.sleep_goals).toHaveLength(1);
-  });
-
-  it('deleteSleepGoal sends the goal, its live records and naps and its slot to the trash', async () => {
-    const h = harness({
-      sleep_goals: [goal],
-      sleep_records: [{ id: 'r1', sleep_goal_id: 'g', status: 'active' }, { id: 'r2', sleep_goal_id: 'g', status: 'deleted', updated_at: 7 }, { id: 'r3', sleep_goal_id: 'x', status: 'active' }],
-      sleep_naps: [{ id: 'n1', sleep_goal_id: 'g', status: 'active' }],
-      task_items: [{ id: 'sleep_check_in-g', type: 'SLEEP_CHECK_IN', entity_id: 'g', task_list_id: 'L', status: 'active', updated_at: 1 }],
+describe('a new sleep record', () => {
+  const input = { goalId: 'g', cycleDate: '2025-09-02', source: 'MANUAL' } as const;
+  const opts = { uuid: () => 'NEW', zone: 'Asia/Tokyo' };
+  it('a night refuses a second active record of the type, and a deleted one gives back its id', () => {
+    const records = [
+      { id: 'r', occurrence_key: 'g:2025-09-02:WAKE', status: 'active' },
+      { id: 'old', occurrence_key: 'g:2025-09-02:SLEEP', status: 'deleted', created_at: 42 },
+    ] as SleepRecord[];
+    expect(sleepRecordWrite(records, { ...input, recordType: 'WAKE', recordTime: 1 }, 5000, opts)).toEqual({ refused: '本次起床已打卡' });
+    expect(sleepRecordWrite(records, { ...input, recordType: 'SLEEP', recordTime: 99 }, 5000, opts)).toEqual({
+      row: {
+        id: 'old', sleep_goal_id: 'g', occurrence_key: 'g:2025-09-02:SLEEP', cycle_date: '2025-09-02', record_type: 'SLEEP', record_time: 99,
+        timezone_id: 'Asia/Tokyo', source: 'MANUAL', status: 'active', created_at: 42, updated_at: 5000,
+      },
+      success: '补记成功',
     });
-    await deleteSleepGoal(h.deps, goal);
-    const sent = h.uploads[0][1] as Record<string, SyncRow[]>;
-    expect([sent.sleep_goals, sent.sleep_records, sent.sleep_naps, sent.task_items].map((r) => r?.map((x) => [x.id, x.status]))).toEqual([
-      [['g', 'deleted']], [['r1', 'deleted']], [['n1', 'deleted']], [['sleep_check_in-g', 'deleted']],
-    ]);
-    expect(h.messages).toEqual(['起床睡觉卡片已删除']);
-  });
-
-  it('addSleepRecord refuses a second active record of the night and reuses a deleted one\'s id', async () => {
-    const taken = harness({ sleep_records: [{ id: 'r', occurrence_key: 'g:2025-09-02:WAKE', status: 'active' }] });
-    await addSleepRecord(taken.deps, { goalId: 'g', cycleDate: '2025-09-02', recordType: 'WAKE', recordTime: 1, source: 'MANUAL' });
-    expect([taken.uploads, taken.messages]).toEqual([[], ['本次起床已打卡']]);
-
-    const reused = harness({ sleep_records: [{ id: 'old', occurrence_key: 'g:2025-09-02:SLEEP', status: 'deleted', created_at: 42 }] });
-    await addSleepRecord(reused.deps, { goalId: 'g', cycleDate: '2025-09-02', recordType: 'SLEEP', recordTime: 99, source: 'MANUAL' });
-    expect(reused.uploads).toEqual([['uploadSleepData', { sleep_records: [{
-      id: 'old', sleep_goal_id: 'g', occurrence_key: 'g:2025-09-02:SLEEP', cycle_date: '2025-09-02', record_type: 'SLEEP', record_time: 99,
-      timezone_id: 'Asia/Tokyo', source: 'MANUAL', status: 'active', created_at: 42, updated_at: 5000,
-    }] }]]);
-    expect(reused.messages).toEqual(['补记成功']);
-    expect(reused.data.sleep_records).toHaveLength(1);
-
-    const live = harness();
-    await addSleepRecord(live.deps, { goalId: 'g', cycleDate: '2025-09-02', recordType: 'WAKE', recordTime: 99, source: 'CARD' });
-    expect([live.messages, (live.data.sleep_records as SyncRow[])[0].id]).toEqual([['起床打卡成功'], 'NEW']);
-  });
-
-  it('a failed upload keeps the change and queues every row', async () => {
-    const h = harness({ sleep_records: [{ id: 'r1', status: 'active' }] }, true);
-    await deleteSleepRecord(h.deps, { id: 'r1', status: 'active' } as SleepRecord);
-    expect(h.queued.map(([c, r]) => [c, r.id, r.status])).toEqual([['sleep_records', 'r1', 'deleted']]);
-    expect(h.messages).toEqual(['已保存本地，稍后同步：网络不可用']);
-    expect((h.data.sleep_records as SyncRow[])[0].status).toBe('deleted');
-  });
-
-  it('does nothing without a token', async () => {
-    const h = harness();
-    await saveSleepGoal({ ...h.deps, token: () => null }, goal);
-    expect([h.uploads, h.messages, h.data.sleep_goals]).toEqual([[], [], []]);
+    const live = sleepRecordWrite([], { ...input, recordType: 'WAKE', recordTime: 99, source: 'CARD' }, 5000, opts);
+    expect(live).toMatchObject({ row: { id: 'NEW', created_at: 5000 }, success: '起床打卡成功' });
   });
 });
 

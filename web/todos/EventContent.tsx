@@ -1,6 +1,6 @@
 // The content of a normal list: header with the "新建" menu, the card grid and the detail pane
 // beside it or in a drawer.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { Fragment, useEffect, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
 import { CardContextMenu, DetailDrawer, type CardMenuItem } from '../ui';
 import { CountdownSection, type Countdown } from '../events';
@@ -36,6 +36,14 @@ export interface PlainCardItem {
   name: string;
 }
 
+/** What a card drawn by its own section gets from the grid. */
+export interface CardUi {
+  selected: boolean;
+  onSelect(): void;
+  onContextMenu(x: number, y: number): void;
+}
+export type RenderSectionCard = (kind: 'water' | 'weight' | 'sleep' | 'period', id: string, ui: CardUi) => ReactNode;
+
 export interface EventContentActions {
   onCreate(key: CreateMenuKey): void;
   onEventAction(event: Row, day?: string): void;
@@ -68,6 +76,10 @@ export interface EventContentProps {
   /** The countdown in the edit dialog ("new" for a new one), held by the page so its pane can open it too. */
   countdownEditing?: 'new' | Row | null;
   onCountdownEditingChange?(editing: 'new' | Row | null): void;
+  /** The health and cycle cards as their sections draw them; a plain card with kind and name without. */
+  renderCard?: RenderSectionCard;
+  /** A card to select once it is there (a card just created). */
+  selectRequest?: EventSelection | null;
   now?: number;
 }
 
@@ -127,6 +139,10 @@ export function EventContent(props: EventContentProps) {
     }
   };
   useEffect(() => setSelection(null), [list.id]);
+  const request = props.selectRequest ?? null;
+  useEffect(() => {
+    if (request) setSelection(request);
+  }, [request]);
   // One line when the facts of the list's sleep card change; ids only as hashed references.
   const sleepFacts = JSON.stringify({
     list: diagnosticId(list.id),
@@ -156,6 +172,9 @@ export function EventContent(props: EventContentProps) {
   const healthCard = (kind: 'water' | 'weight' | 'sleep', card: HealthCard | null, label: string, fallback: string) => {
     if (!card) return null;
     const row = { ...card.goal, id: String(card.goal.id) };
+    if (props.renderCard) {
+      return props.renderCard(kind, row.id, { selected: isSel(kind, row.id), onSelect: () => select(kind, row.id), onContextMenu: (x, y) => openMenu(kind, row, x, y) });
+    }
     return (
       <PlainCard key={`${kind}-${row.id}`} kind={kind} label={label} name={titleOf(row) || fallback} selected={isSel(kind, row.id)} onClick={() => select(kind, row.id)} onContextMenu={(x, y) => openMenu(kind, row, x, y)} />
     );
@@ -191,9 +210,15 @@ export function EventContent(props: EventContentProps) {
         {(props.ledgerBooks ?? []).map((b) => (
           <PlainCard key={`ledger-${b.id}`} kind="ledger" label="记账" name={b.name} selected={isSel('ledger', b.id)} onClick={() => select('ledger', b.id)} />
         ))}
-        {(props.periodCards ?? []).map((b) => (
+        {(props.periodCards ?? []).map((b) =>
+          props.renderCard ? (
+            <Fragment key={`period-${b.id}`}>
+              {props.renderCard('period', b.id, { selected: isSel('period', b.id), onSelect: () => select('period', b.id), onContextMenu: () => undefined })}
+            </Fragment>
+          ) : (
           <PlainCard key={`period-${b.id}`} kind="period" label="生理期" name={b.name} selected={isSel('period', b.id)} onClick={() => select('period', b.id)} />
-        ))}
+          ),
+        )}
         {props.noteCards}
       </EventCardGrid>
     </div>
@@ -274,7 +299,7 @@ export function EventContent(props: EventContentProps) {
           if (c) actions.onDelete(c.kind, c.row);
         }}
       >
-        {confirm ? cardDeleteText(confirm.kind, confirm.kind === 'event' ? String(confirm.row.name ?? '') : String(confirm.row.title ?? '')) : null}
+        {confirm ? cardDeleteText(confirm.kind, confirm.kind === 'event' ? String(confirm.row.name ?? '') : String(confirm.row.card_title ?? confirm.row.title ?? '')) : null}
       </Modal>
     </div>
   );

@@ -6,7 +6,7 @@ import { taskListType } from '../core/model_status';
 import { ListHeaderSlotContext } from './ListHeader';
 import { TaskListSidebar } from './TaskListSidebar';
 import { TodoContent } from './TodoContent';
-import { EventContent, type EventContentActions, type EventSelection, type PlainCardItem } from './EventContent';
+import { EventContent, type EventContentActions, type EventSelection, type PlainCardItem, type RenderSectionCard } from './EventContent';
 import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type CreateMenuKey, type SidebarEntry } from './tasks_page_rules';
 import type { TasksPageModel } from './tasks_page_model';
 import type { Tag, Todo, TodoGroup } from './todo_model';
@@ -38,6 +38,10 @@ export interface TasksPageProps {
   renderTodoDetail: RenderTodoDetail;
   renderScheduleEditor?: RenderScheduleEditor;
   renderEventDetail(selection: EventSelection, onClose: () => void): ReactNode;
+  /** The health and cycle cards, drawn by their sections. */
+  renderCard?: RenderSectionCard;
+  /** A card of a normal list to select once it is there. */
+  selectRequest?: EventSelection | null;
   /** The goal page of a goal list. */
   renderGoalContent?: (list: Row) => ReactNode;
   /** The countdown in its edit dialog (see `EventContent`). */
@@ -134,6 +138,8 @@ export function TasksPage(props: TasksPageProps) {
         renderDetail={props.renderEventDetail}
         countdownEditing={props.countdownEditing}
         onCountdownEditingChange={props.onCountdownEditingChange}
+        renderCard={props.renderCard}
+        selectRequest={props.selectRequest}
         now={props.now}
       />
     );

@@ -32,7 +32,7 @@ export * from './todo_views';
 export * from './tasks_page_rules';
 export { TasksPage, useSidebarWidth, type TasksPageProps, type TaskListActions } from './TasksPage';
 export { TaskListSidebar, TaskListButton, type TaskListSidebarProps } from './TaskListSidebar';
-export { EventContent, type EventContentActions, type EventContentProps, type EventSelection, type PlainCardItem } from './EventContent';
+export { EventContent, type EventContentActions, type EventContentProps, type EventSelection, type PlainCardItem, type CardUi, type RenderSectionCard } from './EventContent';
 export { EventCardGrid, WeekEventCard, type EventCardGridProps } from './EventCardGrid';
 export { TodoContent, EmptyDetailPane, type TodoContentProps } from './TodoContent';
 export { TodoListMode, QuickTodoEntry, InlineDraftTodoRow, BottomTodoSection } from './TodoListMode';

@@ -45,8 +45,9 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
+type Kit = Awaited<ReturnType<typeof ready>>;
+
 describe('the common shape of an action', () => {
-  type Kit = Awaited<ReturnType<typeof ready>>;
   const cases: [string, (kit: Kit) => Promise<unknown>, string, [string, string][], string][] = [
     ['saveGoal', (k) => k.actions.saveGoal({ ...find(k.store.state.data, 'goals', 'g1')!, title: '新目标' }), 'api/goal/sync-upload', [['goals', 'g1']], '已保存本地，稍后同步：服务器错误'],
     ['setPlanCompleted', (k) => k.actions.setPlanCompleted(find(k.store.state.data, 'plans', 'p1')!, true), 'api/goal/sync-upload', [['plans', 'p1']], '已保存本地，稍后同步：服务器错误'],
@@ -260,6 +261,39 @@ describe('cards', () => {
     expect(kit.store.state.ui.message).toBe('喝水卡片已删除');
     expect(rowsOf(kit.store.state.data, 'water_records').map((w) => w.status)).toEqual(['deleted']);
     expect(find(kit.store.state.data, 'task_items', 'water_reminder-w1')?.status).toBe('deleted');
+  });
+});
+
+describe('health records', () => {
+  it.each([
+    ['water above a glass', (k: Kit) => k.actions.addWaterRecord('w1', 5001), '单次水量不能超过 5000 ml', 'water_records'],
+    ['water of nothing', (k: Kit) => k.actions.addWaterRecord('w1', 0.4), '请输入大于 0 的水量', 'water_records'],
+    ['an impossible weight', (k: Kit) => k.actions.addWeightRecord('k1', 900), '体重应在 2–500 kg 之间', 'weight_records'],
+    ['a weight that is no number', (k: Kit) => k.actions.addWeightRecord('k1', Number.NaN), '请输入大于 0 的体重', 'weight_records'],
+  ] as const)('%s is refused with a message and writes nothing', async (_n, act, message, key) => {
+    const kit = await ready();
+    await act(kit);
+    expect([kit.store.state.ui.message, rowsOf(kit.store.state.data, key)]).toEqual([message, []]);
+  });
+
+  it('a weight is stored to one decimal', async () => {
+    const kit = await ready();
+    await kit.actions.addWeightRecord('k1', 65.44);
+    expect(rowsOf(kit.store.state.data, 'weight_records').map((w) => [w.weight_goal_id, w.weight, w.status])).toEqual([['k1', 65.4, 'active']]);
+    expect(kit.store.state.ui.message).toBe('已记录 65.4kg');
+  });
+
+  it('addSleepRecord writes a night once and reuses a deleted record of the same occurrence', async () => {
+    const kit = await ready();
+    const input = { goalId: 'sg', cycleDate: '2026-12-01', recordType: 'SLEEP' as const, recordTime: T0 - 3_600_000, source: 'MANUAL' };
+    await kit.actions.addSleepRecord(input);
+    const first = rowsOf(kit.store.state.data, 'sleep_records')[0];
+    expect([first.occurrence_key, first.status, kit.store.state.ui.message]).toEqual(['sg:2026-12-01:SLEEP', 'active', '补记成功']);
+    await kit.actions.addSleepRecord(input);
+    expect([rowsOf(kit.store.state.data, 'sleep_records').length, kit.store.state.ui.message]).toEqual([1, '本次睡觉已打卡']);
+    await kit.actions.deleteSleepRecord(first);
+    await kit.actions.addSleepRecord({ ...input, recordTime: T0 - 1_800_000 });
+    expect(rowsOf(kit.store.state.data, 'sleep_records').map((r) => [r.id, r.status, r.record_time])).toEqual([[first.id, 'active', T0 - 1_800_000]]);
   });
 });
 

@@ -23,6 +23,7 @@ import { saveTodoListViewMode, saveUiPrefs, type TodoViewMode } from '../../core
 import { SAVED_LOCALLY } from '../../core/upload_failure';
 import { createTrashActions } from './trash_actions';
 import { type FocusPlan, updateFocusTargetPreference } from '../../focus';
+import { type NewSleepRecord, roundWeight, type SleepRecord, sleepRecordWrite, systemTimeZone, waterAmountError, weightAmountError } from '../../health';
 import type { SelectedFocusTarget } from '../../focus';
 
 export type Patch = Partial<Record<CollectionKey, SyncRow[]>>;
@@ -609,13 +610,22 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     saveWaterGoal: (row: SyncRow) => saveCard('water_goals', row, 'WATER_REMINDER', '喝水目标已保存'),
     deleteWaterGoal: (row: SyncRow) =>
       saveCard('water_goals', deleted(row), 'WATER_REMINDER', '喝水卡片已删除', [['water_records', 'water_goal_id']]),
-    addWaterRecord: (goalId: string, ml: number) =>
-      addRecord('uploadWaterData', 'water_records', { water_goal_id: goalId, amount: ml }, `已记录 ${ml}ml`),
+    // A bad amount never reaches the records: the pane and the card show what was refused.
+    addWaterRecord: (goalId: string, amount: number) => {
+      const ml = Math.round(Number(amount));
+      const problem = waterAmountError(ml);
+      if (problem) return Promise.resolve(store.setMessage(problem));
+      return addRecord('uploadWaterData', 'water_records', { water_goal_id: goalId, amount: ml }, `已记录 ${ml}ml`);
+    },
     saveWeightGoal: (row: SyncRow) => saveCard('weight_goals', row, 'WEIGHT_RECORD', '体重目标已保存'),
     deleteWeightGoal: (row: SyncRow) =>
       saveCard('weight_goals', deleted(row), 'WEIGHT_RECORD', '体重卡片已删除', [['weight_records', 'weight_goal_id']]),
-    addWeightRecord: (goalId: string, kg: number) =>
-      addRecord('uploadWeightData', 'weight_records', { weight_goal_id: goalId, weight: kg }, `已记录 ${kg}kg`),
+    addWeightRecord: (goalId: string, value: number) => {
+      const kg = roundWeight(Number(value));
+      const problem = weightAmountError(kg);
+      if (problem) return Promise.resolve(store.setMessage(problem));
+      return addRecord('uploadWeightData', 'weight_records', { weight_goal_id: goalId, weight: kg, photo_file_name: null }, `已记录 ${kg}kg`);
+    },
     saveSleepGoal: (row: SyncRow) =>
       saveCard('sleep_goals', { ...row, card_title: String(row.card_title ?? '').trim() }, 'SLEEP_CHECK_IN', '起床睡觉卡片已保存'),
     deleteSleepGoal: (row: SyncRow) =>
@@ -623,6 +633,11 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
         ['sleep_records', 'sleep_goal_id'],
         ['sleep_naps', 'sleep_goal_id'],
       ]),
+    addSleepRecord: (input: NewSleepRecord) => {
+      const write = sleepRecordWrite(rowsOf(data(), 'sleep_records') as unknown as SleepRecord[], input, now(), { zone: systemTimeZone() });
+      if ('refused' in write) return Promise.resolve(store.setMessage(write.refused));
+      return commit({ uploads: [{ method: 'uploadSleepData', rows: { sleep_records: [write.row as unknown as SyncRow] } }], success: write.success }).then(() => undefined);
+    },
     deleteSleepRecord: (record: SyncRow) =>
       commit({ uploads: [{ method: 'uploadSleepData', rows: { sleep_records: [stamp(record, { status: 'deleted' })] } }], success: '打卡记录已删除' }).then(
         () => undefined,

@@ -37,15 +37,18 @@ export interface ConnectedEventDetailPaneProps {
   onClose(): void;
   /** Opens a countdown's edit dialog, from its pane's edit button. */
   onEditCountdown?(countdown: Row & { id: string }): void;
+  /** Panes of the page's own card sections, over the shared ones. */
+  panes?: CardDetailPanes;
 }
 
-export function ConnectedEventDetailPane({ selection, eventCards, onClose, onEditCountdown }: ConnectedEventDetailPaneProps) {
+export function ConnectedEventDetailPane({ selection, eventCards, onClose, onEditCountdown, panes: own }: ConnectedEventDetailPaneProps) {
   const actions = useEventDetailActions();
   const { state } = useAppState();
   const countdowns = rowsOf(state.data, 'countdowns');
   const panes = useMemo<CardDetailPanes>(
     () => ({
       ...cardDetailPanes,
+      ...own,
       countdown: (id, close) => {
         const countdown = countdowns.find((c) => String(c.id) === id && activeStatus(c.status));
         return countdown ? (
@@ -53,7 +56,7 @@ export function ConnectedEventDetailPane({ selection, eventCards, onClose, onEdi
         ) : null;
       },
     }),
-    [countdowns, onEditCountdown],
+    [countdowns, onEditCountdown, own],
   );
   return <EventDetailPane selection={selection} eventCards={eventCards} panes={panes} onClose={onClose} {...actions} />;
 }

@@ -4,7 +4,7 @@ import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { activeTags, type CreateMenuKey, type Tag, TasksPage, createTasksPageModel } from '../../todos';
+import { activeTags, type CreateMenuKey, type EventSelection, type Tag, TasksPage, createTasksPageModel } from '../../todos';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
 import { ConnectedEventDetailPane } from './ConnectedEventDetailPane';
 import { ConnectedGoalContent } from './ConnectedGoalContent';
@@ -13,11 +13,14 @@ import { eventActionMode, eventActionPresentation } from '../../events';
 import { focusPath } from './app_routes';
 import { useNoteSection } from '../../notes';
 import { taskListType } from '../../core/model_status';
+import { cardsForList, type HealthKind, useHealthSection, usePeriodSection } from '../../health';
 
 /** The "新建" entries of a normal list whose editors are built. */
-export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'countdown', 'note-group']);
+export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'countdown', 'note-group', 'water', 'weight', 'sleep', 'period']);
 
 type Row = Record<string, unknown> & { id: string };
+
+const isHealthKind = (kind: string): kind is HealthKind => kind === 'water' || kind === 'weight' || kind === 'sleep';
 
 export function TasksPageRoute() {
   const { state, actions } = useAppState();
@@ -35,6 +38,17 @@ export function TasksPageRoute() {
   const moveTargets = useMemo(() => model.sidebar.normal.map((e) => e.list as Record<string, unknown> & { id: string }), [model]);
   const notes = useNoteSection({ list: normalList, moveTargets });
   const [countdownEditing, setCountdownEditing] = useState<'new' | Row | null>(null);
+  const health = useHealthSection({ list: normalList });
+  // A cycle card just created comes into the pane.
+  const [selectRequest, setSelectRequest] = useState<EventSelection | null>(null);
+  const period = usePeriodSection({
+    list: normalList,
+    moveTargets,
+    selectedId: null,
+    onSelect: (id) => setSelectRequest({ kind: 'period', id }),
+    // The grid drops a selection whose card left the list.
+    onClearSelection: () => undefined,
+  });
   const tags = useMemo(() => activeTags(rowsOf(state.data, 'tags') as Tag[]), [state.data]);
   const todoActions = useMemo<TodoViewActions>(
     () => ({
@@ -52,6 +66,7 @@ export function TasksPageRoute() {
     }),
     [actions, navigate],
   );
+  const periodCards = useMemo(() => (normalList ? cardsForList(state.data, normalList.id).map((c) => ({ id: c.id, name: c.name })) : []), [state.data, normalList]);
   return (
     <>
       <TasksPage
@@ -72,6 +87,8 @@ export function TasksPageRoute() {
             if (key === 'event') actions.openEventModal(null);
             else if (key === 'countdown') setCountdownEditing('new');
             else if (key === 'note-group') notes.create();
+            else if (isHealthKind(key)) health.create(key);
+            else if (key === 'period') period.create();
           },
           onEventAction: (event, day) => {
             const id = String(event.id);
@@ -82,14 +99,17 @@ export function TasksPageRoute() {
           onEdit: (kind, row) => {
             if (kind === 'event') actions.openEventModal(row.id);
             else if (kind === 'countdown') setCountdownEditing(row);
+            else if (isHealthKind(kind)) health.edit(kind, row.id);
           },
           onMove: (kind, row, taskListId) => {
             if (kind === 'event') void actions.updateFocusItem({ ...row, task_list_id: taskListId });
             else if (kind === 'countdown') void actions.saveCountdown({ ...row, task_list_id: taskListId });
+            else if (isHealthKind(kind)) health.move(kind, row.id, taskListId);
           },
           onDelete: (kind, row) => {
             if (kind === 'event') void actions.deleteFocusItem(row);
             else if (kind === 'countdown') void actions.deleteCountdown(row);
+            else if (isHealthKind(kind)) health.remove(kind, row.id);
           },
           saveCountdown: (countdown) => void actions.saveCountdown(countdown as unknown as Row),
           reorderEvents: (input) => void actions.reorderEvents(input),
@@ -98,14 +118,29 @@ export function TasksPageRoute() {
           <ConnectedTodoDetailPane todoId={String(todo.id)} onSelectTodo={(id) => onEdited(id)} />
         )}
         renderEventDetail={(selection, onClose) => (
-          <ConnectedEventDetailPane selection={selection} eventCards={model.normal?.eventCards ?? []} onClose={onClose} onEditCountdown={setCountdownEditing} />
+          <ConnectedEventDetailPane
+            selection={selection}
+            eventCards={model.normal?.eventCards ?? []}
+            onClose={onClose}
+            onEditCountdown={setCountdownEditing}
+            panes={{
+              water: (id, close) => health.renderPane('water', id, close),
+              weight: (id, close) => health.renderPane('weight', id, close),
+              sleep: (id, close) => health.renderPane('sleep', id, close),
+              period: (id, close) => period.paneOf(id, close),
+            }}
+          />
         )}
         renderGoalContent={(list) => <ConnectedGoalContent list={list} model={model} />}
-        sectionCards={{ noteCards: notes.cards }}
+        renderCard={(kind, id, ui) => (isHealthKind(kind) ? health.renderCard(kind, id, ui) : period.card(id, ui))}
+        selectRequest={selectRequest}
+        sectionCards={{ noteCards: notes.cards, periodCards }}
         countdownEditing={countdownEditing}
         onCountdownEditingChange={setCountdownEditing}
       />
       {notes.overlays}
+      {health.overlays}
+      {period.overlays}
     </>
   );
 }
