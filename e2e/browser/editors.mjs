@@ -135,8 +135,8 @@ async function main() {
     await step('the 新建 menu offers the event; entries whose editors are not here say so', async () => {
       const menu = await ui.openCreateMenu();
       assert.equal(await menu.getByRole('menuitem', { name: '新建事件' }).isEnabled(), true);
-      assert.equal(await menu.getByRole('menuitem', { name: /喝水卡片/ }).isDisabled(), true);
-      assert.match(await menu.getByRole('menuitem', { name: /喝水卡片/ }).textContent(), /尚未开放/);
+      assert.equal(await menu.getByRole('menuitem', { name: /记账卡片/ }).isDisabled(), true);
+      assert.match(await menu.getByRole('menuitem', { name: /记账卡片/ }).textContent(), /尚未开放/);
       await page.keyboard.press('Escape');
     });
 
