@@ -138,6 +138,7 @@ describe('property editor', () => {
     ['an option deleted elsewhere', { type: 'SINGLE_CHOICE', defaultValue: 'o2', optionsData: '[{"id":"o1","name":"早餐"}]' }, ''],
     ['a choice with no options left', { type: 'single', defaultValue: 'o1', options: [] }, ''],
     ['a text default', { type: 'TEXT', defaultValue: 'o2' }, 'o2'],
+    ['a number stored as a number', { type: 'NUMBER', defaultValue: 3 }, '3'],
     ['no default', { type: 'NUMBER' }, ''],
   ])('a new record starts from the default: %s', (_name, property, expected) => {
     expect(propertyDefaultValue({ id: 'p', ...property })).toBe(expected);

@@ -117,8 +117,9 @@ export function removeDraftOption(draft: PropertyDraft, index: number): Property
  * property's options: one deleted by another client would show as a raw option id.
  */
 export function propertyDefaultValue(property: PropertyLike): string {
-  const value = property.defaultValue;
-  if (typeof value !== 'string' || value === '') return '';
+  // Another client may store a number or a switch as its own JSON type.
+  const value = present(property.defaultValue) && typeof property.defaultValue !== 'object' ? String(property.defaultValue) : '';
+  if (value === '') return '';
   if (!isChoiceType(normalizePropertyType(property.type))) return value;
   return propertyOptions(property).some((option, index) => choiceChip(option, index).keys.includes(value)) ? value : '';
 }
