@@ -7,8 +7,8 @@ import type { ApiRequest } from './ipc_commands';
 import { LocalStore } from './local_store';
 import { DATA_DOMAINS, DOMAIN_KEYS, wireKey, type Domain, type SyncRow } from './sync_data';
 import {
-  ACCOUNT_CHANGED, AccountChangedError, blockedBy, EFFORT_UNSETTLED, reduceDomainEntries, ROWS_REFUSED, SyncCoordinator,
-  UNKNOWN_ENTITIES,
+  ACCOUNT_CHANGED, AccountChangedError, blockedBy, EFFORT_UNSETTLED, ROWS_REFUSED, SyncCoordinator, UNKNOWN_ENTITIES,
+  UPLOAD_BATCH_BYTES, uploadBatches,
 } from './sync_coordinator';
 
 type Answer = (input: ApiRequest) => unknown;
@@ -134,10 +134,28 @@ describe('flush', () => {
       { id: '4', entity: 'todos', entityId: 'b', op: 'upsert' as const, payload: row('b', 0, { v: 'older' }), createdAt: 0 },
       { id: '5', entity: 'todo_groups', entityId: 'g', op: 'delete' as const, payload: { name: 'x' }, createdAt: 0 },
     ];
-    expect(reduceDomainEntries('todo', entries)).toEqual({
-      todos: [row('a', 5, { v: 2 }), row('b', 1)],
-      todo_groups: [{ name: 'x', id: 'g', status: 'deleted' }],
-    });
+    const { batches, oversized } = uploadBatches('todo', entries, UPLOAD_BATCH_BYTES);
+    expect(batches).toEqual([{
+      data: { todos: [row('a', 5, { v: 2 }), row('b', 1)], todo_groups: [{ name: 'x', id: 'g', status: 'deleted' }] },
+      entryIds: ['1', '3', '2', '4', '5'],
+    }]);
+    expect(oversized.size).toBe(0);
+  });
+
+  it('cuts a domain into uploads under the byte limit, in collection order; a row larger than the limit goes apart', () => {
+    const text = (n: number) => 'x'.repeat(n);
+    const entry = (id: string, entity: string, size: number) =>
+      ({ id: `e-${id}`, entity, entityId: id, op: 'upsert' as const, payload: row(id, 1, { t: text(size) }), createdAt: 0 });
+    // Each 60-character text makes a row of 93 bytes on the wire (94 with its comma): two fit in 200.
+    const entries = [entry('e1', 'effort_records', 60), entry('s1', 'focus_sessions', 60), entry('s2', 'focus_sessions', 60), entry('big', 'focus_sessions', 200), entry('s3', 'focus_sessions', 60)];
+    const { batches, oversized } = uploadBatches('focus', entries, 200);
+    expect(batches.map((b) => b.entryIds)).toEqual([['e-s1', 'e-s2'], ['e-s3', 'e-e1']]);
+    expect(batches[1].data).toEqual({ focus_sessions: [entries[4].payload], effort_records: [entries[0].payload] });
+    for (const b of batches) expect(new TextEncoder().encode(JSON.stringify(Object.values(b.data).flat())).length).toBeLessThanOrEqual(200);
+    expect([...oversized]).toEqual(['focus_sessions\u0000big']);
+    // Chinese text counts by its UTF-8 bytes, three a character.
+    const wide = uploadBatches('todo', [entry('a', 'todos', 0), entry('b', 'todos', 0)].map((e) => ({ ...e, payload: row(e.entityId, 1, { t: '跑'.repeat(20) }) })), 100);
+    expect(wide.batches).toHaveLength(2);
   });
 
   it('uploads domains in order, acknowledges all taken entries, keeps rows staged meanwhile', async () => {
@@ -156,19 +174,45 @@ describe('flush', () => {
     expect(requests).toEqual([]);
   });
 
-  it('a failed domain keeps its entries and those of every later domain', async () => {
-    const { coordinator, api, store } = setup({ 'api/todo/sync-upload': () => ({ errors: ['bad row'] }) });
-    await coordinator.stage('u1', { task_lists: [row('l', 1)], todos: [row('t', 1)], goals: [row('g', 1)] });
+  it('a failed domain keeps its entries and those of the domains that need it; the others go on and the failure is named at the end', async () => {
+    const { coordinator, api, store, requests } = setup({ 'api/todo/sync-upload': () => ({ errors: ['bad row'] }) });
+    await coordinator.stage('u1', { task_lists: [row('l', 1)], todos: [row('t', 1)], goals: [row('g', 1)], countdowns: [row('c', 1)], notes: [row('n', 1)] });
     await expect(coordinator.flush(api, 'T', 'u1', always)).rejects.toThrow('服务器未接受全部数据：bad row');
+    expect(requests.map((r) => r.path.split('/')[1])).toEqual(['task', 'todo', 'countdown', 'note']);
     expect((await store.loadOutbox('u1')).map((e) => e.entity)).toEqual(['todos', 'goals']);
   });
 
-  it('a focus upload that settles only some effort records fails and keeps focus and later entries', async () => {
+  it('a focus upload that settles only some effort records fails and keeps its entries; later domains still upload', async () => {
     const account = { ...DEFAULT_EFFORT_ACCOUNT, focus_settlements: [{ id: 'e1', delta: 1 }] };
     const { coordinator, api, store } = setup({ 'api/focus/sync-upload': () => ({ effort_account: account }) });
     await coordinator.stage('u1', { effort_records: [row('e1', 1, { _pending: true }), row('e2', 1, { _pending: true })], countdowns: [row('c', 1)] });
     await expect(coordinator.flush(api, 'T', 'u1', always)).rejects.toThrow(EFFORT_UNSETTLED);
-    expect((await store.loadOutbox('u1')).map((e) => e.entityId)).toEqual(['e1', 'e2', 'c']);
+    expect((await store.loadOutbox('u1')).map((e) => e.entityId)).toEqual(['e1', 'e2']);
+  });
+
+  it('a domain larger than one upload goes in batches under the limit; a failed batch keeps only its own rows and the rest of the domain', async () => {
+    let calls = 0;
+    const { host, store, api, requests } = setup({
+      'api/todo/sync-upload': () => {
+        calls += 1;
+        return calls === 2 ? { errors: ['busy'] } : {};
+      },
+    });
+    const coordinator = new SyncCoordinator(store, null, 200);
+    const todos = ['a', 'b', 'c', 'd', 'e'].map((id) => row(id, 1, { name: '跑'.repeat(20) }));
+    await coordinator.stage('u1', { todos, countdowns: [row('big', 1, { title: 'x'.repeat(300) }), row('c', 1)] });
+    await expect(coordinator.flush(api, 'T', 'u1', always)).rejects.toThrow('服务器未接受全部数据：busy');
+    const bodies = requests.map((r) => [r.path.split('/')[1], ...Object.values(r.body as Record<string, SyncRow[]>).flat().map((t) => t.id)]);
+    expect(bodies).toEqual([['todo', 'a', 'b'], ['todo', 'c', 'd'], ['countdown', 'c']]);
+    for (const r of requests) expect(new TextEncoder().encode(JSON.stringify(r.body)).length).toBeLessThan(260);
+    expect((await store.loadOutbox('u1')).map((e) => e.entityId)).toEqual(['c', 'd', 'e', 'big']);
+    expect(host.read('u1').outbox.every((e) => e.entity !== 'todos' || !['a', 'b'].includes(e.entityId))).toBe(true);
+
+    // Next run: the rest of the domain goes; the row no upload can carry stays apart and is named.
+    requests.length = 0;
+    await expect(coordinator.flush(api, 'T', 'u1', always)).rejects.toThrow(ROWS_REFUSED);
+    expect(requests.map((r) => r.path.split('/')[1])).toEqual(['todo', 'todo']);
+    expect((await store.loadOutbox('u1')).map((e) => e.entityId)).toEqual(['big']);
   });
 
   it('settles effort records from the focus reply', async () => {

@@ -23,6 +23,9 @@ export const EFFORT_UNSETTLED = '服务器尚未确认努力值，已保留记�
 export const UNKNOWN_ENTITIES = '待上传队列包含未知数据类型，已保留原数据';
 export const ROWS_REFUSED = '待上传队列包含服务器无法接受的记录，已另行保留，其余数据已上传';
 
+/** The most one upload sends: the service takes bodies up to 32 MiB; the rest is room for the keys and row shaping. */
+export const UPLOAD_BATCH_BYTES = 30 * 1024 * 1024;
+
 export const DOMAIN_DEPENDENCIES: Partial<Record<Domain, readonly Domain[]>> = {
   event: ['task', 'tag'],
   todo: ['task', 'tag'],
@@ -64,37 +67,69 @@ export function blockedBy(domain: Domain, failed: ReadonlySet<string>): Domain[]
   return (DOMAIN_DEPENDENCIES[domain] ?? []).filter((need) => failed.has(need));
 }
 
-/** One entry per row (latest `updated_at`, later entry on a tie), as the partial data set to send. */
-export function reduceDomainEntries(domain: Domain, entries: readonly OutboxEntry[]): Partial<SyncData> {
+const rowKey = (entry: OutboxEntry) => `${entry.entity}\u0000${entry.entityId}`;
+
+/** The latest entry of each row (latest `updated_at`, later entry on a tie), in first-appearance order. */
+function latestByRow(entries: readonly OutboxEntry[]): Map<string, OutboxEntry> {
   const kept = new Map<string, OutboxEntry>();
   for (const entry of entries) {
-    const key = `${entry.entity}\u0000${entry.entityId}`;
-    const current = kept.get(key);
+    const current = kept.get(rowKey(entry));
     if (!current || timestampMillis(entryRow(entry).updated_at) >= timestampMillis(entryRow(current).updated_at)) {
-      kept.set(key, entry); // Map keeps the position of the first appearance
+      kept.set(rowKey(entry), entry); // Map keeps the position of the first appearance
     }
   }
-  const data: Partial<SyncData> = {};
-  for (const collection of DOMAIN_KEYS[domain]) {
-    const rows = [...kept.values()].filter((e) => e.entity === collection).map(entryRow);
-    if (rows.length > 0) data[collection] = rows;
-  }
-  return data;
+  return kept;
 }
 
-const rowKey = (entry: OutboxEntry) => `${entry.entity}\u0000${entry.entityId}`;
+const utf8 = new TextEncoder();
+
+export interface UploadBatch {
+  data: Partial<SyncData>;
+  /** Every outbox entry of the batch's rows, older versions included. */
+  entryIds: string[];
+}
+
+/**
+ * The domain's staged rows cut into uploads of at most `limit` bytes, in collection order (a
+ * focus session before the effort records that settle from it). A row that alone exceeds the
+ * limit can never be sent: it is returned apart, by its row key.
+ */
+export function uploadBatches(domain: Domain, entries: readonly OutboxEntry[], limit: number): { batches: UploadBatch[]; oversized: Set<string> } {
+  const ids = new Map<string, string[]>();
+  for (const entry of entries) ids.set(rowKey(entry), [...(ids.get(rowKey(entry)) ?? []), entry.id]);
+  const kept = [...latestByRow(entries).entries()];
+  const batches: UploadBatch[] = [];
+  const oversized = new Set<string>();
+  let current: UploadBatch = { data: {}, entryIds: [] };
+  let size = 0;
+  for (const collection of DOMAIN_KEYS[domain]) {
+    for (const [key, entry] of kept) {
+      if (entry.entity !== collection) continue;
+      const row = entryRow(entry);
+      const bytes = utf8.encode(JSON.stringify(row)).length + 1;
+      if (bytes > limit) {
+        oversized.add(key);
+        log('WARN', '同步跳过记录', { domain, entity: collection, entityRef: diagnosticId(entry.entityId), reason: 'too-large', bytes });
+        continue;
+      }
+      if (size + bytes > limit && current.entryIds.length > 0) {
+        batches.push(current);
+        current = { data: {}, entryIds: [] };
+        size = 0;
+      }
+      current.data[collection] = [...((current.data[collection] as SyncRow[] | undefined) ?? []), row];
+      current.entryIds.push(...(ids.get(key) ?? []));
+      size += bytes;
+    }
+  }
+  if (current.entryIds.length > 0) batches.push(current);
+  return { batches, oversized };
+}
 
 /** The rows (by `rowKey`) whose latest staged version the service would refuse; each is logged. */
 function refusedRows(domain: Domain, entries: readonly OutboxEntry[]): Set<string> {
-  const latest = new Map<string, OutboxEntry>();
-  for (const entry of entries) {
-    const current = latest.get(rowKey(entry));
-    if (!current || timestampMillis(entryRow(entry).updated_at) >= timestampMillis(entryRow(current).updated_at)) {
-      latest.set(rowKey(entry), entry);
-    }
-  }
   const apart = new Set<string>();
-  for (const [key, entry] of latest) {
+  for (const [key, entry] of latestByRow(entries)) {
     const reason = rowRefusal(entryRow(entry));
     if (!reason) continue;
     apart.add(key);
@@ -115,6 +150,7 @@ export class SyncCoordinator {
   constructor(
     private readonly store: LocalStore,
     private readonly locks: LockService | null,
+    private readonly uploadBatchBytes: number = UPLOAD_BATCH_BYTES,
   ) {}
 
   run<T>(job: () => Promise<T>, diagnostics: DiagnosticFields = {}): Promise<T> {
@@ -153,41 +189,72 @@ export class SyncCoordinator {
     if (entries.length > 0) await this.store.stage(userId, entries);
   }
 
+  /**
+   * Uploads the outbox domain by domain, each in batches under the service's body limit. A domain
+   * that fails keeps its entries, and so do the domains that need it; the others go on. The first
+   * failure is thrown at the end; the account changing or a 401 stops at once.
+   */
   async flush(api: KavroApi, token: string, userId: string, isCurrent: IsCurrent, diagnostics: DiagnosticFields = {}): Promise<void> {
     const outbox = await diagnosticStep('读取待上传队列', diagnostics, () => this.store.loadOutbox(userId));
     log('INFO', '同步队列', { ...diagnostics, count: outbox.length, entities: countBy(outbox, (e) => e.entity) });
     let refused = 0;
+    const failed = new Set<Domain>();
+    let firstFailure: unknown = null;
     for (const domain of DATA_DOMAINS) {
       check(isCurrent);
       const collections = DOMAIN_KEYS[domain] as readonly string[];
       const queued = outbox.filter((e) => collections.includes(e.entity));
+      if (queued.length === 0) continue;
+      const needs = blockedBy(domain, failed);
+      if (needs.length > 0) {
+        failed.add(domain);
+        log('WARN', '同步上传跳过', { ...diagnostics, domain, needs });
+        continue;
+      }
       // A row the service would refuse stays in the outbox, apart, and does not hold back the rest.
       const apart = refusedRows(domain, queued);
-      refused += apart.size;
       const taken = apart.size === 0 ? queued : queued.filter((e) => !apart.has(rowKey(e)));
-      if (taken.length === 0) continue;
-      const data = reduceDomainEntries(domain, taken);
-      const unique = Object.values(data).reduce<number>((n, rows) => n + (rows as unknown[]).length, 0);
-      log('INFO', '同步上传', { ...diagnostics, domain, queued: taken.length, unique });
-      if (domain === 'task') logTaskSnapshot('待上传', data as SyncData, diagnostics);
-      const reply = await diagnosticStep('上传数据域', { ...diagnostics, domain }, () =>
-        api.uploadDomainDirect(token, domain, data),
-      );
-      check(isCurrent);
-      let account: EffortAccount | null = null;
-      if (domain === 'focus') {
-        const raw = (reply as { effort_account?: unknown } | null)?.effort_account;
-        if (raw !== undefined && raw !== null) account = { ...requireEffortAccount(raw), _received_at: Date.now() };
-        const sent = ((data.effort_records as SyncRow[] | undefined) ?? []).map((r) => String(r.id));
-        const settled = new Set((account?.focus_settlements ?? []).map((s) => String(s.id)));
-        if (sent.some((id) => !settled.has(id))) throw new Error(EFFORT_UNSETTLED);
+      const { batches, oversized } = uploadBatches(domain, taken, this.uploadBatchBytes);
+      refused += apart.size + oversized.size;
+      try {
+        for (const [index, batch] of batches.entries()) await this.uploadBatch(api, token, userId, isCurrent, domain, batch, index, diagnostics);
+      } catch (error) {
+        if (stopsSync(error)) throw error;
+        failed.add(domain);
+        firstFailure ??= error;
+        log('WARN', '同步上传失败', { ...diagnostics, domain, error: error instanceof Error ? error.message : String(error) });
       }
-      await diagnosticStep('确认上传队列', { ...diagnostics, domain }, () =>
-        this.store.acknowledge(userId, taken.map((e) => e.id), account),
-      );
     }
+    if (firstFailure !== null) throw firstFailure;
     if (outbox.some((e) => !isCollectionKey(e.entity))) throw new Error(UNKNOWN_ENTITIES);
     if (refused > 0) throw new Error(ROWS_REFUSED);
+  }
+
+  private async uploadBatch(
+    api: KavroApi,
+    token: string,
+    userId: string,
+    isCurrent: IsCurrent,
+    domain: Domain,
+    batch: UploadBatch,
+    index: number,
+    diagnostics: DiagnosticFields,
+  ): Promise<void> {
+    const { data } = batch;
+    const unique = Object.values(data).reduce<number>((n, rows) => n + (rows as unknown[]).length, 0);
+    log('INFO', '同步上传', { ...diagnostics, domain, batch: index, queued: batch.entryIds.length, unique });
+    if (domain === 'task') logTaskSnapshot('待上传', data as SyncData, diagnostics);
+    const reply = await diagnosticStep('上传数据域', { ...diagnostics, domain }, () => api.uploadDomainDirect(token, domain, data));
+    check(isCurrent);
+    let account: EffortAccount | null = null;
+    if (domain === 'focus') {
+      const raw = (reply as { effort_account?: unknown } | null)?.effort_account;
+      if (raw !== undefined && raw !== null) account = { ...requireEffortAccount(raw), _received_at: Date.now() };
+      const sent = ((data.effort_records as SyncRow[] | undefined) ?? []).map((r) => String(r.id));
+      const settled = new Set((account?.focus_settlements ?? []).map((s) => String(s.id)));
+      if (sent.some((id) => !settled.has(id))) throw new Error(EFFORT_UNSETTLED);
+    }
+    await diagnosticStep('确认上传队列', { ...diagnostics, domain }, () => this.store.acknowledge(userId, batch.entryIds, account));
   }
 
   async download(
