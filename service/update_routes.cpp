@@ -20,7 +20,7 @@ struct UpdateQuery {
 };
 
 UpdateQuery read_query(const ApiCall& call) {
-  const auto version = parse_version(call.param("current_version_name").value_or(""));
+  const auto version = parse_semver(call.param("current_version_name").value_or(""));
   if (!version) throw ApiFailure{400, "版本号格式错误"};
   return {*version, call.param("platform").value_or(""), call.param("arch").value_or("")};
 }

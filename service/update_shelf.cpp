@@ -26,24 +26,6 @@ std::optional<std::string> read_small(const std::filesystem::path& path, uint64_
 
 }  // namespace
 
-std::optional<std::array<uint32_t, 3>> parse_version(const std::string& text) {
-  std::array<uint32_t, 3> parts{};
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      if (at == end || *at != '.') return std::nullopt;
-      ++at;
-    }
-    if (at == end || *at < '0' || *at > '9') return std::nullopt;
-    const auto [next, ec] = std::from_chars(at, end, parts[i]);
-    if (ec != std::errc()) return std::nullopt;
-    at = next;
-  }
-  if (at != end) return std::nullopt;
-  return parts;
-}
-
 std::vector<UpdatePackage> UpdateShelf::packages() const {
   static const std::regex kName(R"(kavro_time-(\d+\.\d+\.\d+)-([a-z]+)-([A-Za-z0-9_]+)\.(tar\.gz|AppImage))");
   std::vector<UpdatePackage> out;
@@ -59,7 +41,7 @@ std::vector<UpdatePackage> UpdateShelf::packages() const {
     std::smatch m;
     std::regex_match(name, m, kName);
     p.version = m[1];
-    if (!parse_version(p.version)) continue;
+    if (!parse_semver(p.version)) continue;
     auto signature = read_small(entry.path().string() + ".minisig", kMaxSignatureBytes);
     if (!signature || !signature->starts_with("untrusted comment:")) continue;
     p.signature = std::move(*signature);
@@ -85,7 +67,7 @@ std::optional<UpdatePackage> UpdateShelf::newest(const std::string& platform, co
   const std::string suffix = "-" + platform + "-" + arch + ".";
   for (auto& p : packages()) {
     if (p.file_name.find(suffix) == std::string::npos) continue;
-    const auto v = *parse_version(p.version);
+    const auto v = *parse_semver(p.version);
     if (v > best_version) {
       best_version = v;
       best = std::move(p);

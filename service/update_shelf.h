@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace kavro::service {
+#include "lib/core/semver.h"
 
-// A dotted version of three whole numbers; nullopt for anything else.
-std::optional<std::array<uint32_t, 3>> parse_version(const std::string& text);
+namespace kavro::service {
 
 struct UpdatePackage {
   std::string version;

@@ -7,24 +7,6 @@ namespace kavro::updater {
 
 using nlohmann::json;
 
-std::optional<std::array<uint32_t, 3>> parse_semver(std::string_view text) {
-  std::array<uint32_t, 3> parts{};
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      if (at == end || *at != '.') return std::nullopt;
-      ++at;
-    }
-    if (at == end || *at < '0' || *at > '9') return std::nullopt;
-    const auto [next, ec] = std::from_chars(at, end, parts[i]);
-    if (ec != std::errc()) return std::nullopt;
-    at = next;
-  }
-  if (at != end) return std::nullopt;
-  return parts;
-}
-
 std::optional<std::string> url_origin(std::string_view url) {
   std::string lower(url);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

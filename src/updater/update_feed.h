@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "lib/core/error.h"
+#include "lib/core/semver.h"
 
 namespace kavro::updater {
 
@@ -21,9 +22,6 @@ struct UpdateOffer {
   std::string signature;  // the .minisig text the package must verify against
   nlohmann::json raw;     // the feed's record (title, notes, is_force_update)
 };
-
-// "1.20.2" → {1, 20, 2}; nullopt for anything else.
-std::optional<std::array<uint32_t, 3>> parse_semver(std::string_view text);
 
 // scheme://host[:port] of an http(s) URL, lower-cased; nullopt when it is not one.
 std::optional<std::string> url_origin(std::string_view url);
