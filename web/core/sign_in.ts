@@ -2,7 +2,7 @@
 // login with its polling. The store owns one `SignInFlow`; signing in itself (`applyAuth`) and
 // out (`logout`) stay in the store, which holds the account's lifecycle.
 import type { AuthRecord } from './account';
-import { type KavroApi, normalizeApiBase } from './api_client';
+import { ApiError, type KavroApi, normalizeApiBase } from './api_client';
 import { type AppState, createInitialWeChatQrLoginState, type WeChatQrLoginState } from './app_state';
 import { log } from './log';
 
@@ -224,6 +224,11 @@ export class SignInFlow {
       reply = await this.host.api.getWeChatQrSession(sessionId);
     } catch (error) {
       if (!this.current(sessionId, generation)) return;
+      // The service forgot the session (it restarted, or dropped it when it ran out): it has expired.
+      if (error instanceof ApiError && error.status === 404) {
+        void this.openWeChatQrLogin();
+        return;
+      }
       this.setQr((q) => ({ ...q, loading: false, error: messageOf(error) || QR_POLL_FAILED }));
       this.schedulePoll(sessionId, base, generation, QR_RETRY_POLL_MS);
       return;

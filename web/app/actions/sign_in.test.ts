@@ -198,10 +198,13 @@ describe('QR login', () => {
   it.each<[string, unknown]>([
     ['"expired"', { status: 'expired' }],
     ['expires_in 0 in a pending reply', { status: 'pending', expires_in: 0 }],
+    ['a session the service does not know (404, e.g. after its restart)', new ApiError('登录会话不存在', 404)],
   ])('%s fetches a new code and polls that one', async (_name, reply) => {
     const kit = signedOut();
     kit.calls.create.mockResolvedValueOnce(session('old')).mockResolvedValueOnce(session('new'));
-    kit.calls.status.mockResolvedValueOnce(reply).mockResolvedValue({ status: 'pending', expires_in: 290 });
+    if (reply instanceof Error) kit.calls.status.mockRejectedValueOnce(reply);
+    else kit.calls.status.mockResolvedValueOnce(reply);
+    kit.calls.status.mockResolvedValue({ status: 'pending', expires_in: 290 });
     await kit.actions.openWeChatQrLogin();
     await vi.advanceTimersByTimeAsync(1_800);
     expect(kit.calls.create).toHaveBeenCalledTimes(2);
