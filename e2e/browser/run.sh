@@ -34,6 +34,8 @@ node e2e/browser/main_frame.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/editors.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The settings dialog, the password lock and the interface guides, on the same build.
 node e2e/browser/settings_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# Countdowns and the goal page: a monthly and a lunar countdown, a goal list with two plans, a check-in and the plan pane.
+node e2e/browser/goals_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The focus page's faces, the floating card and a recorded run, offline.
 node e2e/browser/focus_look.mjs "$RESULTS_DIR" || status=1
 exit $status

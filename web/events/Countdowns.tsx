@@ -138,13 +138,8 @@ export function CountdownEditModal({ list, countdown, onClose, onSave, onDelete,
   const title = countdown ? '编辑倒数日' : '添加倒数日';
   return (
     <EditorDialog label={title} onCancel={guard.requestClose} width={460}>
-      <form
-        className={styles.form}
-        onSubmit={(e) => {
-          e.preventDefault();
-          if (canSave) save();
-        }}
-      >
+      {/* Not a form: Enter in the date or time field confirms the picker, it does not save. */}
+      <div className={styles.form}>
         <h3 className={styles.dialogTitle}>{title}</h3>
         <label className={styles.field}>
           <span className={styles.label}>名称</span>
@@ -211,11 +206,11 @@ export function CountdownEditModal({ list, countdown, onClose, onSave, onDelete,
           ) : null}
           <span className={styles.spacer} />
           <Button autoInsertSpace={false} onClick={onClose}>取消</Button>
-          <Button autoInsertSpace={false} type="primary" htmlType="submit" disabled={!canSave}>
+          <Button autoInsertSpace={false} type="primary" disabled={!canSave} onClick={save}>
             保存
           </Button>
         </footer>
-      </form>
+      </div>
     </EditorDialog>
   );
 }
