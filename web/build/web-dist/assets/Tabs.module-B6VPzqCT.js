@@ -1,1 +1,0 @@
-var e={segmented:`_segmented_yp0wn_1`,segment:`_segment_yp0wn_1`,slider:`_slider_yp0wn_43`,sliderTab:`_sliderTab_yp0wn_49`,indicator:`_indicator_yp0wn_52`};export{e as t};

@@ -1,1 +1,0 @@
-import{Jt as e}from"./ContextIsolator-Nu-aY73m.js";var t=(t,n,r)=>e({[`${t}-status-success`]:n===`success`,[`${t}-status-warning`]:n===`warning`,[`${t}-status-error`]:n===`error`,[`${t}-status-validating`]:n===`validating`,[`${t}-has-feedback`]:r}),n=(e,t)=>t||e;export{t as n,n as t};
