@@ -13,7 +13,17 @@ describe('safeLogMessage text rules', () => {
     ['sql update', 'update todos set name = 1', '[已隐藏 SQL 数据]'],
     ['signed web token', 'jwt eyJhbGciOi.eyJzdWIi.sig_nature-x', 'jwt [已隐藏]'],
     ['e-mail', 'user a.b@example.com signed in', 'user [已隐藏邮箱] signed in'],
-    ['account id from e-mail', 'email:x@y.cn', '[已隐藏邮箱]'],
+    ['account id from e-mail: only the address goes', 'email:x@y.cn', 'email:[已隐藏邮箱]'],
+    ['e-mail inside a stack line', 'Error: 发送到 a.b@example.com 失败\n    at send (app.js:12:3)', 'Error: 发送到 [已隐藏邮箱] 失败\n    at send (app.js:12:3)'],
+    ['sign-in code', 'verify code=483920 for x', 'verify code=[已隐藏] for x'],
+    ['verification code in JSON text', '{"verification_code": "483920", "n": 1', '{"verification_code": [已隐藏], "n": 1'],
+    ['one-time password', 'otp: 123456', 'otp: [已隐藏]'],
+    ['invitation code', 'join inviteCode=AB12CD', 'join inviteCode=[已隐藏]'],
+    ['signature and api key', 'signature=9f8e api_key=k-1', 'signature=[已隐藏] api_key=[已隐藏]'],
+    ['short passwords and credentials', 'pwd=1 passwd=2 credential=3 auth=4', 'pwd=[已隐藏] passwd=[已隐藏] credential=[已隐藏] auth=[已隐藏]'],
+    ['a status code is no secret', 'statusCode=500 errorCode=E1', 'statusCode=500 errorCode=E1'],
+    ['signed object address', 'GET https://files.test/a/b.png?X-Amz-Expires=60&X-Amz-Signature=9f8e done', 'GET https://files.test/a/b.png?[已隐藏] done'],
+    ['plain address keeps its query', 'GET https://files.test/a.png?w=200 done', 'GET https://files.test/a.png?w=200 done'],
     ['record uuid becomes reference', 'row 123e4567-e89b-42d3-a456-426614174000 failed', `row ref:${diagnosticId('123e4567-e89b-42d3-a456-426614174000')} failed`],
     ['cycle journal in text', 'save journal="头疼了一整天" failed', 'save journal=[已隐藏] failed'],
     ['plain text unchanged', '同步完成 3 条', '同步完成 3 条'],
@@ -95,6 +105,10 @@ describe('safeLogMessage values', () => {
     const parsed = JSON.parse(safeLogMessage([error]));
     expect(parsed.message).toBe('failed with token=[已隐藏]');
     expect(typeof parsed.stack).toBe('string');
+    const mailed = JSON.parse(safeLogMessage([new Error('发送到 a@b.com 失败')]));
+    expect(mailed.message).toBe('发送到 [已隐藏邮箱] 失败');
+    expect(mailed.stack).toContain('发送到 [已隐藏邮箱] 失败');
+    expect(mailed.stack).toContain('redaction.test');
     expect(safeLogMessage([{ n: 10n }])).toBe('[无法序列化日志]');
     expect(safeLogMessage([1, true, null])).toBe('1 true null');
   });
@@ -106,6 +120,9 @@ describe('keys and references', () => {
     ['status', false], ['updated_at', false],
     ['journal', true], ['mood', true], ['symptoms', true], ['stomach', true], ['head', true], ['other', true],
     ['headers', false], ['others_count', false],
+    ['code', true], ['verification_code', true], ['verifyCode', true], ['otp', true], ['inviteCode', true], ['signature', true],
+    ['pwd', true], ['passwd', true], ['api_key', true], ['apiKey', true], ['credential', true], ['credentials', true], ['auth', true],
+    ['statusCode', false], ['author_count', false], ['errorCode', false],
   ])('sensitiveKey(%s) = %s', (key, hidden) => expect(sensitiveKey(key)).toBe(hidden));
 
   it.each([

@@ -8,8 +8,13 @@ const SENSITIVE_KEY_PARTS = [
   // Menstrual-cycle days: the journal, the mood and the symptom groups.
   'journal', 'mood', 'symptom', 'stomach',
 ];
-/** Symptom groups whose short names would hide unrelated keys as substrings. */
-const SENSITIVE_EXACT_KEYS = ['head', 'other'];
+/** Secrets under keys of their own: sign-in and invitation codes, signatures, keys and credentials. */
+const SECRET_KEY_PARTS = [
+  'verification_code', 'verificationcode', 'verify_code', 'verifycode', 'invite_code', 'invitecode', 'otp_', 'signature',
+  'passwd', 'pwd', 'api_key', 'apikey', 'credential', 'private_key', 'privatekey',
+];
+/** Short names (symptom groups, codes) that would hide unrelated keys as substrings. */
+const SENSITIVE_EXACT_KEYS = ['head', 'other', 'code', 'otp', 'auth', 'sig'];
 
 export const HIDDEN = '[已隐藏]';
 const MAX_DEPTH = 4;
@@ -19,7 +24,11 @@ const MAX_MESSAGE = 8000;
 /** An object key whose value never reaches the log. */
 export function sensitiveKey(key: string): boolean {
   const lower = key.toLowerCase();
-  return SENSITIVE_KEY_PARTS.some((part) => lower.includes(part)) || SENSITIVE_EXACT_KEYS.includes(lower);
+  return (
+    SENSITIVE_KEY_PARTS.some((part) => lower.includes(part)) ||
+    SECRET_KEY_PARTS.some((part) => lower.includes(part)) ||
+    SENSITIVE_EXACT_KEYS.includes(lower)
+  );
 }
 
 /** A key that holds record or account ids: its values are logged as hashed references. */
@@ -50,9 +59,17 @@ const TEXT_RULES: [RegExp, string | ((...m: string[]) => string)][] = [
     /(["']?)(access_token|accesstoken|refresh_token|refreshtoken|token|password|secret|authorization|cookie|notes|reflection|content|body|journal)\1(\s*[:=]\s*)("(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|[^\s,}&]+)/gi,
     (_m, quote, key, sep) => `${quote}${key}${quote}${sep}${HIDDEN}`,
   ],
+  // The same secrets as the keys above, as a whole key only (a "statusCode=500" stays).
+  [
+    /(?<![A-Za-z0-9_])(["']?)(code|verification_?code|verify_?code|otp|invite_?code|signature|sig|pwd|passwd|api_?key|credentials?|auth)\1(\s*[:=]\s*)("(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|[^\s,}&]+)/gi,
+    (_m, quote, key, sep) => `${quote}${key}${quote}${sep}${HIDDEN}`,
+  ],
+  // A signed object address: its query is the key to the object.
+  [/(https?:\/\/[^\s"'?]+)\?[^\s"']*(?:signature|x-amz-|sig=|expires=|token=)[^\s"']*/gi, `$1?${HIDDEN}`],
   [/(INSERT\s+INTO|UPDATE\s+\S+\s+SET)[\s\S]*$/i, '[已隐藏 SQL 数据]'],
   [/eyJ[A-Za-z0-9_-]*\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+/g, HIDDEN],
-  [/\S+@\S+\.\S+/g, '[已隐藏邮箱]'],
+  // Only the address itself: the text around it (a stack line, a message) stays readable.
+  [/[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}/g, '[已隐藏邮箱]'],
   // Record ids are UUIDs: keep them comparable across entries without revealing them.
   [/\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\b/gi, (m) => `ref:${diagnosticId(m)}`],
 ];
