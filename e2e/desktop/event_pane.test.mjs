@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { JOURNAL, seedEventJournal, serviceReminder, serviceRows } = await import(pathToFileURL(join(browserSuite, 'event_fixture.mjs')).href);
 
@@ -78,7 +78,8 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
         await use('main');
         await invoke('plugin:window|show');
         await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
-        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        // A user who has been through the interface guides: none covers the pane.
+        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.url('kavro://localhost/app/tasks');
         await clickWhenThere('the list', `//*[@data-list-id][contains(., "${names.life}")]`);
         await until('the event cards', () => exists(card(names.lunch)));

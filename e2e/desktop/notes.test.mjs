@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { seedNotesAccount } = await import(pathToFileURL(join(browserSuite, 'notes_page.mjs')).href);
 
@@ -116,7 +116,8 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
         await use('main');
         await invoke('plugin:window|show');
         await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
-        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        // A user who has been through the interface guides: none covers the pane.
+        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.url('kavro://localhost/app/tasks');
         await (await until('the list', async () => ((await browser.$('//*[@data-list-id][contains(., "生活")]').isExisting()) ? browser.$('//*[@data-list-id][contains(., "生活")]') : null), 20_000)).click();
         await (await byText('button', '新建')).click();
@@ -246,6 +247,9 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
         imeType('二刷');
         await until('one search result', () => browser.execute(() => document.querySelectorAll('[data-note-id]').length === 1 && document.body.innerText.includes('没有找到相关记录')));
         await browser.keys(['Escape']);
+        // The suites after this one start signed out.
+        await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
+        await browser.refresh();
         await service.stop();
         service = null;
       },

@@ -41,6 +41,8 @@ export function stateTests({ browser, binary, use, eventually }) {
         service = await startService(serviceBinary, { dataDir, corsOrigin: CORS_ORIGIN });
         const { script } = await harnessBundle(join(browserSuite, 'harness/state_harness.tsx'), 'kavroStateHarness');
         await use('main');
+        // From a fresh page: the app left by the suite before would sign in beneath the harness.
+        await browser.refresh();
         await browser.execute(script);
         await call('mount', service.base);
         userId = await call('signIn', service.base, EMAIL, await emailCode(service.base, EMAIL));
