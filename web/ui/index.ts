@@ -24,7 +24,6 @@ export * from './widgets/TodoCheckbox';
 export * from './widgets/TodoIcons';
 export * from './widgets/DetailPaneHeader';
 export * from './widgets/guide_menu';
-export * from './widgets/ListDisplayModeFields';
 export * from './widgets/Sheet';
 export * from './widgets/DetailDrawer';
 export * from './widgets/CardContextMenu';

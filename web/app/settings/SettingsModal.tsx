@@ -3,7 +3,6 @@
 import { X } from 'lucide-react';
 import { Fragment, useEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
-import type { SyncData } from '../../core/sync_data';
 import { LayerZ, useLayer } from '../../ui';
 import { isSettingsTabId, SETTINGS_TABS, type SettingsPanelContext, type SettingsTabId, TAB_NOT_OPEN } from './settings_tabs';
 import { notAvailableText } from '../frames/seams';
@@ -11,20 +10,9 @@ import styles from './SettingsModal.module.css';
 
 export const SETTINGS_TAB_KEY = 'ziruvivuvu_settings_tab';
 
-export interface SettingsModalProps {
+/** What the frame hands the dialog: what every panel may need, and the open flag. */
+export interface SettingsModalProps extends Omit<SettingsPanelContext, 'debugOpen' | 'openDebug' | 'closeDebug'> {
   open: boolean;
-  user: Record<string, unknown> | null | undefined;
-  userInitial: string;
-  apiBase: string;
-  data: SyncData;
-  onClose(): void;
-  onMessage(text: string): void;
-  onLogout(): void;
-  onRestoreArchived?: SettingsPanelContext['onRestoreArchived'];
-  onRestoreDeleted?: SettingsPanelContext['onRestoreDeleted'];
-  onPermanentDelete?: SettingsPanelContext['onPermanentDelete'];
-  onEmptyTrash?: SettingsPanelContext['onEmptyTrash'];
-  onCleanupExpiredTrash?: SettingsPanelContext['onCleanupExpiredTrash'];
 }
 
 function readLastTab(): SettingsTabId {
