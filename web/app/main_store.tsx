@@ -2,7 +2,7 @@
 // the craft catalogue after each sync run, the fruit boxes bound to the account, the effort record
 // of a completed focus session, and the focus-room presence loop.
 import type { ActionsOptions } from './actions/app_actions';
-import type { AppStore, FruitSyncSeam } from '../core/app_store';
+import type { AppStore, FruitSync } from '../core/app_store';
 import type { SyncRow } from '../core/sync_data';
 import { createPageStore } from '../core/state/AppStateProvider';
 import { useRawAppState } from './state/main_state';
@@ -14,7 +14,7 @@ import { bindFruitBoxUser, refreshCraftCatalog, settleCompletedEffort, syncFruit
 import { FocusGroupSync } from '../rooms';
 import { askConfirm } from '../ui';
 
-export const fruitRewardsSync: FruitSyncSeam = {
+export const fruitRewardsSync: FruitSync = {
   sync: (api, token, account, mode, isCurrent) => syncFruitCollections(api, token, account, mode, isCurrent),
   refreshCatalogue: async (api) => {
     await refreshCraftCatalog(api);

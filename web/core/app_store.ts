@@ -48,13 +48,13 @@ export type SyncMode = 'incremental' | 'full';
 export type StateUpdate = AppState | ((current: AppState) => AppState);
 
 /** Fruit collections and the craft catalogue: the fruit rewards fill it in; alone, the store syncs no fruit. */
-export interface FruitSyncSeam {
+export interface FruitSync {
   sync(api: KavroApi, token: string, account: string, mode: SyncMode, isCurrent: () => boolean): Promise<void>;
   refreshCatalogue(api: KavroApi, token: string): Promise<void>;
   bindAccount(account: string): void;
 }
 
-export const fruitSyncSeam: FruitSyncSeam = {
+export const noFruitSync: FruitSync = {
   sync: async () => undefined,
   refreshCatalogue: async () => undefined,
   bindAccount: () => undefined,
@@ -74,7 +74,7 @@ export interface AppStoreOptions {
   events?: EventTarget | null;
   online?: () => boolean;
   now?: () => number;
-  fruit?: FruitSyncSeam;
+  fruit?: FruitSync;
   /** Asks the user a yes-or-no question (the new-address confirmation of the sign-in). */
   confirm?: ConfirmAsk;
 }
@@ -167,7 +167,7 @@ export class AppStore {
   private readonly events: EventTarget | null;
   private readonly online: () => boolean;
   private readonly now: () => number;
-  private readonly fruit: FruitSyncSeam;
+  private readonly fruit: FruitSync;
   private readonly dialogs = new Set<HostedDialogs>();
   private readonly listeners = new Set<() => void>();
   private readonly shownRuns = new Map<string, number>();
@@ -191,7 +191,7 @@ export class AppStore {
     this.now = options.now ?? Date.now;
     this.online = options.online ?? defaultOnline;
     this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
-    this.fruit = options.fruit ?? fruitSyncSeam;
+    this.fruit = options.fruit ?? noFruitSync;
     this.api = options.api ?? new KavroApi(null, this.bridge);
     this.localStore = options.localStore ?? new LocalStore(this.bridge);
     this.coordinator = new SyncCoordinator(this.localStore, this.bridge.desktop ? null : this.bridge.locks);

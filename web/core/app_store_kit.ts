@@ -2,7 +2,7 @@
 // own window events, storage and online switch. Fresh per test. The main window's kit adds its
 // action set (web/app/actions/actions_kit.ts).
 import { AUTH_STORAGE_KEY, type AuthRecord } from './account';
-import { AppStore, type FruitSyncSeam } from './app_store';
+import { AppStore, type FruitSync } from './app_store';
 import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
 import { createServiceFake } from './service_fake';
@@ -16,7 +16,7 @@ export interface KitOptions {
   auth?: AuthRecord | null;
   snapshot?: SyncData | null;
   path?: string;
-  fruit?: FruitSyncSeam;
+  fruit?: FruitSync;
   confirm?: ConfirmAsk;
 }
 

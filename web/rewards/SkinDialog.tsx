@@ -9,7 +9,8 @@ import {
   canUseSkin, effortAssets, JAR_SKINS, shownSkin, skinHint, skinInfo, skinOwned, skinPrice, skinTiles, type SkinType,
 } from './effort';
 import { FruitPicture } from './FruitPicture';
-import { JarPreviewSeam } from './JarPreviewSeam';
+import { JarPreview } from './JarPreview';
+import type { JarItem } from './jar_model';
 import styles from './SkinDialog.module.css';
 
 export const EFFORT_RULES_TIP =
@@ -28,12 +29,14 @@ export interface SkinDialogProps {
   /** Shows a message in the application's message bar. */
   showMessage(text: string): void;
   now?: () => number;
+  /** The fruits of the jar on show; none shows the sample fruits. */
+  previewItems?: readonly JarItem[];
 }
 
 const failureText = (error: unknown, fallback: string) =>
   error instanceof Error && error.message ? error.message : fallback;
 
-export function SkinDialog({ open, data, onClose, refreshEffortAssets, redeemSkin, equipSkin, showMessage, now = Date.now }: SkinDialogProps) {
+export function SkinDialog({ open, data, onClose, refreshEffortAssets, redeemSkin, equipSkin, showMessage, now = Date.now, previewItems = [] }: SkinDialogProps) {
   const assets = useMemo(() => effortAssets(data, now()), [data, now]);
   const shown = { jar: shownSkin(assets, 'jar'), fruit: shownSkin(assets, 'fruit') };
   const [type, setType] = useState<SkinType>('jar');
@@ -115,7 +118,7 @@ export function SkinDialog({ open, data, onClose, refreshEffortAssets, redeemSki
         destroyOnHidden
       >
         <div className={styles.body}>
-          <JarPreviewSeam jarSkin={chosen.jar} fruitSkin={chosen.fruit} />
+          <JarPreview items={previewItems} jarSkin={chosen.jar} fruitSkin={chosen.fruit} />
           <div className={styles.side}>
             <div className={styles.balanceRow}>
               <span className={styles.balance} data-testid="effort-balance">{assets.balance}</span>

@@ -114,6 +114,12 @@ describe('focus days', () => {
     expect(totalFocusDays(sessions, day(3, 3).getTime())).toBe(3);
   });
 
+  it('leaves out deleted and empty runs, so no fruit unlocks early', () => {
+    const at = (d: number, over: Record<string, unknown>) => ({ status: 'normal', duration: 1800, start_time: day(3, d).getTime(), ...over });
+    const sessions = [at(1, {}), at(2, { status: 'deleted' }), at(3, { duration: 20 }), at(4, { status: 'permanently_deleted' })];
+    expect(totalFocusDays(sessions)).toBe(1);
+  });
+
   it('keeps the catalogue order and images', () => {
     expect(FRUITS).toHaveLength(24);
     expect(FRUITS.find((f) => f.id === 'DRAGON_FRUIT')?.image).toBe('/fruits/dragon_fruit.svg');

@@ -208,10 +208,14 @@ const localDay = (t: number) => {
   return `${d.getFullYear()}-${d.getMonth() + 1}-${d.getDate()}`;
 };
 
-/** Distinct local start days of the sessions, plus the day of `extra` when given. */
+/**
+ * Distinct local start days of the valid sessions (deleted or empty runs never count, so no fruit
+ * unlocks early), plus the day of `extra` when given.
+ */
 export function totalFocusDays(sessions: readonly SessionLike[], extra?: number | null): number {
   const days = new Set<string>();
   for (const s of sessions) {
+    if (!isValidFocusSession(s)) continue;
     const start = Number(s.start_time);
     if (Number.isFinite(start) && start > 0) days.add(localDay(start < 1e12 ? start * 1000 : start));
   }

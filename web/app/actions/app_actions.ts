@@ -33,16 +33,16 @@ export const SORT_SAVED_LOCALLY = '排序已保存本地，稍后同步';
 export const MIN_SESSION_SECONDS = 60;
 
 /** The effort record of a completed focus session: the fruit rewards fill it in; alone, the store adds none. */
-export interface EffortSettlementSeam {
+export interface EffortSettlement {
   settleCompletedEffort(data: SyncData, session: SyncRow, now: number): SyncRow | null;
 }
 
-export const effortSettlementSeam: EffortSettlementSeam = { settleCompletedEffort: () => null };
+export const noEffortSettlement: EffortSettlement = { settleCompletedEffort: () => null };
 
 export interface ActionsOptions {
   now?: () => number;
   offerUndo?: typeof pageOfferUndo;
-  effort?: EffortSettlementSeam;
+  effort?: EffortSettlement;
   /** The todo series-edit and repeat-date questions, one of each at a time; hosted by the store. */
   todoDialogs?: TodoDialogController;
 }
@@ -109,7 +109,7 @@ function actionsAfterLoad<T extends Record<string, DataAction>>(store: AppStore,
 export function createAppStateActions(store: AppStore, options: ActionsOptions = {}) {
   const now = options.now ?? Date.now;
   const offerUndo = options.offerUndo ?? pageOfferUndo;
-  const effort = options.effort ?? effortSettlementSeam;
+  const effort = options.effort ?? noEffortSettlement;
   const todoDialogs = options.todoDialogs ?? new TodoDialogController();
   store.hostDialogs(todoDialogs);
   const afterLoad = <T extends Record<string, DataAction>>(group: T) => actionsAfterLoad(store, group);

@@ -14,6 +14,7 @@ import { ProtectedShell } from './ProtectedShell';
 const TasksPageRoute = lazyNamed(() => import('./TasksPageRoute'), 'TasksPageRoute');
 const FocusPageRoute = lazyNamed(() => import('./FocusRoute'), 'FocusRoute');
 const RecordsPageRoute = lazyNamed(() => import('./RecordsPageRoute'), 'RecordsPageRoute');
+const JarPageRoute = lazyNamed(() => import('./JarPageRoute'), 'JarPageRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -44,7 +45,11 @@ export const FocusRoute = () => (
     <FocusPageRoute />
   </PageRoute>
 );
-export const JarRoute = () => <PageRoute page="jar" />;
+export const JarRoute = () => (
+  <PageRoute page="jar">
+    <JarPageRoute />
+  </PageRoute>
+);
 export const RecordsRoute = () => (
   <PageRoute page="records">
     <RecordsPageRoute />

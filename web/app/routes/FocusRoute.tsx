@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useAppState, useRawAppState } from '../state/main_state';
 import { rowsOf, type SyncData } from '../../core/sync_data';
-import { effortAssets } from '../../rewards';
+import { effortAssets, FruitBoxHost, FruitBoxRules, useFruitBoxOpener } from '../../rewards';
 import { useSharedFocusTimer, FocusPage } from '../../focus';
 
 const collectionOf = { event_item: 'focus_items', todo: 'todos', plan: 'plans' } as const;
@@ -32,7 +32,11 @@ export function FocusRoute() {
   const allowRewards = preferences.mode === 'standard' || preferences.features.jar[preferences.mode] === true;
   const effort = useMemo(() => effortAssets(raw.state.data), [raw.state.data]);
   const { actions } = raw;
+  const allSessions = rowsOf(raw.state.data, 'focus_sessions');
+  const opener = useFruitBoxOpener({ sessions: allSessions, showMessage: (text) => actions.setMessage(text) });
+  const [rulesOpen, setRulesOpen] = useState(false);
   return (
+    <>
     <FocusPage
       events={rowsOf(data, 'focus_items')}
       sessions={rowsOf(filtered, 'focus_sessions')}
@@ -49,6 +53,12 @@ export function FocusRoute() {
       onSaveFocusSession={(row) => actions.saveFocusSession(row, true)}
       onUpdateFocusSession={(row) => void actions.saveFocusSession(row as never, false)}
       onDeleteFocusSession={(row) => void actions.deleteFocusSession(row as never)}
+      onShowFruitDrops={(drops) => opener.show(drops, 1)}
+      onShowFruitRules={() => setRulesOpen(true)}
+      onFruitError={(message) => actions.setMessage(message)}
     />
+    <FruitBoxHost opener={opener} />
+    {rulesOpen && <FruitBoxRules onClose={() => setRulesOpen(false)} />}
+    </>
   );
 }

@@ -2,6 +2,7 @@
 import { Button, Input, Modal } from 'antd';
 import { useState } from 'react';
 import { FOCUS_MOOD_OPTIONS } from '../../core/model_status';
+import { MysteryBox } from '../../rewards';
 import type { FocusMood } from '../focus_sessions';
 import styles from './focus.module.css';
 
@@ -72,7 +73,7 @@ export function FocusCompleteDialog(props: FocusCompleteDialogProps) {
             </div>
             {offersBox ? (
               <button type="button" className={styles.box} disabled={busy} onClick={() => choose('open')}>
-                <MysteryBoxSeam />
+                <MysteryBox />
                 <span>{firstFocusBox ? '首次专注奖励，点击开启' : '点击开启，或先存进星穹宝库'}</span>
               </button>
             ) : (
@@ -86,9 +87,4 @@ export function FocusCompleteDialog(props: FocusCompleteDialogProps) {
       </div>
     </Modal>
   );
-}
-
-/** The looping box animation of the fruit box screens; a still box until its asset lands. */
-export function MysteryBoxSeam() {
-  return <span className={styles.boxPicture} aria-hidden="true">🎁</span>;
 }

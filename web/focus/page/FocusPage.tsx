@@ -25,6 +25,8 @@ import { isRestingStatus } from '../timer_display';
 import { listenFloatState, readFloatOpen } from '../tray_channel';
 import type { RoomActivity } from '../room_walk';
 import { type CompleteChoice, FocusCompleteDialog } from './FocusCompleteDialog';
+
+export const FRUIT_BOX_FAILED = '水果盲盒发放失败';
 import { FocusFloatDockDialog, FocusStartPanel, FocusTimerSettingsDialog, FocusTimerStyleDialog, TimerStyleMenu } from './FocusControls';
 import { FlipFocusTimer, TimerRing } from './FocusFaces';
 import { FocusFloatCard } from './FocusFloatCard';
@@ -55,6 +57,8 @@ export interface FocusPageProps {
   /** The opening overlay of the fruit box screens. */
   onShowFruitDrops?(drops: FruitDrop[]): void;
   onShowFruitRules?(): void;
+  /** A box that could not be granted or opened (the fruit store refused): said to the user. */
+  onFruitError?(message: string): void;
 }
 
 const QUERY_KEYS = ['eventId', 'todoId', 'planId'] as const;
@@ -252,7 +256,7 @@ export function FocusPage(props: FocusPageProps) {
             grantFruitBox({ sessionId: session.id, focusMinutes: focusMinutesFromSeconds(seconds), isFirstFocus: first, now });
           }
         } catch (error) {
-          console.error('水果盲盒发放失败', error);
+          props.onFruitError?.(`${FRUIT_BOX_FAILED}：${error instanceof Error ? error.message : String(error)}`);
         }
       }
     }
