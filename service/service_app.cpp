@@ -12,6 +12,7 @@
 #include "api_router.h"
 #include "crypto.h"
 #include "routes.h"
+#include "shelf_page.h"
 
 namespace kavro::service {
 namespace {
@@ -118,6 +119,7 @@ void ServiceApp::add_routes() {
   add_room_routes(router, *ctx_);
   add_update_routes(router, *ctx_);
   if (options_.test_hooks) add_test_hook_routes(router, *ctx_);
+  add_shelf_routes(*http_);
   std::error_code ec;
   const bool has_web = !options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec);
   router.finish(has_web ? options_.web_dir : std::filesystem::path());

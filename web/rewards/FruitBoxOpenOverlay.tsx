@@ -3,7 +3,6 @@
 // when the sequence ends; with reduced motion the result shows at once.
 import { type CSSProperties, useEffect, useMemo, useRef, useState } from 'react';
 import { Button } from 'antd';
-import lottie from 'lottie-web';
 import { useLayer } from '../ui';
 import {
   BOX_ANCHOR, boxTremble, clamp01, easeInOut, easeOut, flashOpacity, hash, type OverlayFruit, overlayTimeline, recipeLine,
@@ -86,13 +85,19 @@ export function FruitBoxOpenOverlay({ fruits, batchSize, remainingCount, onDismi
   // The celebration plays once, 300 ms after a rich batch is revealed.
   useEffect(() => {
     if (!revealed || !timeline.rich || !celebration.current) return;
-    let animation: ReturnType<typeof lottie.loadAnimation> | null = null;
+    let animation: { destroy(): void } | null = null;
+    let live = true;
     const timer = window.setTimeout(() => {
-      if (!celebration.current) return;
-      animation = lottie.loadAnimation({ container: celebration.current, renderer: 'svg', loop: false, autoplay: true, path: CELEBRATION_PATH });
-      animation.addEventListener('complete', () => animation?.destroy());
+      // The player is loaded only for a celebration.
+      void import('lottie-web').then(({ default: lottie }) => {
+        if (!live || !celebration.current) return;
+        const played = lottie.loadAnimation({ container: celebration.current, renderer: 'svg', loop: false, autoplay: true, path: CELEBRATION_PATH });
+        animation = played;
+        played.addEventListener('complete', () => played.destroy());
+      }, () => undefined);
     }, 300);
     return () => {
+      live = false;
       window.clearTimeout(timer);
       animation?.destroy();
     };

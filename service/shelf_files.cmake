@@ -1,0 +1,25 @@
+# Writes OUT: the shelf page and the three.js build as string views, one raw literal per file.
+# Called at configure time with SHELF_HTML and THREE_DIR set.
+set(entries "fruit-shelf-3d.html|text/html; charset=utf-8|${SHELF_HTML}"
+            "three.module.js|text/javascript; charset=utf-8|${THREE_DIR}/three.module.js"
+            "three.core.js|text/javascript; charset=utf-8|${THREE_DIR}/three.core.js")
+set(text "// Generated from service/h5 and the three package; do not edit.\n#include <array>\n\nnamespace kavro::service {\nnamespace {\n")
+set(list "")
+set(i 0)
+foreach(entry IN LISTS entries)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 type)
+  list(GET parts 2 path)
+  file(READ "${path}" body)
+  string(FIND "${body}" ")kvshelf\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${path} holds the raw string delimiter")
+  endif()
+  string(APPEND text "constexpr char kBody${i}[] = R\"kvshelf(${body})kvshelf\";\n")
+  string(APPEND list "    ShelfFile{\"${name}\", \"${type}\", {kBody${i}, sizeof(kBody${i}) - 1}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND text "}  // namespace\n\nconstexpr std::array kShelfFiles{\n${list}};\n\n}  // namespace kavro::service\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
