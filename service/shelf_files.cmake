@@ -1,8 +1,8 @@
 # Writes OUT: the shelf page and the three.js build as string views, one raw literal per file.
 # Called at configure time with SHELF_HTML and THREE_DIR set.
-set(entries "fruit-shelf-3d.html|text/html; charset=utf-8|${SHELF_HTML}"
-            "three.module.js|text/javascript; charset=utf-8|${THREE_DIR}/three.module.js"
-            "three.core.js|text/javascript; charset=utf-8|${THREE_DIR}/three.core.js")
+set(entries "fruit-shelf-3d.html|text/html|${SHELF_HTML}"
+            "three.module.js|text/javascript|${THREE_DIR}/three.module.js"
+            "three.core.js|text/javascript|${THREE_DIR}/three.core.js")
 set(text "// Generated from service/h5 and the three package; do not edit.\n#include <array>\n\nnamespace kavro::service {\nnamespace {\n")
 set(list "")
 set(i 0)

@@ -10,7 +10,7 @@ void add_shelf_routes(httplib::Server& http) {
   for (const ShelfFile& file : shelf_files()) {
     http.Get("/h5/" + std::string(file.name), [&file](const httplib::Request&, httplib::Response& res) {
       res.set_header("Cache-Control", "no-cache");
-      res.set_content(file.body.data(), file.body.size(), std::string(file.content_type));
+      res.set_content(file.body.data(), file.body.size(), std::string(file.content_type) + "; charset=utf-8");
     });
   }
 }

@@ -103,7 +103,7 @@ async function main() {
       await app.goto('/app/jar');
       await expectShown({ path: '/app/jar', active: null, page: null, empty: true });
       await app.chooseMode('标准模式');
-      await expectShown({ path: '/app/jar', active: 'jar', page: '罐罐', empty: false });
+      await expectShown({ path: '/app/jar', active: 'jar', page: placeholderTitle('jar', '罐罐'), empty: false });
     });
 
     await step('the colour scheme switches both ways (screenshots of the frame light and dark)', async () => {

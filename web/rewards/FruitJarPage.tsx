@@ -168,7 +168,7 @@ export function FruitJarPage(props: FruitJarPageProps) {
   const count = (n: number) => (n > 0 ? `（${n}）` : '');
 
   return (
-    <div className={styles.page}>
+    <div className={styles.page} data-jar-page>
       <header className={styles.header}>
         <h1 className={styles.title}>罐罐</h1>
         <Tooltip title={tip}>
@@ -225,7 +225,7 @@ export function FruitJarPage(props: FruitJarPageProps) {
             <Button autoInsertSpace={false} icon={<Vibrate size={15} />} disabled={items.length === 0} onClick={() => jar.current?.shake()}> 摇一摇</Button>
             <label className={styles.tilt}>
               <span>倾斜</span>
-              <Slider min={-45} max={45} value={tilt} onChange={setTilt} className={styles.slider} aria-label="倾斜" />
+              <Slider min={-45} max={45} value={tilt} onChange={setTilt} className={styles.slider} ariaLabelForHandle="倾斜" tooltip={{ open: false }} />
               <span className={styles.tiltValue}>{`${tilt}°`}</span>
             </label>
             <Button autoInsertSpace={false} disabled={tilt === 0} onClick={() => setTilt(0)}>恢复直立</Button>

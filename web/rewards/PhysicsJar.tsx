@@ -66,8 +66,8 @@ export function PhysicsJar(props: PhysicsJarProps) {
         const node = nodes.current.get(key);
         if (!node) continue;
         if (body.isSleeping && written.has(key)) continue;
+        if (!written.has(key)) node.style.visibility = 'visible';
         written.add(key);
-        node.style.visibility = 'visible';
         node.style.transform = `translate(${body.position.x}px, ${body.position.y}px) rotate(${body.angle}rad)`;
       }
       for (const [key] of nodes.current) if (!w.bodies.has(key)) written.delete(key);

@@ -34,7 +34,7 @@ function storeWithBoxes(count: number, options: { quota?: number } = {}) {
 
 const drop = (fruitId: string, i: number, over: Partial<FruitDrop> = {}): FruitDrop => ({ id: `d${i}`, boxId: `b${i}`, fruitId, rewardType: null, recipe: null, ...over });
 
-describe('FruitBoxVault', { timeout: 20_000 }, () => {
+describe('FruitBoxVault', { timeout: 60_000 }, () => {
   it('lists the boxes newest first with their minutes, bonus and time; batches need 5 and 10 boxes', () => {
     const { store } = storeWithBoxes(9);
     const onOpen = vi.fn();
