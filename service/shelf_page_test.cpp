@@ -32,7 +32,7 @@ TEST(ShelfPageTest, EmbedsEachFileWhole) {
     ASSERT_GT(file.body.size(), 1000u);
     const std::string_view tail = file.body.substr(file.body.size() - 200);
     if (file.name.ends_with(".html")) EXPECT_NE(tail.find("</html>"), std::string_view::npos);
-    else EXPECT_NE(tail.find("warnOnce };"), std::string_view::npos);  // the end of the modules' export list
+    else EXPECT_TRUE(tail.substr(0, tail.find_last_not_of("\n") + 1).ends_with(" };"));  // the modules' export list closes them
   }
 }
 

@@ -23,6 +23,8 @@ node e2e/browser/tasks_page.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR
 node e2e/browser/event_pane.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # Notes and reviews: a note group, a note, a weekly review and the records page.
 node e2e/browser/notes_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# Fruit boxes from the focus page and the vault, the jar with its physics, skins and the 3-D shelf.
+node e2e/browser/jar_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The page's look, offline, on the build the host embeds.
 node e2e/browser/page_look.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/focus_windows.mjs "$RESULTS_DIR" || status=1
