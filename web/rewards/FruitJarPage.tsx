@@ -21,6 +21,7 @@ import {
 } from './jar_model';
 import { type JarPileCache, PhysicsJar, type PhysicsJarHandle } from './PhysicsJar';
 import { REFRESH_FAILED, SkinDialog } from './SkinDialog';
+import screens from './FruitBoxScreens.module.css';
 import styles from './FruitJarPage.module.css';
 
 export interface JarFocusRules {
@@ -300,9 +301,9 @@ function JarItemDetail({ item, sessions, rules, onClose }: {
   if (item.craft) {
     return (
       <Modal open title="合成物" width={430} footer={null} onCancel={onClose}>
-        <div className={styles.detail}>
+        <div className={screens.detail}>
           <img src={item.craft.recipe.imageUrl} alt="" />
-          <div className={styles.detailName}>{item.craft.recipe.name}</div>
+          <div className={screens.detailName}>{item.craft.recipe.name}</div>
           <div style={{ color: meta.color }}>{meta.grade}</div>
           <dl>
             <div><dt>合成时间</dt><dd>{time(item.record.collectedAt)}</dd></div>
@@ -317,9 +318,9 @@ function JarItemDetail({ item, sessions, rules, onClose }: {
   const reward = fruitById(item.fruit.id)?.reward ?? item.record.rewardType;
   return (
     <Modal open title="一颗果实，一段专注" width={430} footer={null} onCancel={onClose}>
-      <div className={styles.detail}>
+      <div className={screens.detail}>
         <img src={item.fruit.image} alt="" />
-        <div className={styles.detailName}>{item.fruit.name}</div>
+        <div className={screens.detailName}>{item.fruit.name}</div>
         <div style={{ color: meta.color }}>{`${meta.grade} · ${meta.label}`}</div>
         <dl>
           <div><dt>收获时间</dt><dd>{time(item.record.collectedAt)}</dd></div>

@@ -210,7 +210,12 @@ export function PhysicsJar(props: PhysicsJarProps) {
 /** Our jar drawing in jar units; its inner outline is the physics outline. */
 function JarGlass({ glass, part }: { glass: { rim: string; glass: string; shine: string }; part: 'back' | 'front' }) {
   const { left, right, top, bottom, radius: r } = JAR_GEOMETRY;
-  const outline = `M${left + r} ${top} H${right - r} A${r} ${r} 0 0 1 ${right} ${top + r} V${bottom - r} A${r} ${r} 0 0 1 ${right - r} ${bottom} H${left + r} A${r} ${r} 0 0 1 ${left} ${bottom - r} V${top + r} A${r} ${r} 0 0 1 ${left + r} ${top} Z`;
+  // The glass wall lies outside the inner outline, so it never covers a fruit resting on it.
+  const rounded = (o: number) => {
+    const [l, t, rt, b, rr] = [left - o, top - o, right + o, bottom + o, r + o];
+    return `M${l + rr} ${t} H${rt - rr} A${rr} ${rr} 0 0 1 ${rt} ${t + rr} V${b - rr} A${rr} ${rr} 0 0 1 ${rt - rr} ${b} H${l + rr} A${rr} ${rr} 0 0 1 ${l} ${b - rr} V${t + rr} A${rr} ${rr} 0 0 1 ${l + rr} ${t} Z`;
+  };
+  const outline = rounded(0);
   const mid = (left + right) / 2;
   return (
     <svg className={styles.glass} viewBox={`0 0 ${JAR_GEOMETRY.width} ${JAR_VIEW_HEIGHT}`} aria-hidden="true">
@@ -218,7 +223,7 @@ function JarGlass({ glass, part }: { glass: { rim: string; glass: string; shine:
         <path d={outline} fill={glass.glass} opacity="0.28" />
       ) : (
         <>
-          <path d={outline} fill="none" stroke={glass.rim} strokeWidth="10" opacity="0.85" />
+          <path d={rounded(5)} fill="none" stroke={glass.rim} strokeWidth="10" opacity="0.85" />
           <path d={`M${left + 22} ${top + r} Q${left + 16} ${(top + bottom) / 2} ${left + 24} ${bottom - r}`} fill="none" stroke={glass.shine} strokeWidth="9" strokeLinecap="round" opacity="0.55" />
           <rect x={mid - 92} y={top - 38} width="184" height="30" rx="10" fill={glass.rim} />
           <rect x={mid - 104} y={top - 66} width="208" height="32" rx="12" fill={glass.rim} opacity="0.9" />

@@ -1,0 +1,132 @@
+// Desktop route of 罐罐, joined to the desktop suite's session: the real host against a fresh
+// kavro_service at the build's own address. A user whose fruits were collected on another device
+// opens the jar from the rail at the minimum window size: the fruits fall into the jar and rest,
+// a shake stirs them, a tap shows a fruit's detail, and the 3-D shelf loads the service's page
+// in its frame. Screenshots of the screen light and dark.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const browserSuite = join(process.cwd(), 'e2e/browser');
+const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+
+const FRUITS = ['APPLE', 'PEAR', 'TOMATO', 'APPLE', 'PEAR', 'TOMATO', 'APPLE', 'TOMATO', 'PEAR', 'APPLE', 'TOMATO', 'APPLE'];
+
+/** Fruits collected on another device this month, as that device uploads them. */
+async function uploadFruits(base, token) {
+  const now = Date.now();
+  const records = FRUITS.map((fruit, i) => ({
+    id: `fruit_record_${now}_${1000 + i}`, fruit_id: fruit, quantity: 1, session_id: null, source: 'FOCUS_SESSION',
+    collected_at: now - (FRUITS.length - i) * 1000, is_server_synced: false, synced_at: null, status: 'active',
+    created_at: now, updated_at: now,
+  }));
+  const response = await fetch(new URL('api/fruit/upload', base), {
+    method: 'POST',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify({ fruit_collection_records: records }),
+  });
+  const envelope = await response.json();
+  assert.equal(envelope.success, true, JSON.stringify(envelope));
+}
+
+export function jarTests({ browser, binary, use, invoke, eventually }) {
+  const buildDir = join(dirname(binary), '..');
+  const serviceBinary = join(buildDir, 'service/kavro_service');
+  const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
+  let service = null;
+  process.once('exit', () => service?.proc.kill('SIGKILL'));
+  const shot = (name) => {
+    mkdirSync(shots, { recursive: true });
+    execFileSync('import', ['-window', 'root', join(shots, `desktop-jar-${name}.png`)]);
+  };
+  const until = async (what, read, ms = 20_000) => {
+    const value = await eventually(read, Boolean, ms);
+    if (!value) throw new Error(`timed out waiting for ${what}; page: ${JSON.stringify(await browser.execute(() => document.body.innerText.slice(0, 300)))}`);
+    return value;
+  };
+  const button = (name) => browser.$(`//button[@aria-label="${name}" or normalize-space(.)="${name}"]`);
+  const fruitPlaces = () =>
+    browser.execute(() =>
+      [...document.querySelectorAll('[aria-label="水果物理罐，拖动水果可以让它们滚动和碰撞"] [data-key]')]
+        .filter((n) => n.style.visibility === 'visible')
+        .map((n) => n.style.transform));
+  // The pile rests when two reads a moment apart find every fruit where it was.
+  const resting = async () => {
+    let last = '';
+    return until('the fruits at rest', async () => {
+      const now = JSON.stringify(await fruitPlaces());
+      const still = now === last && JSON.parse(now).length === FRUITS.length;
+      last = now;
+      return still;
+    }, 30_000);
+  };
+
+  return [
+    {
+      name: 'jar: fruits from another device fall into the jar, a shake stirs them and a tap shows one',
+      fn: async () => {
+        const { base, port } = await buildApiBase(buildDir);
+        assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
+        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-jar-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
+        const record = await emailSignInRecord(base, 'desktop-jar@kavro.test');
+        await uploadFruits(base, record.token);
+        await use('main');
+        await invoke('plugin:window|show');
+        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
+        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        await browser.url('kavro://localhost/app/today');
+        await (await until('the rail', async () => ((await browser.$('button[data-nav-id="jar"]').isExisting()) ? browser.$('button[data-nav-id="jar"]') : null))).click();
+        await until('the twelve fruits in the jar', async () => (await browser.execute(() => document.body.innerText)).includes('这罐装着 12 颗果实'), 40_000);
+        await resting();
+        shot('light');
+        const before = JSON.stringify(await fruitPlaces());
+        await (await browser.$('//button[contains(., "摇一摇")]')).click();
+        await until('the fruits moved by the shake', async () => JSON.stringify(await fruitPlaces()) !== before);
+        await resting();
+        // A tap on the fruit lying lowest: its detail, with no run on this device.
+        const target = await browser.execute(() => {
+          const nodes = [...document.querySelectorAll('[aria-label="水果物理罐，拖动水果可以让它们滚动和碰撞"] [data-key]')];
+          const r = nodes.map((n) => n.getBoundingClientRect()).reduce((a, b) => (b.bottom > a.bottom ? b : a));
+          return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+        });
+        await browser.action('pointer').move({ x: target.x, y: target.y, origin: 'viewport' }).down().up().perform();
+        await until('the fruit detail', async () => (await browser.execute(() => document.body.innerText)).includes('一颗果实，一段专注'));
+        assert.ok((await browser.execute(() => document.body.innerText)).includes('暂无关联记录'));
+        shot('fruit-detail');
+        await browser.keys(['Escape']);
+      },
+    },
+    {
+      name: 'jar: the 3-D shelf shows the service page in its frame; the jar dark',
+      fn: async () => {
+        try {
+          await (await browser.$('//button[contains(., "3D 果架")]')).click();
+          const frame = await until('the shelf frame', async () => ((await browser.$('iframe[title="3D zu果架"]').isExisting()) ? browser.$('iframe[title="3D zu果架"]') : null));
+          await browser.switchToFrame(frame);
+          const status = await until('the shelf status', async () => {
+            const text = await browser.execute(() => document.getElementById('status')?.textContent ?? '');
+            return text.startsWith('共') ? text : null;
+          }, 30_000);
+          assert.equal(status, '共 12 颗果实 · 3 种');
+          await browser.switchToParentFrame();
+          shot('shelf');
+          await (await button('关闭 3D 果架')).click();
+          await (await button('切换到深色模式')).click();
+          await until('the dark scheme', () => browser.execute(() => document.body.dataset.colorScheme === 'dark'));
+          await resting();
+          shot('dark');
+          await (await button('切换到浅色模式')).click();
+        } finally {
+          await use('main');
+          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
+          await browser.refresh();
+          await service?.stop();
+          service = null;
+        }
+      },
+    },
+  ];
+}
