@@ -11,7 +11,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { GoalsPage } from './goals_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -86,7 +86,8 @@ async function main() {
   try {
     await step('a new user makes a normal list and a monthly countdown on the 31st from the 新建 menu', async () => {
       await page.goto(new URL('app/tasks', base).href);
-      await page.evaluate(([key, value]) => localStorage.setItem(key, value), [AUTH_KEY, JSON.stringify(record)]);
+      // A signed-in user who has seen the interface guides: none covers the tasks page.
+      await page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
       await page.reload();
       await page.getByText('暂无清单').waitFor();
       await ui.newList('普通清单', '纪念日');
