@@ -3,7 +3,7 @@ import { createInitialAppState } from '../core/app_state';
 import type { AppState } from '../core/app_state';
 import { createEmptySyncData, type SyncData, type SyncRow } from '../core/sync_data';
 import { todoDateTimestamp } from './todo_days';
-import { createTasksPageModel } from './tasks_page_model';
+import { createTasksPageModel, planLinkTargets } from './tasks_page_model';
 
 const NOW = new Date(2026, 11, 17, 10).getTime();
 const r = (id: string, fields: Record<string, unknown> = {}) => ({ id, status: 'active', ...fields }) as SyncRow;
@@ -115,5 +115,23 @@ describe('createTasksPageModel', () => {
     expect(model.goal?.planGroups.map((g) => g.id)).toEqual(['a', 'b']);
     expect(model.goal?.plans.map((p) => p.id)).toEqual(['p1', 'p2']);
     expect(model.goal?.completionRecords).toHaveLength(1);
+  });
+});
+
+describe('plan link targets', () => {
+  it('offers live events on no list or an active list, and active todos of active lists that are top-level or under one of those', () => {
+    const linkLists = [r('A', { sort_order: 0 }), r('X', { status: 'archived' })];
+    const events = [
+      r('e-free', { status: 'normal', sort_order: 2 }), r('e-on', { status: 'normal', task_list_id: 'A', sort_order: 1 }),
+      r('e-archived-list', { status: 'normal', task_list_id: 'X' }), r('e-archived', { status: 'archived', task_list_id: 'A' }),
+    ];
+    const todos = [
+      r('t-top', { task_list_id: 'A', sort_order: 1 }), r('t-child', { task_list_id: 'A', parent_id: 't-top', sort_order: 2 }),
+      r('t-orphan', { task_list_id: 'A', parent_id: 't-done' }), r('t-done', { task_list_id: 'A', status: 'completed' }),
+      r('t-away', { task_list_id: 'X' }),
+    ];
+    const targets = planLinkTargets(linkLists, events, todos);
+    expect(targets.events.map((e) => e.id)).toEqual(['e-on', 'e-free']);
+    expect(targets.todos.map((t) => t.id)).toEqual(['t-top', 't-child']);
   });
 });
