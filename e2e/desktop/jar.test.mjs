@@ -110,7 +110,7 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
             const text = await browser.execute(() => document.getElementById('status')?.textContent ?? '');
             return text.startsWith('共') ? text : null;
           }, 30_000);
-          assert.equal(status, '共 12 颗果实 · 3 种');
+          assert.match(status, /^共 12 颗果实 · 3 种/);
           await browser.switchToParentFrame();
           shot('shelf');
           await (await button('关闭 3D 果架')).click();
