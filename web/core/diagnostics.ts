@@ -6,7 +6,7 @@ import { uuid } from './model_ids';
 
 export type DiagnosticFields = Record<string, unknown>;
 
-/** Logs the start, a warning every `interval` while running, and the end (first call only). */
+/** Logs the start and the end (first call only) at DEBUG, and a warning every `interval` while running. */
 export function startDiagnostic(
   stage: string,
   fields: DiagnosticFields = {},
@@ -14,7 +14,7 @@ export function startDiagnostic(
 ): (outcome?: string) => void {
   const traceId = uuid();
   const started = Date.now();
-  log('INFO', '诊断阶段', { ...fields, traceId, stage, phase: '开始' });
+  log('DEBUG', '诊断阶段', { ...fields, traceId, stage, phase: '开始' });
   const timer = setInterval(() => {
     log('WARN', '诊断阶段', { ...fields, traceId, stage, phase: '仍在等待', elapsedMs: Date.now() - started });
   }, interval);
@@ -23,7 +23,7 @@ export function startDiagnostic(
     if (ended) return;
     ended = true;
     clearInterval(timer);
-    log('INFO', '诊断阶段', { ...fields, traceId, stage, phase: outcome, elapsedMs: Date.now() - started });
+    log('DEBUG', '诊断阶段', { ...fields, traceId, stage, phase: outcome, elapsedMs: Date.now() - started });
   };
 }
 
@@ -74,6 +74,6 @@ export function logTaskSnapshot(stage: string, data: Row | null | undefined, fie
     items: statusCounts(items.filter((item) => String(item.task_list_id) === String(list.id))),
   }));
   for (let offset = 0; offset < records.length; offset += 10) {
-    log('INFO', '清单明细', { ...fields, stage, offset, records: records.slice(offset, offset + 10) });
+    log('DEBUG', '清单明细', { ...fields, stage, offset, records: records.slice(offset, offset + 10) });
   }
 }

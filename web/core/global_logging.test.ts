@@ -12,7 +12,7 @@ const entries = () => buffer.queue.map((e) => ({ level: e.level, tag: e.tag, mes
 
 beforeEach(() => {
   const clock = { now: () => 1_700_000_000_000, setTimeout: () => 0, clearTimeout: () => undefined };
-  buffer = new LogBuffer(createFakeBridge({ desktop: false }), clock, () => undefined);
+  buffer = new LogBuffer(createFakeBridge({ desktop: false }), clock, () => undefined, true);
   setPageLogger(buffer);
 });
 afterEach(() => {
@@ -90,7 +90,7 @@ describe('diagnostic stages', () => {
     end();
     end('失败');
     const phases = entries().map((e) => [e.level, JSON.parse(e.message).phase]);
-    expect(phases).toEqual([['INFO', '开始'], ['WARN', '仍在等待'], ['WARN', '仍在等待'], ['INFO', '完成']]);
+    expect(phases).toEqual([['DEBUG', '开始'], ['WARN', '仍在等待'], ['WARN', '仍在等待'], ['DEBUG', '完成']]);
   });
 
   it('a failed step logs the status and passes the failure on', async () => {

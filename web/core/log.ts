@@ -6,9 +6,21 @@ import { LogBuffer } from './log_buffer';
 
 let buffer: LogBuffer | null = null;
 
+/** Set to "1" in the page's storage to keep the DEBUG entries (each sync step) in the log files. */
+export const DEBUG_LOG_KEY = 'kavro.debug-log';
+
 export function pageLogger(): LogBuffer | null {
   if (typeof window === 'undefined') return null;
-  if (!buffer) buffer = new LogBuffer(pageBridge());
+  if (!buffer) {
+    const bridge = pageBridge();
+    let keepDebug = false;
+    try {
+      keepDebug = bridge.storage?.getItem(DEBUG_LOG_KEY) === '1';
+    } catch {
+      // No storage: the summary entries only.
+    }
+    buffer = new LogBuffer(bridge, undefined, undefined, keepDebug);
+  }
   return buffer;
 }
 

@@ -58,10 +58,12 @@ export class LogBuffer {
     private readonly clock: LogClock = systemClock,
     // Captured before the console is wrapped, so a failed write never feeds the log again.
     private readonly reportFailure: (...values: unknown[]) => void = console.warn.bind(console),
+    /** Step-by-step entries are kept only when asked for: at INFO a run leaves its summary. */
+    private readonly keepDebug = false,
   ) {}
 
   log(level: LogLevel, tag: string, ...values: unknown[]): void {
-    if (this.reporting) return;
+    if (this.reporting || (level === 'DEBUG' && !this.keepDebug)) return;
     this.queue.push({ at: this.clock.now(), level, tag, message: safeLogMessage(values) });
     if (this.queue.length > LOG_QUEUE_LIMIT) this.queue.splice(0, this.queue.length - LOG_QUEUE_LIMIT);
     if (this.timer === null) {

@@ -30,7 +30,7 @@ describe('sync diagnostics', () => {
         },
       },
     });
-    const buffer = new LogBuffer(bridge, { now: () => 0, setTimeout: () => 0, clearTimeout: () => undefined }, () => undefined);
+    const buffer = new LogBuffer(bridge, { now: () => 0, setTimeout: () => 0, clearTimeout: () => undefined }, () => undefined, true);
     setPageLogger(buffer);
     const store = new LocalStore(bridge);
     const coordinator = new SyncCoordinator(store, null);
@@ -47,5 +47,37 @@ describe('sync diagnostics', () => {
     for (const secret of [token, 'someone@example.com', noteId, listId, '今天的心事', '私人清单', 'pw1']) {
       expect(text).not.toContain(secret);
     }
+  });
+
+  it('a run logs its summary at INFO and its steps at DEBUG, which the log keeps only when asked', async () => {
+    const bridge = createFakeBridge({
+      handlers: {
+        ...createHostStoreFake().handlers,
+        api_request: ({ input }) => ({
+          success: true,
+          data: input.path.includes('upload') ? {} : input.path.includes('download') ? DOWNLOADED : input.path.startsWith('api/push') ? { items: [] } : [],
+        }),
+      },
+    });
+    const DOWNLOADED = { tags: [], event_items: [], todos: [], focus_sessions: [], goals: [], water_goals: [], weight_goals: [], sleep_goals: [], countdowns: [], reward_items: [], books: [], groups: [], settings: [], items: [] };
+    const counts: Record<string, number>[] = [];
+    for (const keepDebug of [false, true]) {
+      const buffer = new LogBuffer(bridge, { now: () => 0, setTimeout: () => 0, clearTimeout: () => undefined }, () => undefined, keepDebug);
+      setPageLogger(buffer);
+      const coordinator = new SyncCoordinator(new LocalStore(bridge), null);
+      const api = new KavroApi('http://127.0.0.1:9/', bridge);
+      await coordinator.stage('u1', { todos: [{ id: 't', updated_at: 1 }] });
+      await coordinator.flush(api, 'T', 'u1', () => true);
+      await coordinator.download(api, 'T', 'u1', false, () => true);
+      const count: Record<string, number> = {};
+      for (const e of buffer.queue) count[`${e.level} ${e.tag}`] = (count[`${e.level} ${e.tag}`] ?? 0) + 1;
+      counts.push(count);
+    }
+    const [summary, everything] = counts;
+    expect(summary['DEBUG 诊断阶段']).toBeUndefined();
+    expect(summary['INFO 诊断阶段']).toBeUndefined();
+    expect(summary['INFO 同步上传']).toBe(1);
+    expect(summary['INFO 同步下载结束']).toBe(1);
+    expect(everything['DEBUG 诊断阶段']).toBeGreaterThan(20);
   });
 });
