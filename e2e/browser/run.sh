@@ -34,6 +34,8 @@ node e2e/browser/todo_pane.mjs "$RESULTS_DIR" || status=1
 node e2e/browser/main_frame.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The list, event, record and todo editors as a new user meets them, on the same build.
 node e2e/browser/editors.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# The water, weight, sleep and cycle cards with their panes and dialogs, on the same build.
+node e2e/browser/health.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The settings dialog, the password lock and the interface guides, on the same build.
 node e2e/browser/settings_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # Countdowns and the goal page: a monthly and a lunar countdown, a goal list with two plans, a check-in and the plan pane.
