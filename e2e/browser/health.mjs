@@ -12,7 +12,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { HealthPage } from './health_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -78,7 +78,8 @@ async function main() {
   try {
     await step('a new user makes a normal list from the tasks page', async () => {
       await page.goto(new URL('app/tasks', base).href, { timeout: 60_000 });
-      await page.evaluate(([key, value]) => localStorage.setItem(key, value), [AUTH_KEY, JSON.stringify(record)]);
+      // Past the interface guides: they are not what this suite drives.
+      await page.evaluate((entries) => entries.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
       await page.reload({ timeout: 60_000 });
       await page.getByRole('button', { name: '新建清单' }).waitFor({ timeout: 60_000 });
       const dialog = await ui.openNewList();
@@ -185,7 +186,8 @@ async function main() {
       await shoot('sleep-pane');
       await pane.getByRole('tab', { name: '作息时间' }).click();
       await pane.getByText('平均入睡').waitFor();
-      assert.equal(await pane.getByText('20:00', { exact: true }).count(), 1);
+      // One night, asleep at the window's start and up at its start: 20:00 and 05:00.
+      assert.match(await pane.getByRole('region', { name: '作息时间' }).textContent(), /20:00平均入睡05:00平均起床/);
       await pane.getByText('每日午睡区间').waitFor();
       await shoot('sleep-schedule');
       await pane.getByRole('tab', { name: '睡眠时长' }).click();

@@ -12,7 +12,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir, until } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir, until } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
 const literal = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
@@ -112,10 +112,13 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
         await invoke('plugin:window|show');
         await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         await invoke('plugin:window|center');
-        await browser.execute((key, value) => {
+        // Past the interface guides: they are not what these steps drive.
+        const [guideKey, guideValue] = guidesSeenEntry(record.user);
+        await browser.execute((key, value, gKey, gValue) => {
           localStorage.setItem(key, value);
+          localStorage.setItem(gKey, gValue);
           location.assign('/app/tasks');
-        }, AUTH_KEY, JSON.stringify(record));
+        }, AUTH_KEY, JSON.stringify(record), guideKey, guideValue);
         assert.ok(await shown('//*[normalize-space(.)="暂无清单"]', 20_000));
 
         // A todo list with an icon found by a search in the picker.
