@@ -21,7 +21,8 @@ export interface UndoFeed {
   run(): unknown;
 }
 
-export const noUndoFeedSeam: UndoFeed = {
+/** The feed of a window that offers no undo (the login view, a page outside the main frame). */
+export const noUndoFeed: UndoFeed = {
   subscribe(listener) {
     listener(null);
     return () => undefined;
@@ -34,10 +35,10 @@ export interface FeedbackSource {
   undo: UndoFeed;
 }
 
-/** Until the state store provides its `ui` record and the undo offer, nothing shows. */
-export const globalFeedbackSourceSeam: FeedbackSource = { ui: { message: '', syncing: false }, undo: noUndoFeedSeam };
+/** Outside a window that provides its store's `ui` record and undo offer, nothing shows. */
+export const silentFeedbackSource: FeedbackSource = { ui: { message: '', syncing: false }, undo: noUndoFeed };
 
-export const FeedbackSourceContext = createContext<FeedbackSource>(globalFeedbackSourceSeam);
+export const FeedbackSourceContext = createContext<FeedbackSource>(silentFeedbackSource);
 
 export const LOGIN_PATH = '/login';
 
@@ -48,7 +49,7 @@ export interface GlobalFeedbackViewProps {
   hideMessage?: boolean;
 }
 
-export function GlobalFeedbackView({ ui, undo = noUndoFeedSeam, hideMessage = false }: GlobalFeedbackViewProps) {
+export function GlobalFeedbackView({ ui, undo = noUndoFeed, hideMessage = false }: GlobalFeedbackViewProps) {
   const [offer, setOffer] = useState<UndoOfferView | null>(null);
   useEffect(() => undo.subscribe(setOffer), [undo]);
 

@@ -7,7 +7,7 @@ import { CardContextMenu, clampMenuPosition, MENU_ICONS, menuIconFor, submenuSid
 import { DetailPaneHeader } from './DetailPaneHeader';
 import { EventIcon, PLAN_ICON_KEY, PlanIcon } from './EventIcon';
 import { isCollectionIconKey } from '../icons/icon_keys';
-import { FeedbackSourceContext, GlobalFeedback, GlobalFeedbackView, noUndoFeedSeam, type UndoFeed, type UndoOfferView } from './GlobalFeedback';
+import { FeedbackSourceContext, GlobalFeedback, GlobalFeedbackView, noUndoFeed, type UndoFeed, type UndoOfferView } from './GlobalFeedback';
 import { closeGuideMenus, openGuideMenu } from './guide_menu';
 import { Sheet } from './Sheet';
 import { openLayerCount } from '../layers';
@@ -445,7 +445,7 @@ describe('GlobalFeedbackView', () => {
   ])('the main window\'s layer at %s shows the message: %s', (path, shown) => {
     window.history.replaceState(null, '', path);
     render(
-      <FeedbackSourceContext.Provider value={{ ui: { message: '请填写邮箱和验证码' }, undo: noUndoFeedSeam }}>
+      <FeedbackSourceContext.Provider value={{ ui: { message: '请填写邮箱和验证码' }, undo: noUndoFeed }}>
         <GlobalFeedback />
       </FeedbackSourceContext.Provider>,
     );
