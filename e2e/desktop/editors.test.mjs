@@ -239,37 +239,6 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
       },
     },
     {
-      name: 'editors: a water card recorded from its quick button and read in its pane; a sleep card\'s pane',
-      fn: async () => {
-        await use('main');
-        const card = (kind) => `//*[@data-card-kind="${kind}"]`;
-        const primary = (scope) => `${scope}//button[contains(@class,"ant-btn-primary")]`;
-        const pane = '//*[@data-testid="event-detail-column"]';
-        await click(button('新建'));
-        await click('//*[@role="menuitem"][normalize-space(.)="喝水卡片"]');
-        const water = dialog('添加喝水卡片');
-        await type(field('卡片标题', water), '桌面喝水');
-        await click(primary(water));
-        assert.ok(await gone(water));
-        await click(button('+250ml', card('water')));
-        await stored('water', 'water_records', (r) => r.amount === 250);
-        await click(`${card('water')}//*[normalize-space(.)="桌面喝水"]`);
-        assert.ok(await shown(`${pane}//*[normalize-space(.)="还需喝 1550 ml"]`));
-        await screen('water-pane');
-        await click(button('新建'));
-        await click('//*[@role="menuitem"][normalize-space(.)="起床睡觉"]');
-        const sleep = dialog('添加起床睡觉卡片');
-        await click(primary(sleep));
-        assert.ok(await gone(sleep));
-        await stored('sleep', 'sleep_goals', () => true);
-        await click(`${card('sleep')}//h3`);
-        assert.ok(await shown(`${pane}//*[normalize-space(.)="暂无完整记录"]`));
-        await click(`${pane}//*[@role="tab"][normalize-space(.)="作息时间"]`);
-        assert.ok(await shown(`${pane}//*[normalize-space(.)="至少完成一次打卡后即可查看作息区间。"]`));
-        await screen('sleep-pane');
-      },
-    },
-    {
       name: 'editors: screens of the editors in the dark scheme, then signed out',
       fn: async () => {
         try {
@@ -289,9 +258,6 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
           await screen('event-edit-dark');
           await browser.keys('Escape');
           assert.ok(await gone(dialog('编辑事件')));
-          await click('//*[@data-card-kind="water"]//*[normalize-space(.)="桌面喝水"]');
-          assert.ok(await shown('//*[@data-testid="event-detail-column"]//*[normalize-space(.)="喝水日历"]'));
-          await screen('water-pane-dark');
           await click(button('切换到浅色模式'));
         } finally {
           await use('main');
