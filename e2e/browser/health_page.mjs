@@ -22,9 +22,4 @@ export class HealthPage extends EditorsPage {
     await dialog.getByRole('button', { name: new RegExp(`^${label.split('').join('\\s*')}$`) }).click();
     await dialog.waitFor({ state: 'detached' });
   }
-
-  async paneMenu(item) {
-    await this.pane().getByRole('button', { name: '更多操作' }).click();
-    await this.page.getByRole('menuitem', { name: item }).click();
-  }
 }
