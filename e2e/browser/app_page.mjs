@@ -1,7 +1,6 @@
 // Page model of the real main window in Chromium, served by kavro_service at the build's own
 // address: a user's data arrives as another device of the same account would send it (through
 // the service's sync upload), then the user clicks, types and drags in the app's routes.
-import { serviceCall } from './support.mjs';
 import { AUTH_KEY } from './main_frame_page.mjs';
 
 const DAY = 86_400_000;
@@ -65,13 +64,6 @@ export async function uploadFixture(base, token, rows = fixtureRows()) {
   await uploadRows(base, token, 'event', { event_items: [rows.event], event_records: [] });
   await uploadRows(base, token, 'todo', { todos: rows.todos, todo_groups: rows.groups, todo_execution_records: [] });
   await uploadRows(base, token, 'focus', { focus_sessions: rows.sessions, focus_point_records: [], effort_records: [] });
-}
-
-/** Signs in by e-mail code through the service's test hook: the record the store keeps. */
-export async function signInRecord(base, email) {
-  await serviceCall(base, 'api/auth/send-email-code', { email, force_send: true });
-  const { code } = await serviceCall(base, `__test/email-code?email=${encodeURIComponent(email)}`);
-  return serviceCall(base, 'api/auth/email-login', { email, code });
 }
 
 export class AppPage {

@@ -11,8 +11,8 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { AppPage, fixtureRows, signInRecord, uploadFixture } from './app_page.mjs';
-import { buildApiBase, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
+import { AppPage, fixtureRows, uploadFixture } from './app_page.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -55,10 +55,11 @@ async function main() {
     await page.screenshot({ path: join(shots, name) });
   };
   const rows = fixtureRows();
-  const record = await signInRecord(base, 'screens@kavro.test');
-  await uploadFixture(base, record.token, rows);
+  let record = null;
   const storedTodo = async (id) => (await app.serviceRows(base, record.token, 'todo', 'todos')).find((t) => t.id === id);
   try {
+    record = await emailSignInRecord(base, 'screens@kavro.test');
+    await uploadFixture(base, record.token, rows);
     await step('signed in, the tasks page shows the synced lists; sidebar and header count the open todos alike', async () => {
       await app.signIn(record, '/app/tasks');
       await app.listButton('工作计划').click();
