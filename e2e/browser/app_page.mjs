@@ -2,6 +2,7 @@
 // address: a user's data arrives as another device of the same account would send it (through
 // the service's sync upload), then the user clicks, types and drags in the app's routes.
 import { AUTH_KEY } from './main_frame_page.mjs';
+import { guidesSeenEntry } from './support.mjs';
 
 const DAY = 86_400_000;
 
@@ -80,7 +81,11 @@ export class AppPage {
   /** Keeps the sign-in record where the store keeps it and opens `path`: the app syncs the account. */
   async signIn(record, path = '/app/tasks') {
     await this.goto('/login');
-    await this.page.evaluate(([key, value]) => localStorage.setItem(key, value), [AUTH_KEY, JSON.stringify({ token: record.token, user: record.user })]);
+    // A user who has been through the interface guides: none covers what the steps click.
+    await this.page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [
+      [AUTH_KEY, JSON.stringify({ token: record.token, user: record.user })],
+      guidesSeenEntry(record.user),
+    ]);
     await this.goto(path);
     await this.page.locator('[data-app-shell]').waitFor();
   }
