@@ -56,7 +56,6 @@ async function main() {
   };
   const rows = fixtureRows();
   let record = null;
-  const storedTodo = async (id) => (await app.serviceRows(base, record.token, 'todo', 'todos')).find((t) => t.id === id);
   try {
     record = await emailSignInRecord(base, 'screens@kavro.test');
     await uploadFixture(base, record.token, rows);
@@ -85,14 +84,18 @@ async function main() {
       await app.drawer().getByRole('textbox', { name: '添加子待办' }).fill('附上报价');
       await page.mouse.click(20, 400);
       await app.drawer().waitFor({ state: 'hidden' });
-      await page.waitForFunction(() => document.body.innerText.includes('附上报价'));
-      let stored = null;
-      for (let i = 0; i < 100 && stored?.note !== '周五前'; i += 1) {
-        stored = await storedTodo('todo-mail');
-        if (stored?.note !== '周五前') await page.waitForTimeout(100);
+      // The sync uploads what the pane stored: the note on the todo and the sub-todo under it.
+      let todos = [];
+      for (let i = 0; i < 150; i += 1) {
+        todos = await app.serviceRows(base, record.token, 'todo', 'todos');
+        const mail = todos.find((t) => t.id === 'todo-mail');
+        if (mail?.note === '周五前' && todos.some((t) => t.parent_id === 'todo-mail' && t.name === '附上报价')) break;
+        await page.waitForTimeout(200);
       }
+      const stored = todos.find((t) => t.id === 'todo-mail');
       assert.equal(stored?.name, '回复客户邮件');
       assert.equal(stored?.note, '周五前');
+      assert.ok(todos.some((t) => t.parent_id === 'todo-mail' && t.name === '附上报价'), 'the sub-todo typed before the press outside');
     });
 
     await step('popups opened from the drawer lie above it and Escape closes only the top one', async () => {
