@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { DetailDrawer } from '../ui';
 import { EventDetail, type EventCardData, type EventDetailActions } from './EventDetail';
 
-export type CardDetailKind = 'event' | 'countdown' | 'water' | 'weight' | 'sleep' | 'period';
+export type CardDetailKind = 'event' | 'countdown' | 'water' | 'weight' | 'sleep' | 'period' | 'ledger';
 
 export interface CardDetailSelection {
   kind: CardDetailKind | string;

@@ -19,3 +19,4 @@ export * from './RecordsPage';
 export * from './records_model';
 export * from './emoji_groups';
 export * from './body_images';
+export { ConfirmSheet, type SheetAction } from './EditorParts';

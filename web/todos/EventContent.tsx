@@ -65,7 +65,8 @@ export interface EventContentProps {
   waterGoal: HealthCard | null;
   weightGoal: HealthCard | null;
   sleepGoal: HealthCard | null;
-  ledgerBooks?: PlainCardItem[];
+  /** The ledger books' cards, drawn by the ledger section, and whether a book is still on this list. */
+  ledger?: { cards: ReactNode; exists(bookId: string): boolean };
   periodCards?: PlainCardItem[];
   /** The note group cards, drawn by the notes section. */
   noteCards?: ReactNode;
@@ -80,6 +81,9 @@ export interface EventContentProps {
   renderCard?: RenderSectionCard;
   /** A card to select once it is there (a card just created). */
   selectRequest?: EventSelection | null;
+  /** The selected card, when the page holds it (a section's cards select through the page). */
+  selection?: EventSelection | null;
+  onSelectionChange?(selection: EventSelection | null): void;
   now?: number;
 }
 
@@ -110,7 +114,9 @@ function PlainCard({ kind, label, name, selected, onClick, onContextMenu }: { ki
 
 export function EventContent(props: EventContentProps) {
   const { list, moveTargets, eventCards, countdowns, waterGoal, weightGoal, sleepGoal, weekRecordCount, actions, renderDetail, now } = props;
-  const [selection, setSelection] = useState<EventSelection | null>(null);
+  const [ownSelection, setOwnSelection] = useState<EventSelection | null>(null);
+  const selection = props.selection !== undefined ? props.selection : ownSelection;
+  const setSelection = props.onSelectionChange ?? setOwnSelection;
   const [createMenu, setCreateMenu] = useState<{ x: number; y: number } | null>(null);
   const [menu, setMenu] = useState<{ kind: MenuKind; row: Row; x: number; y: number } | null>(null);
   const [confirm, setConfirm] = useState<{ kind: MenuKind; row: Row } | null>(null);
@@ -133,15 +139,17 @@ export function EventContent(props: EventContentProps) {
       case 'sleep':
         return String(sleepGoal?.goal.id) === s.id;
       case 'ledger':
-        return (props.ledgerBooks ?? []).some((b) => b.id === s.id);
+        return props.ledger?.exists(s.id) ?? false;
       default:
         return (props.periodCards ?? []).some((b) => b.id === s.id);
     }
   };
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useEffect(() => setSelection(null), [list.id]);
   const request = props.selectRequest ?? null;
   useEffect(() => {
     if (request) setSelection(request);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [request]);
   // One line when the facts of the list's sleep card change; ids only as hashed references.
   const sleepFacts = JSON.stringify({
@@ -154,6 +162,7 @@ export function EventContent(props: EventContentProps) {
   const selectionGone = selection !== null && !exists(selection);
   useEffect(() => {
     if (selectionGone) setSelection(null);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [selectionGone]);
 
   const others = moveTargets.filter((l) => l.id !== list.id);
@@ -207,9 +216,7 @@ export function EventContent(props: EventContentProps) {
         {healthCard('water', waterGoal, '喝水', '喝水')}
         {healthCard('weight', weightGoal, '体重', '体重')}
         {healthCard('sleep', sleepGoal, '起床睡觉', '起床睡觉打卡')}
-        {(props.ledgerBooks ?? []).map((b) => (
-          <PlainCard key={`ledger-${b.id}`} kind="ledger" label="记账" name={b.name} selected={isSel('ledger', b.id)} onClick={() => select('ledger', b.id)} />
-        ))}
+        {props.ledger?.cards}
         {(props.periodCards ?? []).map((b) =>
           props.renderCard ? (
             <Fragment key={`period-${b.id}`}>

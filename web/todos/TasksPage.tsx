@@ -6,7 +6,7 @@ import { taskListType } from '../core/model_status';
 import { ListHeaderSlotContext } from './ListHeader';
 import { TaskListSidebar } from './TaskListSidebar';
 import { TodoContent } from './TodoContent';
-import { EventContent, type EventContentActions, type EventSelection, type PlainCardItem, type RenderSectionCard } from './EventContent';
+import { EventContent, type EventContentActions, type EventContentProps, type EventSelection, type PlainCardItem, type RenderSectionCard } from './EventContent';
 import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type CreateMenuKey, type SidebarEntry } from './tasks_page_rules';
 import type { TasksPageModel } from './tasks_page_model';
 import type { Tag, Todo, TodoGroup } from './todo_model';
@@ -26,8 +26,11 @@ export interface TasksPageProps {
   model: TasksPageModel;
   /** The live tags, for the todo rows. */
   tags?: Tag[];
-  /** Cards whose own drawing comes with their sections: ledger books, cycle cards; the note group cards drawn by the notes. */
-  sectionCards?: { ledgerBooks?: PlainCardItem[]; periodCards?: PlainCardItem[]; noteCards?: ReactNode };
+  /** Cards drawn by their sections: the ledger books, the note groups; cycle cards by kind and name. */
+  sectionCards?: { ledger?: EventContentProps['ledger']; periodCards?: PlainCardItem[]; noteCards?: ReactNode };
+  /** The selected card of a normal list, when the page's host holds it. */
+  cardSelection?: EventSelection | null;
+  onCardSelectionChange?(selection: EventSelection | null): void;
   todoFilterId: string;
   todoViewMode: string;
   listActions: TaskListActions;
@@ -129,7 +132,9 @@ export function TasksPage(props: TasksPageProps) {
         waterGoal={model.normal?.waterGoal ?? null}
         weightGoal={model.normal?.weightGoal ?? null}
         sleepGoal={model.normal?.sleepGoal ?? null}
-        ledgerBooks={props.sectionCards?.ledgerBooks}
+        ledger={props.sectionCards?.ledger}
+        selection={props.cardSelection}
+        onSelectionChange={props.onCardSelectionChange}
         periodCards={props.sectionCards?.periodCards}
         noteCards={props.sectionCards?.noteCards}
         weekRecordCount={model.normal?.weekRecordCount ?? 0}

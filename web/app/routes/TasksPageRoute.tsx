@@ -5,6 +5,8 @@ import { useNavigate } from 'react-router-dom';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
 import { activeTags, type CreateMenuKey, type EventSelection, type Tag, TasksPage, createTasksPageModel } from '../../todos';
+import { useLedgerSection } from '../../ledger';
+import { CardContextMenu } from '../../ui';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
 import { ConnectedEventDetailPane } from './ConnectedEventDetailPane';
 import { ConnectedGoalContent } from './ConnectedGoalContent';
@@ -16,7 +18,7 @@ import { taskListType } from '../../core/model_status';
 import { cardsForList, type HealthKind, useHealthSection, usePeriodSection } from '../../health';
 
 /** The "新建" entries of a normal list whose editors are built. */
-export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'countdown', 'note-group', 'water', 'weight', 'sleep', 'period']);
+export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'countdown', 'note-group', 'water', 'weight', 'sleep', 'period', 'ledger']);
 
 type Row = Record<string, unknown> & { id: string };
 
@@ -41,6 +43,16 @@ export function TasksPageRoute() {
   const health = useHealthSection({ list: normalList });
   // A cycle card just created comes into the pane.
   const [selectRequest, setSelectRequest] = useState<EventSelection | null>(null);
+  // The selected card of the normal list lives here, so that the ledger's cards select through it.
+  const [cardSelection, setCardSelection] = useState<EventSelection | null>(null);
+  const [ledgerMenu, setLedgerMenu] = useState<{ bookId: string; x: number; y: number } | null>(null);
+  const ledger = useLedgerSection({
+    list: normalList,
+    selectedId: cardSelection?.kind === 'ledger' ? cardSelection.id : null,
+    onSelect: (id) => setCardSelection({ kind: 'ledger', id }),
+    onClearSelection: () => setCardSelection(null),
+    onContextMenu: (bookId, event) => setLedgerMenu({ bookId, x: event.clientX, y: event.clientY }),
+  });
   const period = usePeriodSection({
     list: normalList,
     moveTargets,
@@ -89,6 +101,7 @@ export function TasksPageRoute() {
             else if (key === 'note-group') notes.create();
             else if (isHealthKind(key)) health.create(key);
             else if (key === 'period') period.create();
+            else if (key === 'ledger') ledger.create();
           },
           onEventAction: (event, day) => {
             const id = String(event.id);
@@ -128,19 +141,26 @@ export function TasksPageRoute() {
               weight: (id, close) => health.renderPane('weight', id, close),
               sleep: (id, close) => health.renderPane('sleep', id, close),
               period: (id, close) => period.paneOf(id, close),
+              ledger: () => ledger.pane,
             }}
           />
         )}
         renderGoalContent={(list) => <ConnectedGoalContent list={list} model={model} />}
         renderCard={(kind, id, ui) => (isHealthKind(kind) ? health.renderCard(kind, id, ui) : period.card(id, ui))}
         selectRequest={selectRequest}
-        sectionCards={{ noteCards: notes.cards, periodCards }}
+        sectionCards={{ noteCards: notes.cards, periodCards, ledger: { cards: ledger.cards, exists: ledger.exists } }}
+        cardSelection={cardSelection}
+        onCardSelectionChange={setCardSelection}
         countdownEditing={countdownEditing}
         onCountdownEditingChange={setCountdownEditing}
       />
       {notes.overlays}
       {health.overlays}
       {period.overlays}
+      {ledger.overlays}
+      {ledgerMenu ? (
+        <CardContextMenu x={ledgerMenu.x} y={ledgerMenu.y} items={ledger.menuItems(ledgerMenu.bookId, moveTargets)} onClose={() => setLedgerMenu(null)} />
+      ) : null}
     </>
   );
 }

@@ -9,18 +9,23 @@ export interface DonutChartProps {
   centerPrimary?: ReactNode;
   centerSecondary?: ReactNode;
   size?: number;
+  /** A ring of its own (radius and stroke width in view units); else 35 % and 6.5 % of the size. */
+  ring?: { radius: number; width: number };
+  /** Segments meet edge to edge with flat ends instead of round caps with gaps. */
+  joined?: boolean;
+  label?: string;
 }
 
-export function DonutChart({ items, centerPrimary, centerSecondary, size = 180 }: DonutChartProps) {
-  const radius = 0.35 * size;
-  const width = 0.065 * size;
+export function DonutChart({ items, centerPrimary, centerSecondary, size = 180, ring, joined = false, label }: DonutChartProps) {
+  const radius = ring?.radius ?? 0.35 * size;
+  const width = ring?.width ?? 0.065 * size;
   const circumference = 2 * Math.PI * radius;
   const values = items.map((i) => Math.max(0, Number(i.value) || 0));
-  const segments = donutSegments(values, circumference);
+  const segments = donutSegments(values, circumference, joined ? 0 : undefined);
   const c = size / 2;
   return (
     <div className={styles.donut} style={{ width: size, height: size }}>
-      <svg viewBox={`0 0 ${size} ${size}`} width={size} height={size} role="img" data-chart="donut">
+      <svg viewBox={`0 0 ${size} ${size}`} width={size} height={size} role="img" aria-label={label} data-chart="donut">
         {segments.length === 0 ? (
           <circle data-empty="" cx={c} cy={c} r={radius} fill="none" stroke={SUBTLE_BORDER} strokeWidth={width} />
         ) : (
@@ -34,7 +39,7 @@ export function DonutChart({ items, centerPrimary, centerSecondary, size = 180 }
               fill="none"
               stroke={items[i].color ?? DEFAULT_ACCENT}
               strokeWidth={width}
-              strokeLinecap="round"
+              strokeLinecap={joined ? 'butt' : 'round'}
               strokeDasharray={`${s.length} ${circumference - s.length}`}
               transform={`rotate(${s.startAngle} ${c} ${c})`}
             />

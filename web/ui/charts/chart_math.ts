@@ -170,16 +170,16 @@ export interface DonutSegment {
   startAngle: number;
 }
 
-/** Segment lengths along a ring of circumference C: the values share C - 4n, each followed by a gap of 4. */
-export function donutSegments(values: readonly number[], circumference: number): DonutSegment[] {
+/** Segment lengths along a ring of circumference C: the values share C - gap x n, each followed by the gap (4 by default). */
+export function donutSegments(values: readonly number[], circumference: number, gap: number = DONUT_GAP): DonutSegment[] {
   const total = values.reduce((a, b) => a + b, 0);
   if (!(total > 0)) return [];
-  const available = circumference - DONUT_GAP * values.length;
+  const available = circumference - gap * values.length;
   let angle = -90;
   return values.map((value) => {
     const length = (value / total) * available;
     const segment = { length, startAngle: angle };
-    angle += ((length + DONUT_GAP) / circumference) * 360;
+    angle += ((length + gap) / circumference) * 360;
     return segment;
   });
 }
@@ -187,4 +187,16 @@ export function donutSegments(values: readonly number[], circumference: number):
 /** A share of a total as a whole percent ("%" added by the caller). */
 export function sharePercent(value: number, total: number): number {
   return total > 0 ? Math.round((value / total) * 100) : 0;
+}
+
+// ---- columns with a selection ----
+
+/** The column chart's canvas: 560 x 230 units, plot from x 52 to 546 and from y 18 to 190. */
+export const COLUMN_CHART = { width: 560, height: 230, left: 52, right: 546, base: 190, plotHeight: 172, labelY: 212, tickX: 45, top: 18 } as const;
+
+/** The column under an x position in canvas units, clamped to the columns there are. */
+export function columnIndexAt(x: number, count: number): number {
+  const n = Math.max(1, count);
+  const w = (COLUMN_CHART.right - COLUMN_CHART.left) / n;
+  return Math.min(n - 1, Math.max(0, Math.floor((x - COLUMN_CHART.left) / w)));
 }

@@ -6,3 +6,4 @@ export { SvgLineChart, type SvgLineChartProps } from './SvgLineChart';
 export { DonutChart, DonutLegend, type DonutChartProps, type DonutLegendProps } from './DonutChart';
 export { TimePeriodHeatmap, heatmapTicks, type TimePeriodHeatmapProps, type HeatmapTick } from './TimePeriodHeatmap';
 export { StatsCard, SummaryMetric, useChartHeight } from './StatsCard';
+export { ColumnChart, type ColumnChartProps, type ColumnScale } from './ColumnChart';

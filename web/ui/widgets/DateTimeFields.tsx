@@ -120,3 +120,28 @@ export function DateTimeField({ value, onChange, min, max, allowClear = false, f
     />
   );
 }
+
+export interface MonthFieldProps extends FieldProps {
+  /** The latest month that can be chosen, "YYYY-MM". */
+  max?: string;
+}
+
+/** A month: the value is "YYYY-MM". */
+export function MonthField({ value, onChange, max, allowClear = false, ref, ...rest }: MonthFieldProps) {
+  const layer = usePickerLayer();
+  return (
+    <DatePicker
+      {...rest}
+      ref={ref as never}
+      {...layer}
+      picker="month"
+      locale={zhCN}
+      format="YYYY年M月"
+      value={value ? parse(`${value}-01`, true) : null}
+      allowClear={allowClear}
+      needConfirm={false}
+      disabledDate={max ? (day) => day.format('YYYY-MM') > max : undefined}
+      onChange={(day) => onChange(day ? day.format('YYYY-MM') : '')}
+    />
+  );
+}
