@@ -450,6 +450,8 @@ export function LedgerDetailPane({ bundle, onClose, onSettings, onToggleArchive,
       <SharesSection {...section} />
       <TrendSection {...section} />
       <BillSection {...section} />
+      {/* Room under the last section for the floating button. */}
+      <div className={styles.paneTail} />
     </PaneFrame>
   );
 }

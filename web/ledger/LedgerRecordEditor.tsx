@@ -125,8 +125,9 @@ export function LedgerRecordEditor({ bundle, record = null, day = null, onClose 
     if (managing) return;
     const onKey = (event: KeyboardEvent) => {
       if (event.ctrlKey || event.metaKey || event.altKey || isTextField(event.target)) return;
-      const target = event.target instanceof Node ? event.target : null;
-      if (target && target !== document.body && !body.current?.contains(target)) return;
+      // A key pressed in a dialog above the editor (a question, a picture) is that dialog's.
+      const owner = event.target instanceof Element ? event.target.closest('[role="dialog"]') : null;
+      if (owner && !owner.contains(body.current)) return;
       const key = keyOfEvent(event.key);
       if (!key) return;
       event.preventDefault();

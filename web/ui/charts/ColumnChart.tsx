@@ -40,7 +40,7 @@ export function ColumnChart({ values, labels, scale, tickLabel, mode, color, sel
         {scale.ticks.map((tick, k) => (
           <g key={k}>
             <line x1={C.left} x2={C.right} y1={y(tick)} y2={y(tick)} stroke={SUBTLE_BORDER} strokeWidth={0.5} strokeDasharray="4 4" />
-            <text className={styles.axisText} x={C.tickX} y={y(tick) + 3} textAnchor="end">
+            <text className={styles.columnText} x={C.tickX} y={y(tick) + 3} textAnchor="end">
               {tickLabel(tick)}
             </text>
           </g>
@@ -77,7 +77,7 @@ export function ColumnChart({ values, labels, scale, tickLabel, mode, color, sel
       )}
       {labels.map((text, i) =>
         text === null ? null : (
-          <text key={`label-${i}`} className={styles.axisText} x={x(i)} y={C.labelY} textAnchor="middle">
+          <text key={`label-${i}`} className={styles.columnText} x={x(i)} y={C.labelY} textAnchor="middle">
             {text}
           </text>
         ),
