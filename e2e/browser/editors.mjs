@@ -132,11 +132,11 @@ async function main() {
       assert.deepEqual([list.type, list.icon], ['NORMAL', 'emoji:🏃\u200D♀️']);
     });
 
-    await step('the 新建 menu offers the event; entries whose editors are not here say so', async () => {
+    await step('the 新建 menu offers every card kind, none of them closed', async () => {
       const menu = await ui.openCreateMenu();
+      const items = menu.getByRole('menuitem');
       assert.equal(await menu.getByRole('menuitem', { name: '新建事件' }).isEnabled(), true);
-      assert.equal(await menu.getByRole('menuitem', { name: /记账卡片/ }).isDisabled(), true);
-      assert.match(await menu.getByRole('menuitem', { name: /记账卡片/ }).textContent(), /尚未开放/);
+      assert.deepEqual(await items.evaluateAll((all) => all.filter((b) => b.disabled || /尚未开放/.test(b.textContent)).length), 0);
       await page.keyboard.press('Escape');
     });
 
