@@ -12,7 +12,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { EditorsPage } from './editors_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -82,7 +82,8 @@ async function main() {
   try {
     await step('a new user on an empty account reaches the tasks page', async () => {
       await page.goto(new URL('app/tasks', base).href);
-      await page.evaluate(([key, value]) => localStorage.setItem(key, value), [AUTH_KEY, JSON.stringify(record)]);
+      // A user past the interface guides: none covers what the steps click.
+      await page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
       await page.reload();
       await page.getByText('暂无清单').waitFor();
       assert.deepEqual(await rows('task', 'task_lists'), []);
