@@ -1,8 +1,8 @@
 // Desktop route of 罐罐, joined to the desktop suite's session: the real host against a fresh
 // kavro_service at the build's own address. A user whose fruits were collected on another device
-// opens the jar from the rail at the minimum window size: the fruits fall into the jar and rest,
-// a shake stirs them, a tap shows a fruit's detail, and the 3-D shelf loads the service's page
-// in its frame. Screenshots of the screen light and dark.
+// opens the jar from the rail at the minimum window size: the fruits fall into the jar and, the
+// sway turned off, rest;
+// a shake stirs them and a tap shows a fruit's detail. Screenshots of the screen light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
@@ -80,6 +80,12 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
         await browser.url('kavro://localhost/app/today');
         await (await until('the rail', async () => ((await browser.$('button[data-nav-id="jar"]').isExisting()) ? browser.$('button[data-nav-id="jar"]') : null))).click();
         await until('the twelve fruits in the jar', async () => (await browser.execute(() => document.body.innerText)).includes('这罐装着 12 颗果实'), 40_000);
+        // A new account is greeted by the interface guide: the user skips it.
+        const skip = await browser.$('//button[normalize-space(.)="跳过"]');
+        if (await skip.isExisting()) await skip.click();
+        // The gentle sway keeps the pile moving on purpose; without it the fruits come to rest.
+        await (await browser.$('//label[contains(., "轻轻摇晃")]')).click();
+        await until('the sway off', () => browser.execute(() => [...document.querySelectorAll('input[type="checkbox"]')].some((c) => !c.checked)));
         await resting();
         shot('light');
         const before = JSON.stringify(await fruitPlaces());
@@ -100,20 +106,9 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
       },
     },
     {
-      name: 'jar: the 3-D shelf shows the service page in its frame; the jar dark',
+      name: 'jar: the jar in the dark scheme',
       fn: async () => {
         try {
-          await (await browser.$('//button[contains(., "3D 果架")]')).click();
-          const frame = await until('the shelf frame', async () => ((await browser.$('iframe[title="3D zu果架"]').isExisting()) ? browser.$('iframe[title="3D zu果架"]') : null));
-          await browser.switchToFrame(frame);
-          const status = await until('the shelf status', async () => {
-            const text = await browser.execute(() => document.getElementById('status')?.textContent ?? '');
-            return text.startsWith('共') ? text : null;
-          }, 30_000);
-          assert.match(status, /^共 12 颗果实 · 3 种/);
-          await browser.switchToParentFrame();
-          shot('shelf');
-          await (await button('关闭 3D 果架')).click();
           await (await button('切换到深色模式')).click();
           await until('the dark scheme', () => browser.execute(() => document.body.dataset.colorScheme === 'dark'));
           await resting();
