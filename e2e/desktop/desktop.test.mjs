@@ -301,7 +301,9 @@ for (const file of readdirSync(here).filter((f) => f.endsWith('.test.mjs') && f 
 const only = process.env.KAVRO_E2E_ONLY ? new RegExp(process.env.KAVRO_E2E_ONLY) : null;
 let failures = 1;
 try {
-  failures = await runTests('desktop', only ? tests.filter((t) => only.test(t.name)) : tests, report);
+  // Every key and button a step pressed is let go before the next step types.
+  const letGo = () => browser.releaseActions().catch(() => {});
+  failures = await runTests('desktop', only ? tests.filter((t) => only.test(t.name)) : tests, report, letGo);
 } finally {
   await browser.deleteSession().catch(() => {});
   driver.kill('SIGTERM');

@@ -112,9 +112,12 @@ export function junitSteps(suite, report) {
   };
 }
 
-export async function runTests(suite, tests, report) {
+export async function runTests(suite, tests, report, afterEach = async () => {}) {
   const steps = junitSteps(suite, report);
-  for (const { name, fn } of tests) await steps.step(name, fn);
+  for (const { name, fn } of tests) {
+    await steps.step(name, fn);
+    await afterEach();
+  }
   return steps.finish();
 }
 
