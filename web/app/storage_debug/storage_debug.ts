@@ -6,8 +6,6 @@ import { type Bridge, pageBridge } from '../../core/bridge';
 import type { StorageEntry } from '../../core/ipc_commands';
 
 export const REMOVED_ENTRY_MESSAGE = '这项数据已被移除，请刷新列表';
-export const POPUP_BLOCKED_MESSAGE = '数据窗口被浏览器拦截，请允许弹出窗口';
-export const STORAGE_DEBUG_WINDOW_NAME = 'kavro-storage-debug';
 /** Text views show a value in pages of this many characters. */
 export const TEXT_PAGE_CHARS = 262_144;
 
@@ -122,18 +120,4 @@ export function nestedJson(value: unknown): { value: unknown } | null {
   if (!(trimmed.startsWith('{') || trimmed.startsWith('['))) return null;
   const parsed = parseJson(trimmed);
   return parsed.ok && parsed.value !== null && typeof parsed.value === 'object' ? { value: parsed.value } : null;
-}
-
-/** Opens the viewer: the host's window, or a pop-up of this page in a browser. */
-export async function openStorageDebugWindow(bridge: Bridge = pageBridge(), page: Window = window): Promise<void> {
-  if (bridge.desktop) {
-    await bridge.invoke('debug_storage_open', {});
-    return;
-  }
-  const url = new URL(page.location.href);
-  url.search = '?window=debug-storage';
-  url.hash = '';
-  const popup = page.open(url.toString(), STORAGE_DEBUG_WINDOW_NAME, 'popup,width=1100,height=760');
-  if (!popup) throw new Error(POPUP_BLOCKED_MESSAGE);
-  popup.focus();
 }
