@@ -13,7 +13,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { JarScreens } from './jar_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -81,7 +81,8 @@ async function main() {
   try {
     await step('a first run of 25 minutes earns a box, opened from the completion dialog', async () => {
       await page.goto(new URL(`app/focus?eventId=${EVENT.id}`, base).href);
-      await page.evaluate(([key, value]) => localStorage.setItem(key, value), [AUTH_KEY, JSON.stringify(record)]);
+      // A user who has been through the interface guides: none covers the timer.
+      await page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
       await page.reload();
       await page.getByRole('button', { name: new RegExp(EVENT.name) }).first().waitFor();
       const dialog = await ui.finishRun(25);
