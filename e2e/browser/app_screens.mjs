@@ -166,6 +166,7 @@ async function main() {
       assert.equal(await form.locator('input[type="datetime-local"], input[type="date"], input[type="time"]').count(), 0);
       await startField.click();
       await page.locator('.ant-picker-dropdown').first().waitFor();
+      await app.settled(); // the dropdown's entry motion over, so the point test reads where it rests
       assert.ok(await app.onTop(page.locator('.ant-picker-dropdown .ant-picker-ok, .ant-picker-dropdown .ant-picker-cell-selected').first()));
       await shoot('date-picker.png');
       await page.keyboard.press('Escape');
