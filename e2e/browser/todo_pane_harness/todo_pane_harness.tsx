@@ -6,6 +6,7 @@
 import '../../../web/ui/theme/global.css';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
+import { MemoryRouter } from 'react-router-dom';
 import { storeKit } from '../../../web/core/app_store_kit';
 import { ConnectedTodoDetailPane } from '../../../web/app/routes/ConnectedTodoDetailPane';
 import { MainStateProvider } from '../../../web/app/state/main_state';
@@ -185,7 +186,10 @@ function Popups({ kind }: { kind: string }) {
 }
 
 createRoot(document.getElementById('todo-pane-harness') as HTMLElement).render(
-  <MainStateProvider store={store}>{show ? <Popups kind={show} /> : <Page />}</MainStateProvider>,
+  // The pane's focus entry navigates, as in the app.
+  <MemoryRouter>
+    <MainStateProvider store={store}>{show ? <Popups kind={show} /> : <Page />}</MainStateProvider>
+  </MemoryRouter>,
 );
 
 (window as unknown as { kavroTodoPaneE2E: unknown }).kavroTodoPaneE2E = {
