@@ -26,6 +26,13 @@ const dayFrom = (page, n) =>
     return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
   }, n);
 const midnight = (page, key) => page.evaluate((k) => { const [y, m, d] = k.split('-').map(Number); return new Date(y, m - 1, d).getTime(); }, key);
+// The time fields are the app's own pickers: a user selects the text, types the time and takes it with Enter.
+const typeTime = async (field, text) => {
+  await field.click();
+  await field.press('Control+A');
+  await field.pressSequentially(text);
+  await field.press('Enter');
+};
 const monthDay = (key) => { const [, m, d] = key.split('-').map(Number); return `${m}月${d}日`; };
 
 const outDir = await buildTestPage(join(here, 'todo_pane_harness'), { publicDir: join(root, 'web/public'), build: { assetsInlineLimit: 0 } });
@@ -61,11 +68,11 @@ try {
     await editor.getByRole('gridcell', { name: tomorrow, exact: true }).click();
 
     await editor.getByRole('button', { name: /^时间/ }).click();
-    await editor.getByLabel('开始时间').fill('08:30');
-    await editor.getByLabel('结束时间').fill('08:30');
+    await typeTime(editor.getByLabel('开始时间'), '08:30');
+    await typeTime(editor.getByLabel('结束时间'), '08:30');
     await editor.getByRole('button', { name: '保存' }).click();
     assert.equal(await editor.getByRole('alert').textContent(), '结束时间需要晚于开始时间');
-    await editor.getByLabel('结束时间').fill('09:15');
+    await typeTime(editor.getByLabel('结束时间'), '09:15');
     await editor.getByRole('button', { name: '保存' }).click();
     await editor.getByText('08:30 – 09:15').waitFor();
 
