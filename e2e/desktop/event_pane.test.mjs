@@ -124,14 +124,14 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
 
         // A record from the floating button, then its amount changed from its context menu.
         const amount = async (editor, value) => {
-          const input = await until('the amount field', async () => {
-            const found = await browser.$(`${dialog(editor)}//input[@aria-label="金额"]`);
-            return (await found.isExisting()) ? found : null;
-          });
-          await input.click();
+          // Found afresh at each use: the dialog may draw its field again while it opens.
+          const field = `${dialog(editor)}//input[@aria-label="金额"]`;
+          await until('the amount field', () => browser.$(field).isExisting());
+          await browser.$(field).click();
           // One key per call: the driver merges a key sent twice in one call.
-          for (let i = (await input.getValue()).length; i > 0; i -= 1) await browser.keys('Backspace');
-          await input.addValue(value);
+          const { text } = await until('the amount field', () => browser.$(field).getValue().then((t) => ({ text: t }), () => null));
+          for (let i = text.length; i > 0; i -= 1) await browser.keys('Backspace');
+          await browser.$(field).addValue(value);
         };
         const amountOf = (r) => JSON.parse(r.property_values)['p-amount'];
         await (await inPane('//button[@aria-label="添加事件记录"]')).click();
