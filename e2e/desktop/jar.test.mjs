@@ -10,7 +10,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, startService, tempDir, guidesSeenEntry } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
 const FRUITS = ['APPLE', 'PEAR', 'TOMATO', 'APPLE', 'PEAR', 'TOMATO', 'APPLE', 'TOMATO', 'PEAR', 'APPLE', 'TOMATO', 'APPLE'];
@@ -76,13 +76,11 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
         await use('main');
         await invoke('plugin:window|show');
         await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
-        await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
+        // A user who has been through the interface guides: none covers the jar.
+        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.url('kavro://localhost/app/today');
         await (await until('the rail', async () => ((await browser.$('button[data-nav-id="jar"]').isExisting()) ? browser.$('button[data-nav-id="jar"]') : null))).click();
         await until('the twelve fruits in the jar', async () => (await browser.execute(() => document.body.innerText)).includes('这罐装着 12 颗果实'), 40_000);
-        // A new account is greeted by the interface guide: the user skips it.
-        const skip = await browser.$('//button[normalize-space(.)="跳过"]');
-        if (await skip.isExisting()) await skip.click();
         // The gentle sway keeps the pile moving on purpose; without it the fruits come to rest.
         await (await browser.$('//label[contains(., "轻轻摇晃")]')).click();
         await until('the sway off', () => browser.execute(() => [...document.querySelectorAll('input[type="checkbox"]')].some((c) => !c.checked)));
