@@ -1,12 +1,13 @@
 // The signed-in window's layout: the top bar and the navigation rail around the page, and the
 // keyboard shortcuts that move between pages.
-import { Bell, Moon, Search, Sun } from 'lucide-react';
+import { Bell, Moon, Sun } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useRef } from 'react';
 import { useRawAppState } from '../state/main_state';
 import { visibleInMode } from '../../core/display_modes';
 import type { SyncData } from '../../core/sync_data';
 import { isDesktopRuntime, setColorScheme } from '../../ui';
 import { useThemeLook } from '../routes/AppProviders';
+import { GlobalSearch } from '../search/GlobalSearch';
 import { DisplayModeSwitcher } from './DisplayModeSwitcher';
 import { useFrameDialogs } from './frame_dialogs';
 import { shortcutAction } from './shortcuts';
@@ -50,7 +51,7 @@ function ColorSchemeToggle() {
 }
 
 export function DesktopLayout(props: DesktopLayoutProps) {
-  const { active, user, userInitial, apiBase, children, onNavigate, onSettings, onLogout, onSync } = props;
+  const { active, user, userInitial, apiBase, children, onNavigate, onSettings, onLogout, onSync, onSearchResultSelect } = props;
   const { display } = useRawAppState();
   const dialogs = useFrameDialogs();
   const navigation = useSidebarNavigation();
@@ -85,19 +86,7 @@ export function DesktopLayout(props: DesktopLayoutProps) {
           <span style={{ background: '#febc2e' }} />
           <span style={{ background: '#28c840' }} />
         </div>
-        {/* The global search comes with its own piece; the slot keeps its place and says so. */}
-        <button
-          key={display.revision}
-          type="button"
-          className={bar.search}
-          data-guide="search"
-          data-no-window-drag=""
-          aria-label="全局搜索"
-          onClick={() => dialogs.notAvailable('全局搜索')}
-        >
-          <Search size={15} />
-          <span>搜索事件、待办、计划、倒数日和记录</span>
-        </button>
+        <GlobalSearch key={display.revision} data={props.data} onSelect={(entry) => onSearchResultSelect?.(entry)} />
         <div className={bar.actions}>
           <button
             type="button"

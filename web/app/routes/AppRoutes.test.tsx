@@ -362,13 +362,29 @@ describe('top bar', () => {
     expect(load).toHaveBeenCalledTimes(2);
   });
 
-  it('the bell and the search say they are not there yet', async () => {
+  it('the bell says it is not there yet', async () => {
     setUp();
     await open('/app/today');
     const user = userEvent.setup();
     await user.click(screen.getByRole('button', { name: '消息' }));
     expect(kit.store.state.ui.message).toBe('消息中心尚未开放');
-    await user.click(screen.getByRole('button', { name: '全局搜索' }));
-    expect(kit.store.state.ui.message).toBe('全局搜索尚未开放');
+  });
+
+  it('Ctrl+K finds a countdown; Enter opens its list on the tasks page and closes the panel', async () => {
+    setUp();
+    await open('/app/today');
+    const countdown = { id: 'c1', title: '期末考试', task_list_id: 'home', status: 'active', updated_at: 5 };
+    act(() => kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, countdowns: [countdown] } })));
+    expect(press('K', { ctrlKey: true })).toBe(true);
+    const field = await screen.findByRole('textbox', { name: '全局搜索' });
+    await waitFor(() => expect(document.activeElement).toBe(field));
+    const user = userEvent.setup();
+    await user.type(field, '考试');
+    const panel = screen.getByRole('region', { name: '搜索结果' });
+    expect(within(panel).getByText('1 个结果')).toBeTruthy();
+    await user.keyboard('{ArrowUp}{Enter}');
+    expect(where()).toBe('/app/tasks');
+    expect(kit.store.state.ui.selectedTaskListId).toBe('home');
+    expect(screen.queryByRole('region', { name: '搜索结果' })).toBeNull();
   });
 });

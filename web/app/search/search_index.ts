@@ -1,0 +1,268 @@
+// The top bar's search: an in-memory index over the signed-in user's data set, built once per
+// data change, and a linear scored scan per query. No service call.
+import {
+  activeStatus, isActiveEvent, isActiveFocusSession, isActiveTaskList, isDeletedEntityStatus, isRecordVisibleEvent,
+  isRetiredTodoSeries,
+} from '../../core/model_status';
+import { rowsOf, type SyncData, type SyncRow } from '../../core/sync_data';
+import { timestampMillis } from '../../core/time';
+
+export type SearchRoute = 'tasks' | 'view';
+
+export interface SearchEntry {
+  key: string;
+  route: SearchRoute;
+  taskListId?: string;
+  title: string;
+  subtitle: string;
+  typeLabel: string;
+  icon: string;
+  keywords: string;
+  updatedAt: number;
+}
+
+export const resultLimit = 30;
+export const RECENT_LIMIT = 12;
+
+const WHITE_SPACE = /\s+/g;
+
+/** Trimmed, lower-cased, white space runs folded to one blank; absent is empty. */
+export function normalize(text: unknown): string {
+  if (text === null || text === undefined) return '';
+  return String(text).trim().toLocaleLowerCase().replace(WHITE_SPACE, ' ');
+}
+
+const textOf = (value: unknown) => (value === null || value === undefined ? '' : String(value).trim());
+
+/** Parts as text, trimmed, empty ones dropped, joined by " · ". */
+export function joinParts(parts: readonly unknown[]): string {
+  return parts.map(textOf).filter(Boolean).join(' · ');
+}
+
+const pad = (n: number) => String(n).padStart(2, '0');
+const DAY_KEY_START = /^\d{4}-\d{2}-\d{2}/;
+
+/** A day key: a text that starts with one keeps it; anything else is read as milliseconds, local day. */
+export function formatDateValue(value: unknown): string {
+  if (value === null || value === undefined || value === '') return '';
+  if (typeof value === 'string' && DAY_KEY_START.test(value)) return value.slice(0, 10);
+  const date = new Date(Number(value));
+  if (Number.isNaN(date.getTime())) return String(value);
+  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}
+
+/** Seconds as "45秒", "12分钟", "2小时" or "1小时2分钟". */
+export function formatDuration(seconds: unknown): string {
+  const raw = Number(seconds);
+  const s = Number.isFinite(raw) && raw > 0 ? raw : 0;
+  if (s < 60) return `${Math.round(s)}秒`;
+  // Whole minutes first, so 7,170 s reads "2小时" and never "1小时60分钟".
+  const minutes = Math.round(s / 60);
+  if (minutes < 60) return `${minutes}分钟`;
+  const hours = Math.floor(minutes / 60);
+  const rest = minutes % 60;
+  return rest ? `${hours}小时${rest}分钟` : `${hours}小时`;
+}
+
+const idOf = (value: unknown) => (value === null || value === undefined ? '' : String(value));
+
+function byId(rows: readonly SyncRow[]): Map<string, SyncRow> {
+  const map = new Map<string, SyncRow>();
+  for (const row of rows) map.set(String(row.id), row);
+  return map;
+}
+
+const EVENT_ICON = 'mdi:calendar-check-outline';
+
+/** Every searchable row of the data set, newest first. */
+export function createSearchIndex(data: SyncData): SearchEntry[] {
+  const lists = byId(rowsOf(data, 'task_lists'));
+  const events = byId(rowsOf(data, 'focus_items'));
+  const todos = byId(rowsOf(data, 'todos'));
+  const groups = byId(rowsOf(data, 'plan_groups'));
+  const plans = byId(rowsOf(data, 'plans'));
+  const waterGoals = byId(rowsOf(data, 'water_goals'));
+  const weightGoals = byId(rowsOf(data, 'weight_goals'));
+  const sleepGoals = byId(rowsOf(data, 'sleep_goals'));
+
+  const listOk = (listId: unknown) => {
+    const id = idOf(listId);
+    if (!id) return true;
+    const list = lists.get(id);
+    return Boolean(list) && isActiveTaskList(list);
+  };
+  const listName = (listId: unknown) => textOf(lists.get(idOf(listId))?.name);
+  const listIdOf = (listId: unknown) => idOf(listId) || undefined;
+  const stamp = (row: SyncRow, fallback?: unknown) =>
+    timestampMillis(row.updated_at) || timestampMillis(row.created_at) || timestampMillis(fallback) || 0;
+  const liveGroup = (groupId: unknown) => {
+    const group = groups.get(idOf(groupId));
+    return group && activeStatus(group.status) && listOk(group.task_list_id) ? group : undefined;
+  };
+  const liveGoal = (map: Map<string, SyncRow>, goalId: unknown) => {
+    const goal = map.get(idOf(goalId));
+    return goal && activeStatus(goal.status) && listOk(goal.task_list_id) ? goal : undefined;
+  };
+
+  const entries: SearchEntry[] = [];
+  const add = (
+    prefix: string, row: SyncRow,
+    e: Omit<SearchEntry, 'key' | 'keywords' | 'updatedAt' | 'subtitle'> & { subtitle: unknown[]; own: unknown[]; fallbackTime?: unknown },
+  ) => {
+    const subtitle = joinParts(e.subtitle);
+    entries.push({
+      key: `${prefix}-${String(row.id)}`,
+      route: e.route,
+      taskListId: e.taskListId,
+      title: e.title,
+      subtitle,
+      typeLabel: e.typeLabel,
+      icon: e.icon,
+      keywords: normalize([e.title, subtitle, e.typeLabel, ...e.own.map(textOf)].join(' ')),
+      updatedAt: stamp(row, e.fallbackTime),
+    });
+  };
+
+  for (const event of events.values()) {
+    if (!isActiveEvent(event) || !listOk(event.task_list_id)) continue;
+    add('event', event, {
+      route: 'tasks', taskListId: listIdOf(event.task_list_id), title: textOf(event.name),
+      subtitle: [listName(event.task_list_id), event.tags], typeLabel: '事件', icon: textOf(event.icon) || EVENT_ICON,
+      own: [event.extra_info, event.dynamic_properties],
+    });
+  }
+
+  for (const todo of todos.values()) {
+    if (!activeStatus(todo.status) || isRetiredTodoSeries(todo) || !listOk(todo.task_list_id)) continue;
+    if (todo.parent_id) {
+      const parent = todos.get(idOf(todo.parent_id));
+      if (parent && (isDeletedEntityStatus(parent.status) || isRetiredTodoSeries(parent))) continue;
+    }
+    add('todo', todo, {
+      route: 'tasks', taskListId: listIdOf(todo.task_list_id), title: textOf(todo.name),
+      subtitle: [listName(todo.task_list_id), textOf(todo.note) || todo.description], typeLabel: '待办',
+      icon: 'mdi:checkbox-outline', own: [todo.extra_info, formatDateValue(todo.due_date)],
+    });
+  }
+
+  for (const plan of plans.values()) {
+    if (!activeStatus(plan.status)) continue;
+    const group = liveGroup(plan.plan_group_id);
+    if (!group) continue;
+    add('plan', plan, {
+      route: 'tasks', taskListId: listIdOf(group.task_list_id), title: textOf(plan.name),
+      subtitle: [group.name, listName(group.task_list_id), plan.unit], typeLabel: '计划', icon: 'mdi:bullseye',
+      own: [plan.extra_info, plan.linked_entity_name, plan.linked_property_name],
+    });
+  }
+
+  for (const countdown of rowsOf(data, 'countdowns')) {
+    if (!activeStatus(countdown.status) || !listOk(countdown.task_list_id)) continue;
+    add('countdown', countdown, {
+      route: 'tasks', taskListId: listIdOf(countdown.task_list_id), title: textOf(countdown.title),
+      subtitle: [formatDateValue(countdown.target_at), listName(countdown.task_list_id)], typeLabel: '倒数日',
+      icon: 'mdi:calendar-clock-outline', own: [countdown.repeat_type, countdown.display_unit],
+    });
+  }
+
+  for (const record of rowsOf(data, 'event_records')) {
+    if (!activeStatus(record.status)) continue;
+    const event = events.get(idOf(record.event_id));
+    if (!isRecordVisibleEvent(event)) continue;
+    add('event-record', record, {
+      route: 'view', taskListId: listIdOf(event?.task_list_id), title: textOf(event?.name) || '事件记录',
+      subtitle: [formatDateValue(record.start_timestamp), '事件记录'], typeLabel: '事件记录',
+      icon: textOf(event?.icon) || EVENT_ICON, own: [record.property_values], fallbackTime: record.start_timestamp,
+    });
+  }
+
+  for (const record of rowsOf(data, 'plan_completion_records')) {
+    if (!activeStatus(record.status)) continue;
+    const plan = plans.get(idOf(record.plan_id));
+    if (!plan || isDeletedEntityStatus(plan.status)) continue;
+    add('plan-record', record, {
+      route: 'view', taskListId: listIdOf(groups.get(idOf(plan.plan_group_id))?.task_list_id),
+      title: textOf(plan.name) || '计划记录',
+      subtitle: [record.date, `${textOf(record.completed_amount) || 0}${textOf(plan.unit)}`, record.note],
+      typeLabel: '计划记录', icon: 'mdi:bullseye', own: [record.record_type, record.target_amount],
+    });
+  }
+
+  for (const session of rowsOf(data, 'focus_sessions')) {
+    if (!isActiveFocusSession(session)) continue;
+    const event = events.get(idOf(session.focus_item_id));
+    const type = textOf(session.entity_type).toLowerCase();
+    const todo = type === 'todo' ? todos.get(idOf(session.entity_id)) : undefined;
+    const plan = type === 'plan' ? plans.get(idOf(session.entity_id)) : undefined;
+    const listId = event?.task_list_id ?? todo?.task_list_id ?? groups.get(idOf(plan?.plan_group_id))?.task_list_id;
+    add('focus-record', session, {
+      route: 'view', taskListId: listIdOf(listId),
+      title: textOf(session.focus_item_name) || textOf(event?.name) || textOf(todo?.name) || textOf(plan?.name) || '专注记录',
+      subtitle: [formatDateValue(session.start_time), formatDuration(session.duration)], typeLabel: '专注记录',
+      icon: textOf(event?.icon) || 'mdi:timer-outline', own: [session.notes, session.reflection, session.mood],
+    });
+  }
+
+  for (const record of rowsOf(data, 'todo_execution_records')) {
+    if (!activeStatus(record.status) || textOf(record.execution_status).toLowerCase() === 'cancelled') continue;
+    const todo = todos.get(idOf(record.todo_id));
+    add('todo-record', record, {
+      route: 'view', taskListId: listIdOf(todo?.task_list_id), title: textOf(todo?.name) || '待办记录',
+      subtitle: [formatDateValue(record.scheduled_at) || formatDateValue(record.completed_at), record.execution_status],
+      typeLabel: '待办记录', icon: 'mdi:checkbox-marked-outline', own: [record.sub_todo_snapshot],
+    });
+  }
+
+  const healthRecords = [
+    { collection: 'water_records', goals: waterGoals, field: 'water_goal_id', prefix: 'water-record', fallback: '喝水记录', value: 'amount', unit: 'ml', icon: 'mdi:cup-water' },
+    { collection: 'weight_records', goals: weightGoals, field: 'weight_goal_id', prefix: 'weight-record', fallback: '体重记录', value: 'weight', unit: 'kg', icon: 'mdi:scale-bathroom' },
+  ] as const;
+  for (const h of healthRecords) {
+    for (const record of rowsOf(data, h.collection)) {
+      if (!activeStatus(record.status)) continue;
+      const goal = liveGoal(h.goals, record[h.field]);
+      if (!goal) continue;
+      add(h.prefix, record, {
+        route: 'tasks', taskListId: listIdOf(goal.task_list_id), title: textOf(goal.card_title) || h.fallback,
+        subtitle: [formatDateValue(record.record_time), `${textOf(record[h.value])}${h.unit}`], typeLabel: h.fallback,
+        icon: h.icon, own: [record[h.value]], fallbackTime: record.record_time,
+      });
+    }
+  }
+
+  for (const goal of sleepGoals.values()) {
+    if (!liveGoal(sleepGoals, goal.id)) continue;
+    add('sleep', goal, {
+      route: 'tasks', taskListId: listIdOf(goal.task_list_id), title: textOf(goal.card_title) || '起床睡觉打卡',
+      subtitle: [listName(goal.task_list_id), '起床睡觉'], typeLabel: '起床睡觉', icon: 'mdi:sleep', own: ['睡觉 起床 睡眠'],
+    });
+  }
+
+  for (const record of rowsOf(data, 'sleep_records')) {
+    if (!activeStatus(record.status)) continue;
+    const goal = liveGoal(sleepGoals, record.sleep_goal_id);
+    if (!goal) continue;
+    add('sleep-record', record, {
+      route: 'tasks', taskListId: listIdOf(goal.task_list_id), title: textOf(goal.card_title) || '起床睡觉打卡',
+      subtitle: [record.cycle_date, record.record_type === 'WAKE' ? '起床' : '睡觉'], typeLabel: '睡眠记录',
+      icon: 'mdi:sleep', own: [record.record_type, record.cycle_date], fallbackTime: record.record_time,
+    });
+  }
+
+  // Array.prototype.sort is stable: equal times keep the source order.
+  return entries.sort((a, b) => b.updatedAt - a.updatedAt);
+}
+
+/** The matching entries, best first: 100 equal, 60 begins with, 30 contains; at most 30. */
+export function searchIndex(entries: readonly SearchEntry[], query: string): SearchEntry[] {
+  const q = normalize(query);
+  if (!q) return entries.slice(0, RECENT_LIMIT);
+  const scored: { entry: SearchEntry; score: number }[] = [];
+  for (const entry of entries) {
+    const k = entry.keywords;
+    const score = k === q ? 100 : k.startsWith(q) ? 60 : k.includes(q) ? 30 : 0;
+    if (score) scored.push({ entry, score });
+  }
+  scored.sort((a, b) => b.score - a.score || b.entry.updatedAt - a.entry.updatedAt);
+  return scored.slice(0, resultLimit).map((s) => s.entry);
+}
