@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Modal } from 'antd';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
@@ -52,22 +52,57 @@ describe('SettingsModal', () => {
     expect(screen.getByText('Web 版本 1.20.2')).toBeTruthy();
   });
 
-  it('holds the places of the archive and the trash, disabled and marked as not open yet', () => {
+  it('the trash tab cleans up first, asks before each change and restores a todo with its deleted list', async () => {
     setPageBridge(createFakeBridge({ desktop: false }));
     sessionStorage.setItem(SETTINGS_TAB_KEY, 'trash');
-    modal();
-    const tabs = screen.getAllByRole('tab') as HTMLButtonElement[];
-    expect(tabs.map((t) => [t.dataset.tab, t.disabled])).toEqual([
-      ['account', false], ['general', false], ['appearance', false], ['navigation', false],
-      ['display', false], ['archived', true], ['trash', true], ['guide', false], ['about', false],
-    ]);
-    expect(tabs[6].title).toBe('最近删除尚未开放');
-    expect(tabs[6].textContent).toBe('最近删除未开放');
-    // A tab that cannot be shown is never the one the dialog opens on.
-    expect(panel()).toBe('account');
-    fireEvent.click(tabs[5]);
-    expect(panel()).toBe('account');
-    expect(sessionStorage.getItem(SETTINGS_TAB_KEY)).toBe('trash');
+    const at = Date.now() - 60 * 60_000;
+    const data = {
+      task_lists: [{ id: 'L', name: '旅行', status: 'deleted', updated_at: at }],
+      todos: [{ id: 't', name: '订票', task_list_id: 'L', status: 'deleted', updated_at: at }],
+      focus_items: [{ id: 'e', name: '早删', task_list_id: 'L', status: 'deleted', updated_at: at - 1000 }],
+    };
+    const calls = { onCleanupExpiredTrash: vi.fn(), onRestoreDeleted: vi.fn(), onPermanentDelete: vi.fn(), onEmptyTrash: vi.fn() };
+    modal({ data: data as never, ...calls });
+    expect(panel()).toBe('trash');
+    expect(calls.onCleanupExpiredTrash).toHaveBeenCalledTimes(1);
+    const dialog = () => document.querySelector('.ant-modal') as HTMLElement;
+    const press = async (name: string, inDialog = false) =>
+      act(async () => void fireEvent.click((inDialog ? within(dialog()) : screen).getByRole('button', { name })));
+
+    await press('恢复早删');
+    expect(dialog().textContent).toContain('该事件所在的清单「旅行」已被删除，无法单独恢复。');
+    await press('知道了', true);
+    expect(calls.onRestoreDeleted).not.toHaveBeenCalled();
+
+    await press('恢复订票');
+    expect(dialog().textContent).toContain('该待办所属的清单「旅行」已被删除。恢复此待办将同时恢复该清单。');
+    // Escape closes the question, not the settings under it.
+    escape();
+    expect(panel()).toBe('trash');
+    await press('恢复订票');
+    await press('确定', true);
+    expect(calls.onRestoreDeleted).toHaveBeenCalledWith({ id: 't', kind: 'todo' }, true);
+
+    await press('清除旅行');
+    expect(dialog().textContent).toContain('确定要永久删除普通清单「旅行」吗？（包括其中的所有内容）此操作不可撤销。');
+    await press('删除', true);
+    expect(calls.onPermanentDelete).toHaveBeenCalledWith({ id: 'L', kind: 'task_list' });
+
+    await press('清空');
+    expect(dialog().textContent).toContain('确定要永久删除所有项目吗？此操作不可撤销。');
+    await press('清空', true);
+    expect(calls.onEmptyTrash).toHaveBeenCalledTimes(1);
+  });
+
+  it('the archive tab lists by end state and undoes it', async () => {
+    setPageBridge(createFakeBridge({ desktop: false }));
+    sessionStorage.setItem(SETTINGS_TAB_KEY, 'archived');
+    const onRestoreArchived = vi.fn();
+    modal({ data: { focus_items: [{ id: 'e', name: '跑步', status: 'paused', updated_at: 1 }] } as never, onRestoreArchived });
+    expect(screen.getByText('暂无已放弃项目')).toBeTruthy();
+    fireEvent.click(screen.getByRole('tab', { name: '已暂停' }));
+    fireEvent.click(screen.getByRole('button', { name: '取消暂停跑步' }));
+    expect(onRestoreArchived).toHaveBeenCalledWith({ id: 'e', kind: 'event' });
   });
 
   it('leaves the developer panel on the first Escape and closes on the second', () => {

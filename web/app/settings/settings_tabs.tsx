@@ -11,6 +11,7 @@ import { AppearancePanel } from './AppearancePanel';
 import { DebugPanel } from './DebugPanel';
 import { DisplayModeSettings } from './DisplayModeSettings';
 import { GeneralSettings } from './GeneralSettings';
+import { ArchivedItemsPanel, TrashPanel } from './LifecyclePanels';
 import { InterfaceGuideSettings } from '../guides/InterfaceGuideSettings';
 import { DesktopUpdateSection } from '../update';
 import { SidebarNavigationSettings } from './SidebarNavigationSettings';
@@ -60,8 +61,26 @@ export const SETTINGS_TABS: readonly SettingsTab[] = [
   { id: 'appearance', label: '主题皮肤', icon: Palette, render: () => <AppearancePanel /> },
   { id: 'navigation', label: '侧边栏导航', icon: PanelLeft, render: () => <SidebarNavigationSettings /> },
   { id: 'display', label: '显示模式', icon: Layers, dividerBefore: true, render: (c) => <DisplayModeSettings data={c.data} onMessage={c.onMessage} /> },
-  { id: 'archived', label: '已归档', icon: Archive },
-  { id: 'trash', label: '最近删除', icon: Trash2 },
+  {
+    id: 'archived',
+    label: '已归档',
+    icon: Archive,
+    render: (c) => <ArchivedItemsPanel data={c.data} onRestore={(item) => c.onRestoreArchived?.(item)} />,
+  },
+  {
+    id: 'trash',
+    label: '最近删除',
+    icon: Trash2,
+    render: (c) => (
+      <TrashPanel
+        data={c.data}
+        onRestore={(item, withList) => c.onRestoreDeleted?.(item, withList)}
+        onPermanentDelete={(item) => c.onPermanentDelete?.(item)}
+        onEmpty={() => c.onEmptyTrash?.()}
+        onCleanup={() => c.onCleanupExpiredTrash?.()}
+      />
+    ),
+  },
   { id: 'guide', label: '界面引导', icon: Compass, render: (c) => <InterfaceGuideSettings onClose={c.onClose} /> },
   {
     id: 'about',
