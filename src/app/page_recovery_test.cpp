@@ -93,7 +93,7 @@ TEST(PageRecovery, AKilledPageComesBackOnceThenWaitsForTheUsersReload) {
   GtkShellApp app(std::move(options));
   run.app = &app;
   const int exit_code = shell::gtk::run_guarded(app, "kavro_page_recovery_test", 60);
-  std::filesystem::remove_all(data);
+  shell::gtk::remove_web_data(data);
 
   ASSERT_EQ(exit_code, 0) << run.failure << " (loads: " << run.loads << ")";
   EXPECT_EQ(run.loads, 3);

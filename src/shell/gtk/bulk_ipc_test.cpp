@@ -103,7 +103,7 @@ Outcome run_page(std::optional<std::filesystem::path> extensions_dir) {
   GtkShellApp app(std::move(options));
   app_ptr = &app;
   outcome.exit_code = run_guarded(app, "kavro_bulk_ipc_test");
-  std::filesystem::remove_all(data);
+  remove_web_data(data);
   return outcome;
 }
 

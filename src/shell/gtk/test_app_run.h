@@ -40,6 +40,13 @@ inline Result<Window*> create_test_window(App& app, const std::string& label, co
   return app.create_window(window_spec);
 }
 
+// Removes a test app's web data folder. The web processes may still be writing into it
+// as they end after the run, so a folder that is not empty yet is not a failure.
+inline void remove_web_data(const std::filesystem::path& dir) {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
 inline int run_guarded(GtkShellApp& app, std::string program, guint seconds = 120) {
   guint guard = g_timeout_add_seconds(
       seconds,

@@ -50,7 +50,7 @@ TEST(WebProcesses, TheWindowsWithoutAProcessOfTheirOwnShareOne) {
   GtkShellApp app(std::move(options));
   app_ptr = &app;
   const int exit_code = run_guarded(app, "kavro_web_process_test");
-  std::filesystem::remove_all(data);
+  remove_web_data(data);
 
   ASSERT_EQ(exit_code, 0) << "reported: " << reported.size() << " of 4 windows";
   EXPECT_EQ(processes, 2) << "one web process for main, one shared by the other three";

@@ -56,7 +56,7 @@ TEST(WindowShow, AVisibleWindowIsMappedOnceItsPageCommitsOrFails) {
       },
       &app);
   const int exit_code = run_guarded(app, "kavro_window_show_test", 60);
-  std::filesystem::remove_all(data);
+  remove_web_data(data);
 
   EXPECT_TRUE(seen.visible_before_commit) << "a window waiting for its page still counts as shown";
   EXPECT_FALSE(seen.mapped_before_commit) << "mapped before its page existed";
@@ -90,7 +90,7 @@ TEST(WindowShow, AWindowWhosePageProcessEndsBeforeItCommitsIsMapped) {
       },
       &app);
   const int exit_code = run_guarded(app, "kavro_window_end_test", 20);
-  std::filesystem::remove_all(data);
+  remove_web_data(data);
   EXPECT_EQ(exit_code, 0) << "the window was never mapped";
 }
 
