@@ -1,5 +1,6 @@
 // The physics jar in Chromium (Debian's, headless): frame work while 50 fruits drop and settle,
-// and the page's CPU use once they rest, against an empty page measured in the same run.
+// and the page's CPU use once they rest, with the sway off and on, against an empty page
+// measured in the same run.
 // Usage: node bench/jar/jar_bench.mjs [SECONDS_IDLE]
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -50,16 +51,17 @@ try {
   console.log(`empty page idle: ${pct(baseline)} of a core`);
   console.log(`jar at rest: ${pct(resting)} of a core (${after - s.n} frames in ${idleSeconds} s), ratio to the empty page ${(resting / Math.max(baseline, 1e-6)).toFixed(2)}; goal under 1 %`);
 
+  // The sway: an animation while the pile visibly follows it, then rest like the still jar.
   await page.goto(`${origin}/index.html?sway=1`);
-  await page.waitForTimeout(12_000);
-  const parts = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.filter((m) => /Duration$/.test(m.name)).map((m) => [m.name, m.value]));
-  const p0 = await parts();
-  const sway = await cpuShare(idleSeconds);
-  const p1 = await parts();
-  console.log(Object.entries(p1).map(([k, v]) => `${k} ${((v - p0[k]) / idleSeconds * 100).toFixed(1)}%`).join(', '));
-  const frames = await page.evaluate(() => window.__jarFrames.slice(-300));
-  const w = stats(frames);
-  console.log(`jar swaying after settling: ${pct(sway)} of a core, work per frame median ${w.median.toFixed(2)} ms, p95 ${w.p95.toFixed(2)} ms`);
+  const swayStart = Date.now();
+  await page.waitForFunction(() => window.__jarFrames.length > 0);
+  await page.waitForFunction(() => window.__jarPending === 0, null, { timeout: 120_000, polling: 200 });
+  const swayFrames = await page.evaluate(() => window.__jarFrames.slice());
+  const w = stats(swayFrames);
+  console.log(`sway on, drop to rest: ${((Date.now() - swayStart) / 1000).toFixed(1)} s, ${w.n} frames, work per frame median ${w.median.toFixed(2)} ms, p95 ${w.p95.toFixed(2)} ms`);
+  const calm = await cpuShare(idleSeconds);
+  const later = await page.evaluate(() => window.__jarFrames.length);
+  console.log(`jar with the sway on, once calm: ${pct(calm)} of a core (${later - w.n} frames in ${idleSeconds} s), ratio to the empty page ${(calm / Math.max(baseline, 1e-6)).toFixed(2)}; goal under 1 %`);
 } finally {
   await context.close();
   server.close();

@@ -1,5 +1,6 @@
 // The glass jar with its fruits as rigid bodies. Frames are requested only while something moves
-// (a drop, a drag, a shake, the sway) and the document is visible; a resting jar costs nothing.
+// (a drop, a drag, a shake, a sway the eye can see) and the document is visible; a resting jar
+// costs nothing.
 // The pile is kept in the cache on teardown, so a page shown again restores it.
 import { type CSSProperties, type Ref, useEffect, useImperativeHandle, useMemo, useRef } from 'react';
 import { JAR_GEOMETRY, JAR_GLASS, type JarItem, jarItemSize, fruitSkinImage } from './jar_model';
@@ -80,7 +81,9 @@ export function PhysicsJar(props: PhysicsJarProps) {
       last = t;
       w.step(dt, live.current.tilt, live.current.sway);
       paint();
-      if (!w.resting() || live.current.sway || Math.abs(w.engine.gravity.x - Math.sin((live.current.tilt * Math.PI) / 180)) > 0.001) {
+      // Under the sway gravity never settles; the world says when the pile has stopped following it.
+      const following = !live.current.sway && Math.abs(w.engine.gravity.x - Math.sin((live.current.tilt * Math.PI) / 180)) > 0.001;
+      if (!w.resting() || following) {
         frame = frames.request(tick);
       } else {
         last = 0;

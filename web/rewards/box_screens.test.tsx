@@ -164,6 +164,15 @@ describe('PhysicsJar frames', { timeout: 20_000 }, () => {
     expect(f.pending()).toBe(1);
   });
 
+  it('with the sway on stops asking for frames once the pile no longer visibly moves', () => {
+    const f = frames();
+    render(<PhysicsJar items={JAR_SKIN_PREVIEW_FRUITS.slice(0, 6)} jarSkin="GRAY" fruitSkin="default" autoShake tilt={0} frames={f} reducedMotion={false} />);
+    f.run(300);
+    expect(f.pending()).toBe(1);
+    f.run(4000);
+    expect(f.pending()).toBe(0);
+  });
+
   it('stops while the document is hidden and goes on when it is shown', () => {
     const f = frames();
     render(<PhysicsJar items={JAR_SKIN_PREVIEW_FRUITS.slice(0, 3)} jarSkin="GRAY" fruitSkin="default" autoShake tilt={0} frames={f} reducedMotion={false} />);

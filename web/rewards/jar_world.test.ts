@@ -1,7 +1,7 @@
 import Matter from 'matter-js';
 import { describe, expect, it } from 'vitest';
 import { JAR_GEOMETRY, JAR_SKIN_PREVIEW_FRUITS, type JarItem } from './jar_model';
-import { createJarWorld, DROP_EVERY_MS, FIRST_DROP_MS, jarOutline, STEP_MS } from './jar_world';
+import { createJarWorld, DROP_EVERY_MS, FIRST_DROP_MS, jarOutline, STEP_MS, SWAY_PERIOD_MS, SWAY_VISIBLE_UNITS } from './jar_world';
 
 const items = (n: number): JarItem[] =>
   Array.from({ length: n }, (_, i) => ({ ...JAR_SKIN_PREVIEW_FRUITS[i % 25], key: `r${i}:0` }));
@@ -71,6 +71,55 @@ describe('jar world', () => {
     for (const s of world.snapshot()) expect(inside(s.x, s.y), `${s.key} at ${s.x},${s.y}`).toBe(true);
     expect(world.resting()).toBe(true);
     world.dispose();
+  });
+
+  it('under the sway keeps the pile awake while it visibly moves, lets it sleep once it stops, and wakes it on a touch', () => {
+    const world = createJarWorld(items(8));
+    run(world, 1500, 0, true);
+    expect(world.resting()).toBe(false);
+    let ms = 1500;
+    while (!world.resting() && ms < 60_000) {
+      run(world, 512, 0, true);
+      ms += 512;
+    }
+    expect(world.swayCalm).toBe(true);
+    expect(world.resting()).toBe(true);
+    // Asleep under the swinging gravity: another period leaves every fruit where it lay.
+    const still = world.snapshot();
+    run(world, SWAY_PERIOD_MS, 0, true);
+    expect(world.snapshot().map(({ key, x, y }) => ({ key, x, y }))).toEqual(still.map(({ key, x, y }) => ({ key, x, y })));
+    const touches: [string, () => void, number][] = [
+      ['a shake', () => world.shake(), 0],
+      ['a tilt', () => undefined, 10],
+      ['a grab', () => world.grab(world.snapshot()[0]), 10],
+    ];
+    for (const [what, touch, tilt] of touches) {
+      touch();
+      run(world, 200, tilt, true);
+      expect(world.swayCalm, what).toBe(false);
+      expect(world.resting(), what).toBe(false);
+      world.release();
+      while (!world.resting() && ms < 240_000) {
+        run(world, 512, tilt, true);
+        ms += 512;
+      }
+      expect(world.resting(), `at rest again after ${what}`).toBe(true);
+    }
+    world.dispose();
+  });
+
+  it('still sways at first: a fresh pile keeps moving past the visible limit where a still one has come to rest', () => {
+    const [swaying, still] = [createJarWorld(items(12)), createJarWorld(items(12))];
+    run(swaying, 6000, 0, true);
+    run(still, 6000, 0, false);
+    expect(still.resting()).toBe(true);
+    expect(swaying.resting()).toBe(false);
+    const before = swaying.snapshot();
+    run(swaying, SWAY_PERIOD_MS, 0, true);
+    const moved = swaying.snapshot().map((s, i) => Math.hypot(s.x - before[i].x, s.y - before[i].y));
+    expect(Math.max(...moved)).toBeGreaterThan(SWAY_VISIBLE_UNITS);
+    swaying.dispose();
+    still.dispose();
   });
 
   it('tilted by 30° piles the fruits towards the right wall; upright brings them back', () => {

@@ -1,6 +1,8 @@
 // The jar's rigid-body world on matter-js: the rounded inner outline as static wall segments,
 // one sleeping-capable body per fruit dropped in at a fixed cadence, gravity that follows the
 // tilt, the gentle sway and the shake, and a spring for dragging. Stepped at a fixed 120 Hz.
+// The sway wakes the pile only while it visibly moves: once no fruit has gone further than
+// SWAY_VISIBLE_UNITS over a whole sway period, the pile may sleep until the user touches it.
 import Matter from 'matter-js';
 import { JAR_GEOMETRY, type JarItem, jarItemSize, seed } from './jar_model';
 
@@ -14,6 +16,10 @@ export const SHAKE_MS = 900;
 const WALL_THICKNESS = 16;
 const DRAG_INSET = 20;
 const WAKE_GRAVITY_CHANGE = 0.03;
+/** One period of the sway's sideways gravity, sin(0.0025 t). */
+export const SWAY_PERIOD_MS = (2 * Math.PI) / 0.0025;
+/** About a pixel and a half at the page's jar size: less is a shimmer, not a sway. */
+export const SWAY_VISIBLE_UNITS = 2;
 
 export interface JarPoint {
   x: number;
@@ -40,6 +46,8 @@ export interface JarWorld {
   dispose(): void;
   /** Nothing moves, nothing is queued, no spring holds a fruit and no shake runs. */
   resting(): boolean;
+  /** The sway has stopped waking the pile: it went a whole period without visible motion. */
+  readonly swayCalm: boolean;
   readonly bodies: ReadonlyMap<string, Matter.Body>;
   readonly engine: Matter.Engine;
   readonly time: number;
@@ -133,6 +141,28 @@ export function createJarWorld(items: readonly JarItem[], snapshot: readonly Bod
   let wokenAtX = Number.NaN;
   let spring: Matter.Constraint | null = null;
   let disposed = false;
+  // The sway's watch: where each fruit was when the period began and how far any has gone since.
+  let swayCalm = false;
+  let watchFrom = Number.NaN;
+  let watchStart = new Map<Matter.Body, JarPoint>();
+  let watchMoved = 0;
+  let lastTilt = Number.NaN;
+  let lastSway = false;
+  const disturb = () => {
+    swayCalm = false;
+    watchFrom = Number.NaN;
+  };
+  const watchSway = () => {
+    if (Number.isNaN(watchFrom)) {
+      watchFrom = time;
+      watchStart = new Map([...bodies.values()].map((b) => [b, { x: b.position.x, y: b.position.y }]));
+      watchMoved = 0;
+      return;
+    }
+    for (const [b, p] of watchStart) watchMoved = Math.max(watchMoved, Math.hypot(b.position.x - p.x, b.position.y - p.y));
+    if (watchMoved >= SWAY_VISIBLE_UNITS) watchFrom = Number.NaN;
+    else if (time - watchFrom >= SWAY_PERIOD_MS) swayCalm = true;
+  };
 
   const wakeAll = () => {
     for (const body of bodies.values()) Sleeping.set(body, false);
@@ -143,6 +173,7 @@ export function createJarWorld(items: readonly JarItem[], snapshot: readonly Bod
     const body = fruitBody(item, 110 + 128 * s, JAR_GEOMETRY.top + JAR_GEOMETRY.radius + 15);
     Body.setAngle(body, (s - 0.5) * 0.8);
     Body.setVelocity(body, { x: (s - 0.5) * 1.6, y: 0 });
+    disturb();
     bodies.set(item.key, body);
     itemOf.set(body, item);
     Composite.add(engine.world, body);
@@ -175,10 +206,16 @@ export function createJarWorld(items: readonly JarItem[], snapshot: readonly Bod
     get time() {
       return time;
     },
+    get swayCalm() {
+      return swayCalm;
+    },
     step(ms, tilt, autoShake) {
       if (disposed) return;
       accumulator += Math.min(MAX_CATCH_UP_MS, Math.max(0, Number.isFinite(ms) ? ms : 0));
       const radians = (tilt * Math.PI) / 180;
+      if (radians !== lastTilt || (autoShake && !lastSway)) disturb();
+      lastTilt = radians;
+      lastSway = autoShake;
       while (accumulator >= STEP_MS) {
         accumulator -= STEP_MS;
         time += STEP_MS;
@@ -192,14 +229,16 @@ export function createJarWorld(items: readonly JarItem[], snapshot: readonly Bod
         engine.gravity.y = gy;
         if (!(Math.abs(gx - wokenAtX) <= WAKE_GRAVITY_CHANGE)) {
           wokenAtX = gx;
-          wakeAll();
+          if (!swayCalm || time < shakeEnd) wakeAll();
         }
         Engine.update(engine, STEP_MS);
+        if (autoShake && !swayCalm && queue.length === 0 && spring === null && time >= shakeEnd) watchSway();
       }
     },
     shake() {
       if (disposed) return;
       shakeEnd = time + SHAKE_MS;
+      disturb();
       wakeAll();
       const t = String(time);
       for (const [key, body] of bodies) {
@@ -213,6 +252,7 @@ export function createJarWorld(items: readonly JarItem[], snapshot: readonly Bod
       if (hits.length === 0) return null;
       // The last added lies on top.
       const body = hits[hits.length - 1];
+      disturb();
       Sleeping.set(body, false);
       const anchor = clamp(point);
       const offset = { x: point.x - body.position.x, y: point.y - body.position.y };
