@@ -13,6 +13,7 @@ const browserSuite = join(process.cwd(), 'e2e/browser');
 const { buildApiBase, emailSignInRecord, startService, tempDir, guidesSeenEntry } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
+const JAR_LABEL = '水果物理罐，拖动水果可以让它们滚动和碰撞';
 const FRUITS = ['APPLE', 'PEAR', 'TOMATO', 'APPLE', 'PEAR', 'TOMATO', 'APPLE', 'TOMATO', 'PEAR', 'APPLE', 'TOMATO', 'APPLE'];
 
 /** Fruits collected on another device this month, as that device uploads them. */
@@ -49,20 +50,36 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
   };
   const button = (name) => browser.$(`//button[@aria-label="${name}" or normalize-space(.)="${name}"]`);
   const fruitPlaces = () =>
-    browser.execute(() =>
-      [...document.querySelectorAll('[aria-label="水果物理罐，拖动水果可以让它们滚动和碰撞"] [data-key]')]
+    browser.execute((label) =>
+      [...document.querySelectorAll(`[aria-label="${label}"] [data-key]`)]
         .filter((n) => n.style.visibility === 'visible')
-        .map((n) => n.style.transform));
-  // The pile rests when two reads a moment apart find every fruit where it was.
+        .map((n) => n.style.transform), JAR_LABEL);
+  // The pile rests when every fruit stays where it was over reads spanning a whole second (a
+  // loaded machine may run no frame between two quick reads).
   const resting = async () => {
+    let since = 0;
     let last = '';
     return until('the fruits at rest', async () => {
       const now = JSON.stringify(await fruitPlaces());
-      const still = now === last && JSON.parse(now).length === FRUITS.length;
-      last = now;
-      return still;
+      if (now !== last || JSON.parse(now).length !== FRUITS.length) {
+        last = now;
+        since = Date.now();
+        return false;
+      }
+      return Date.now() - since >= 1000;
     }, 30_000);
   };
+  // Where a user would tap: the jar in view, the centre of the fruit lying on top of the pile (no
+  // fruit above it), a point that is the jar's and not some layer's over it.
+  const fruitToTap = () =>
+    until('a fruit in view to tap', () => browser.execute((label) => {
+      const jar = document.querySelector(`[aria-label="${label}"]`);
+      jar.scrollIntoView({ block: 'center' });
+      const fruits = [...jar.querySelectorAll('[data-key]')].filter((n) => n.style.visibility === 'visible');
+      const inView = fruits.map((n) => n.getBoundingClientRect()).map((r) => ({ x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) }))
+        .filter((p) => p.x > 0 && p.y > 0 && p.x < innerWidth && p.y < innerHeight && jar.contains(document.elementFromPoint(p.x, p.y)));
+      return inView.sort((a, b) => a.y - b.y)[0] ?? null;
+    }, JAR_LABEL));
 
   return [
     {
@@ -90,12 +107,8 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
         await (await browser.$('//button[contains(., "摇一摇")]')).click();
         await until('the fruits moved by the shake', async () => JSON.stringify(await fruitPlaces()) !== before);
         await resting();
-        // A tap on the fruit lying lowest: its detail, with no run on this device.
-        const target = await browser.execute(() => {
-          const nodes = [...document.querySelectorAll('[aria-label="水果物理罐，拖动水果可以让它们滚动和碰撞"] [data-key]')];
-          const r = nodes.map((n) => n.getBoundingClientRect()).reduce((a, b) => (b.bottom > a.bottom ? b : a));
-          return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
-        });
+        // A tap on a fruit of the resting pile: its detail, with no run on this device.
+        const target = await fruitToTap();
         await browser.action('pointer').move({ x: target.x, y: target.y, origin: 'viewport' }).down().up().perform();
         await until('the fruit detail', async () => (await browser.execute(() => document.body.innerText)).includes('一颗果实，一段专注'));
         assert.ok((await browser.execute(() => document.body.innerText)).includes('暂无关联记录'));
