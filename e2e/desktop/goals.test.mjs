@@ -2,6 +2,7 @@
 // real host at its smallest window against a fresh kavro_service holding a goal list with a plan
 // and a normal list with a countdown from another device. A user checks the plan in, follows it
 // on the goal and in the plan pane, and opens the countdown's live pane; screens light and dark.
+// Then, in the same list, a water card made from 新建 takes a quick amount.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
@@ -90,15 +91,27 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
     await until('the colour scheme', () => browser.execute((d) => document.body.dataset.colorScheme === (d ? 'dark' : 'light'), dark));
   };
 
+  let base = '';
+  let record = null;
+  const signOut = async () => {
+    await use('main');
+    await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
+    await browser.refresh();
+    await service?.stop();
+    service = null;
+  };
+
   return [
     {
       name: 'goals: a plan checked in on the goal page and followed in its pane, a countdown\'s live pane, light and dark',
       fn: async () => {
         try {
-          const { base, port } = await buildApiBase(buildDir);
+          const found = await buildApiBase(buildDir);
+          base = found.base;
+          const { port } = found;
           assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
           service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-goals-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-          const record = await emailSignInRecord(base, 'desktop-goals@kavro.test');
+          record = await emailSignInRecord(base, 'desktop-goals@kavro.test');
           await seed(base, record.token, Date.now());
           await use('main');
           await invoke('plugin:window|show');
@@ -151,12 +164,42 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
           await scheme(false);
           await settled();
           shot('countdown-pane-light');
+        } catch (error) {
+          await signOut();
+          throw error;
+        }
+      },
+    },
+    {
+      name: 'health: a water card made from 新建 in the normal list, a quick amount recorded and seen on the card and on the service',
+      fn: async () => {
+        try {
+          assert.ok(service, 'the goals step signed the user in');
+          await clickWhenThere('新建', '//button[normalize-space(.)="新建"]');
+          await clickWhenThere('the water entry', '//*[@role="menuitem"][contains(., "喝水卡片")]');
+          const title = '//*[@role="dialog"]//input[@aria-label="卡片标题"]';
+          await until('the water editor', () => exists(title));
+          await settled();
+          // Typed as an input method commits text: the driver's keys may not carry Chinese whole.
+          await browser.execute((x) => {
+            const input = document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+            input.focus();
+            document.execCommand('insertText', false, '每天喝水');
+          }, title);
+          await until('the title typed', async () => (await (await browser.$(title)).getValue()) === '每天喝水');
+          await clickWhenThere('保存', '//*[@role="dialog"]//button[normalize-space(.)="保 存" or normalize-space(.)="保存"]');
+          const card = '//*[@data-card-kind="water"][contains(., "每天喝水")]';
+          await until('the water card', async () => (await textOf('[data-card-kind="water"]')).includes('还差 1800ml'));
+          await clickWhenThere('+250ml', `${card}//button[normalize-space(.)="+250ml"]`);
+          await until('the amount on the card', async () => (await textOf('[data-card-kind="water"]')).includes('还差 1550ml'));
+          await until('the record on the service', async () => {
+            const data = await call(base, record.token, 'api/water/sync-download');
+            return (data.water_records ?? []).some((r) => r.amount === 250);
+          });
+          await settled();
+          shot('water-card-light');
         } finally {
-          await use('main');
-          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-          await browser.refresh();
-          await service?.stop();
-          service = null;
+          await signOut();
         }
       },
     },
