@@ -74,8 +74,8 @@ Result<std::unique_ptr<ServiceApp>> ServiceApp::create(ServiceOptions options) {
   app->objects_ = std::make_unique<ObjectStore>(dir / "objects", *key);
   app->ctx_ = std::make_unique<ServiceContext>(app->options_, *app->db_, *app->objects_);
 
-  app->http_ = std::make_unique<Listener<httplib::Server>>();
-  app->https_ = std::make_unique<Listener<httplib::SSLServer>>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+  app->http_ = std::make_unique<ApiListener>(ApiListener::Limits{.workers = kApiWorkers});
+  app->https_ = std::make_unique<ObjectListener>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
   if (!app->https_->is_valid()) return fail("cannot load the certificate in " + dir.string());
   app->add_routes();
   return app;
@@ -95,14 +95,13 @@ void ServiceApp::add_routes() {
   // other request of a kept-alive connection. Accepted sockets inherit this.
   http_->set_tcp_nodelay(true);
   https_->set_tcp_nodelay(true);
-  http_->new_task_queue = [] { return new httplib::ThreadPool(kApiWorkers); };
   https_->new_task_queue = [] { return new httplib::ThreadPool(kObjectWorkers); };
+  // The library closes a kept-alive connection after its 5th request by
+  // default; the client's reconnect then waits in the accept queue.
+  https_->set_keep_alive_max_count(100'000);
+  // An idle kept-alive upload connection holds a worker: give it back after 5 s.
+  https_->set_keep_alive_timeout(5);
   for (httplib::Server* server : {static_cast<httplib::Server*>(http_.get()), static_cast<httplib::Server*>(https_.get())}) {
-    // The library closes a kept-alive connection after its 5th request by
-    // default; the client's reconnect then waits in the accept queue.
-    server->set_keep_alive_max_count(100'000);
-    // An idle kept-alive connection holds a worker: give it back after 5 s.
-    server->set_keep_alive_timeout(5);
     // Per read and write: a request or reply that stops moving for 5 s ends.
     server->set_read_timeout(5);
     server->set_write_timeout(5);
@@ -160,6 +159,7 @@ void ServiceApp::stop() {
   if (http_) http_->stop();
   if (https_) https_->stop();
   wait();
+  if (http_) http_->close_connections();
 }
 
 void ServiceApp::wait() {

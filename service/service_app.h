@@ -9,29 +9,28 @@
 #include <memory>
 #include <thread>
 
+#include "api_listener.h"
 #include "api_router.h"
 #include "lib/core/error.h"
 #include "service_context.h"
 
 namespace kavro::service {
 
-// A listener whose accept queue can be widened after binding (the library
-// listens with a backlog of 5, and a burst of new connections beyond it waits
-// a SYN retransmission, about a second).
-template <class Base>
-class Listener : public Base {
+// The object store's listener, whose accept queue can be widened after
+// binding as the API listener's can.
+class ObjectListener : public httplib::SSLServer {
  public:
-  using Base::Base;
-  bool widen_backlog(int backlog) { return ::listen(this->svr_sock_, backlog) == 0; }
+  using SSLServer::SSLServer;
+  bool widen_backlog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
 };
 
 class ServiceApp {
  public:
-  // Connections each listener serves at once. The library gives every
-  // connection a worker for as long as it stays open (kept-alive ones between
-  // requests, slow senders while their request arrives), so this is how many
-  // idle or slow clients can be open before a new one has to wait.
-  static constexpr size_t kApiWorkers = 256;
+  // Requests the API serves at once; idle and slow connections hold none.
+  static constexpr size_t kApiWorkers = 32;
+  // The object store runs on the library's own loop, which gives every
+  // connection a worker for as long as it stays open: this is how many
+  // uploads can be open before a new one waits.
   static constexpr size_t kObjectWorkers = 32;
   static constexpr int kBacklog = 1024;
 
@@ -62,8 +61,8 @@ class ServiceApp {
   std::unique_ptr<Database> db_;
   std::unique_ptr<ObjectStore> objects_;
   std::unique_ptr<ServiceContext> ctx_;
-  std::unique_ptr<Listener<httplib::Server>> http_;
-  std::unique_ptr<Listener<httplib::SSLServer>> https_;
+  std::unique_ptr<ApiListener> http_;
+  std::unique_ptr<ObjectListener> https_;
   std::unique_ptr<ApiRouter> router_;  // its handlers refer to it while serving
   std::thread http_thread_, https_thread_;
   int port_ = 0, https_port_ = 0;

@@ -3,9 +3,10 @@
 // beside a plain loopback server (node's http module, same reply) or the same requests on a
 // quiet service, measured in the same run. Run by hand; see README.md.
 //
-//   service_load_bench [rounds=5]
+//   service_load_bench [rounds=5] [service binary]
 //
-// Starts `kavro_service` (this build's binary, --test-hooks, a scratch data folder) and
+// Starts `kavro_service` (this build's binary unless another is named; --test-hooks, a
+// scratch data folder) and
 // `node` as child processes and talks to both over raw sockets.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,18 +243,18 @@ Figures many_clients(int port, const std::string& path, int clients, int per_cli
   return all;
 }
 
-// 64 connections left idle after one request each and 16 that send a request head one
-// byte every two seconds, while a new client makes `requests` requests, each on a new
-// connection (so each needs the server to take a new connection at once).
-Figures crowded(int port, const std::string& path, int requests) {
+// `idle_count` connections left idle after one request each and `slow_count` that send a
+// request head one byte every two seconds, while a new client makes `requests` requests,
+// each on a new connection (so each needs the server to take a new connection at once).
+Figures crowded(int port, const std::string& path, int requests, int idle_count, int slow_count) {
   std::vector<std::unique_ptr<Connection>> idle;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < idle_count; ++i) {
     idle.push_back(std::make_unique<Connection>(port));
     idle.back()->request("GET", path);
   }
   std::atomic<bool> done = false;
   std::vector<std::thread> slow;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < slow_count; ++i) {
     slow.emplace_back([&] {
       const int fd = connect_to(port);
       const std::string head = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
@@ -279,6 +281,30 @@ Figures crowded(int port, const std::string& path, int requests) {
   done = true;
   for (auto& t : slow) t.join();
   return f;
+}
+
+// CPU time of `pid` (user and system) over `seconds`, as a share of one core, while what
+// `open` returns is kept alive.
+template <class Open>
+double cpu_share(pid_t pid, int seconds, Open open) {
+  const auto ticks = [pid] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) utime = std::stoll(field);
+      if (i == 15) stime = std::stoll(field);
+    }
+    return utime + stime;
+  };
+  [[maybe_unused]] const auto kept = open();  // held open while measuring
+  const auto t0 = Clock::now();
+  const long long c0 = ticks();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const long long c1 = ticks();
+  return 100.0 * static_cast<double>(c1 - c0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / (ms_since(t0) / 1000);
 }
 
 json call(int port, const std::string& method, const std::string& path, const json& body = nullptr,
@@ -322,7 +348,8 @@ int main(int argc, char** argv) {
   const auto dir = std::filesystem::temp_directory_path() / ("service_load_bench_" + std::to_string(getpid()));
   std::printf("load average at start: %s\n", load_average().c_str());
 
-  Child service = Child::spawn({KAVRO_SERVICE_BINARY, "--port", "0", "--data-dir", dir.string(), "--test-hooks"});
+  const std::string binary = argc > 2 ? argv[2] : KAVRO_SERVICE_BINARY;
+  Child service = Child::spawn({binary, "--port", "0", "--data-dir", dir.string(), "--test-hooks"});
   const int port = json::parse(service.wait_line("KAVRO_SERVICE_READY "))["port"];
   const std::string path = "/api/craft-catalog";
   std::string catalog;
@@ -352,12 +379,30 @@ int main(int argc, char** argv) {
   print_row("plain server", plain_all);
   print_ratio("service / plain", svc_all, plain_all);
 
-  std::printf("\na new client beside 64 idle kept-alive connections and 16 slow senders, 200 requests\n");
-  const Figures svc_crowd = crowded(port, path, 200);
-  const Figures plain_crowd = crowded(plain_port, path, 200);
-  print_row("service", svc_crowd);
-  print_row("plain server", plain_crowd);
-  print_ratio("service / plain", svc_crowd, plain_crowd);
+  for (const auto& [idle_count, slow_count] : {std::pair{64, 16}, std::pair{512, 128}}) {
+    std::printf("\na new client beside %d idle kept-alive connections and %d slow senders, 200 requests\n", idle_count,
+                slow_count);
+    const Figures svc_crowd = crowded(port, path, 200, idle_count, slow_count);
+    const Figures plain_crowd = crowded(plain_port, path, 200, idle_count, slow_count);
+    print_row("service", svc_crowd);
+    print_row("plain server", plain_crowd);
+    print_ratio("service / plain", svc_crowd, plain_crowd);
+  }
+
+  std::printf("\nCPU while 64 kept-alive connections stay idle for 3 s (and with none)\n");
+  for (const auto& [what, server] : {std::pair{"service", &service}, std::pair{"plain server", &plain}}) {
+    const int server_port = server == &service ? port : plain_port;
+    const double quiet = cpu_share(server->pid, 3, [] { return 0; });
+    const double idle = cpu_share(server->pid, 3, [&] {
+      std::vector<std::unique_ptr<Connection>> idle;
+      for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<Connection>(server_port));
+        idle.back()->request("GET", path);
+      }
+      return idle;
+    });
+    std::printf("  %-28s %5.1f %% of one core idle, %5.1f %% with none\n", what, idle, quiet);
+  }
 
   // Other users' requests beside expensive ones, against the same requests on a quiet service.
   const std::string other = sign_in(port, "other@kavro.test");
