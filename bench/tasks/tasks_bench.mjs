@@ -1,7 +1,9 @@
-// The tasks page in Chromium with 20,000 rows and 2,000 open todos in one list: opening the
-// list, and completing one todo, each from the input to the next painted frame. Prints figures.
-// Usage: node bench/tasks/tasks_bench.mjs SERVICE_BINARY [RUNS]
+// The tasks page in Chromium with todo lists of 200, 2,000 and 10,000 open todos: opening a
+// list, switching its views, scrolling it and completing a todo, each from the input to the
+// next painted frame. Prints the figures and their ratios to the 200-todo list of the same run.
+// Usage: node bench/tasks/tasks_bench.mjs SERVICE_BINARY [RUNS] [SIZES, e.g. 200,2000,10000]
 import { existsSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
@@ -9,10 +11,11 @@ import { build } from 'vite';
 import { openProfile, serveStatic, serviceCall, startService, tempDir } from '../../e2e/browser/support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [binary, runsArg] = process.argv.slice(2);
+const [binary, runsArg, sizesArg] = process.argv.slice(2);
 const RUNS = Number(runsArg ?? 5);
+const SIZES = (sizesArg ?? '200,2000,10000').split(',').map(Number);
 if (!binary || !existsSync(binary)) {
-  console.error('usage: node bench/tasks/tasks_bench.mjs SERVICE_BINARY [RUNS]');
+  console.error('usage: node bench/tasks/tasks_bench.mjs SERVICE_BINARY [RUNS] [SIZES]');
   process.exit(2);
 }
 
@@ -20,7 +23,6 @@ const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const fmt = (xs) => `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)} (${xs.length} runs)`;
 
 const outDir = await tempDir('kavro-bench-tasks-');
 await build({
@@ -31,13 +33,33 @@ await build({
   plugins: [react()],
   build: { outDir, emptyOutDir: true, assetsInlineLimit: 0 },
 });
+if (process.env.BENCH_VERBOSE) console.error('built');
 const { server, origin } = await serveStatic(outDir);
 const service = await startService(binary, { dataDir: await tempDir('kavro-bench-tasks-service-'), corsOrigin: origin });
 const { context, page } = await openProfile();
 await page.setViewportSize({ width: 1280, height: 820 });
-const open = [];
-const tick = [];
-const toggle = [];
+// figures[size][name] = [ms, …]
+const figures = Object.fromEntries(SIZES.map((n) => [n, {}]));
+const note = (size, name, value) => {
+  (figures[size][name] ??= []).push(value);
+  if (process.env.BENCH_VERBOSE) console.error(`${size} ${name}: ${value.toFixed(1)}`);
+};
+const load = [loadavg()[0]];
+
+// Each measure runs in the page: from `act` to the frame after `done()` holds.
+const timed = (act, done) =>
+  page.evaluate(
+    ([a, d]) => window.kavroTasks.timeToPaint(new Function(a), new Function(`return (${d})`)),
+    [act, done],
+  );
+const view = (mode) => `document.querySelector('[data-todo-view="${mode}"]') !== null && document.querySelector('[data-todo-id]') !== null`;
+const pickView = async (size, name, label, mode) => {
+  await page.getByRole('button', { name: '待办视图与显示设置' }).click();
+  const item = page.getByRole('menuitemradio', { name: label });
+  await item.waitFor();
+  note(size, name, await timed(`[...document.querySelectorAll('[role="menuitemradio"]')].find((b) => b.textContent.includes('${label}')).click()`, view(mode)));
+};
+
 try {
   await page.goto(`${origin}/index.html`);
   await page.waitForFunction(() => Boolean(window.kavroTasks));
@@ -46,51 +68,83 @@ try {
   await serviceCall(service.base, 'api/auth/send-email-code', { email, force_send: true });
   const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(email)}`);
   await page.evaluate(([base, e, c]) => window.kavroTasks.signIn(base, e, c), [service.base, email, code]);
-  await page.evaluate(() => window.kavroTasks.seedBench());
+  await page.evaluate((sizes) => window.kavroTasks.seedBench(sizes), SIZES);
+  // Rounds interleave the sizes, so that a change of load touches all of them alike.
   for (let run = 0; run < RUNS; run += 1) {
-    // Open the big list from another one: the click to the frame showing its rows.
-    await page.locator('[data-list-id="list-1"]').click();
-    await page.waitForFunction(() => !document.querySelector('[data-todo-id="bench-0"]'));
-    open.push(
-      await page.evaluate(() =>
-        window.kavroTasks.timeToPaint(
-          () => document.querySelector('[data-list-id="list-0"]').click(),
-          () => Boolean(document.querySelector('[data-todo-id="bench-0"]')),
-        ),
-      ),
-    );
-    // Complete one: the tick to the frame showing it completing, then the toggle (after the
-    // 720 ms delay) to the frame showing it in the completed section.
-    const id = `bench-${run}`;
-    const figures = await page.evaluate(async (todoId) => {
-      const box = () => document.querySelector(`[data-todo-id="${todoId}"] input[type="checkbox"]`);
-      const row = () => document.querySelector(`[data-todo-id="${todoId}"]`);
-      const tickMs = await window.kavroTasks.timeToPaint(
-        () => {
-          box().dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }));
-          box().click();
-        },
-        () => row()?.dataset.completing === 'true',
+    for (const [index, size] of SIZES.entries()) {
+      const list = `list-${index}`;
+      await page.locator('[data-list-id="list-empty"]').click();
+      await page.waitForFunction(() => !document.querySelector('[data-todo-id]'));
+      note(size, 'open the list', await timed(`document.querySelector('[data-list-id="${list}"]').click()`, view('list')));
+      await pickView(size, 'list to board', '看板视图', 'board');
+      await pickView(size, 'board to quadrants', '四象限视图', 'quadrant');
+      await pickView(size, 'quadrants to list', '列表视图', 'list');
+      // Scrolling: 90 frames moving the list by 40 px each, as a wheel would; frames per second.
+      note(
+        size,
+        'scroll (fps)',
+        await page.evaluate(async () => {
+          const scroller = document.querySelector('[data-todo-view="list"] [data-todo-scroller]');
+          scroller.scrollTop = 0;
+          await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+          const start = performance.now();
+          for (let f = 0; f < 90; f += 1) {
+            scroller.scrollTop += 40;
+            await new Promise((r) => requestAnimationFrame(r));
+          }
+          return (90 * 1000) / (performance.now() - start);
+        }),
       );
-      // The toggle starts when the delay's timer fires.
-      const fired = await new Promise((resolve) => setTimeout(() => resolve(performance.now()), 720));
-      await new Promise((resolve) => {
-        const check = () => (row()?.closest('section[data-section="history"]') ? resolve() : requestAnimationFrame(check));
-        check();
-      });
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      return { tickMs, toggleMs: performance.now() - fired };
-    }, id);
-    tick.push(figures.tickMs);
-    toggle.push(figures.toggleMs);
-    await page.evaluate(() => window.kavroTasks.settled());
+      // Completing the first open todo: the tick to the frame showing it completing, then the
+      // toggle (after the 720 ms delay) to the frame where it has left the open rows.
+      const completion = await page.evaluate(async (listId) => {
+        const scroller = document.querySelector('[data-todo-view="list"] [data-todo-scroller]');
+        scroller.scrollTop = 0;
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+        const row = document.querySelector('section[data-section]:not([data-section="history"]) [data-todo-id]');
+        const id = row.dataset.todoId;
+        const find = () => document.querySelector(`[data-todo-id="${id}"]`);
+        const box = row.querySelector('input[type="checkbox"]');
+        const tickMs = await window.kavroTasks.timeToPaint(
+          () => {
+            box.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }));
+            box.click();
+          },
+          () => find()?.dataset.completing === 'true',
+        );
+        const fired = await new Promise((resolve) => setTimeout(() => resolve(performance.now()), 720));
+        await new Promise((resolve) => {
+          const check = () => (!find() || find().closest('section[data-section="history"]') ? resolve() : requestAnimationFrame(check));
+          check();
+        });
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        const toggleMs = performance.now() - fired;
+        await window.kavroTasks.settled();
+        // Put it back for the next round.
+        await window.kavroTasks.reopen(id);
+        return { tickMs, toggleMs };
+      }, list);
+      note(size, 'tick a todo', completion.tickMs);
+      note(size, 'toggle after the delay', completion.toggleMs);
+    }
+    load.push(loadavg()[0]);
   }
 } finally {
   await context.close();
   await service.stop();
   server.close();
 }
-console.log('tasks page, 20,000 rows, 2,000 open todos in the list (Chromium, headless)');
-console.log(`open the list (click to painted frame): ${fmt(open)}`);
-console.log(`tick a todo (input to the painted frame showing it completing): ${fmt(tick)}`);
-console.log(`toggle after the 720 ms delay (to the painted frame with the row in 已完成 & 已放弃): ${fmt(toggle)}`);
+
+const base = SIZES[0];
+const names = Object.keys(figures[base]);
+console.log(`tasks page (Chromium, headless), ${RUNS} rounds; load average ${Math.min(...load).toFixed(1)}-${Math.max(...load).toFixed(1)} on ${(await import('node:os')).cpus().length} cores`);
+console.log(`medians; in brackets the ratio to the ${base}-todo list of the same run`);
+for (const name of names) {
+  const unit = name.includes('fps') ? 'fps' : 'ms';
+  const cells = SIZES.map((n) => {
+    const m = median(figures[n][name]);
+    const ratio = n === base ? '' : ` (${(m / median(figures[base][name])).toFixed(2)}x)`;
+    return `${n}: ${m.toFixed(1)} ${unit}${ratio}`;
+  });
+  console.log(`${name.padEnd(24)} ${cells.join('   ')}`);
+}

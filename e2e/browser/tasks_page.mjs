@@ -1,7 +1,7 @@
 // Browser route, end to end: the tasks page over the real state store signed in to a fresh
 // kavro_service. A user creates a todo list, adds todos by quick entry, switches the list,
 // board and quadrant views, drags a todo into another group, completes and restores one, and
-// resizes the sidebar, which survives a reload.
+// resizes the sidebar, which survives a reload; a long list draws only the rows in view.
 // Usage: node e2e/browser/tasks_page.mjs SERVICE_BINARY RESULTS_DIR
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -166,6 +166,34 @@ async function main() {
       );
       await shoot('tasks-normal-list.png');
       await page.keyboard.press('Escape');
+    });
+
+    await step('a list of 600 todos draws the rows in view; Tab walks past them; scrolled to its end, the last is ticked', async () => {
+      await call('addLongList', '长清单', 600);
+      const scroller = page.locator('[data-todo-scroller]');
+      await page.locator('[data-todo-id]', { hasText: '条目 0' }).waitFor();
+      assert.equal(await scroller.getAttribute('data-windowed'), 'true');
+      assert.match(await section('__ungrouped__').locator('button').first().textContent(), /600/);
+      const drawn = await page.locator('[data-todo-id]').count();
+      assert.ok(drawn > 10 && drawn < 80, `${drawn} rows drawn`);
+      // Tab walks row by row (each row, then its check box) past the rows first drawn.
+      await row('条目 0').focus();
+      for (let i = 0; i < 60; i += 1) await page.keyboard.press('Tab');
+      assert.match(await page.evaluate(() => document.activeElement?.closest('[data-todo-id]')?.textContent ?? ''), /^条目 30\D/);
+      await scroller.evaluate((el) => el.scrollTo(0, el.scrollHeight));
+      const last = row('条目 599');
+      await last.waitFor();
+      await last.getByRole('checkbox').click();
+      await page.locator('section[data-section="history"] [data-todo-id]', { hasText: '条目 599' }).waitFor();
+      assert.equal((await call('todo', '条目 599')).is_completed, true);
+      await shoot('tasks-long-list.png');
+      await page.getByRole('button', { name: '待办视图与显示设置' }).click();
+      await page.getByRole('menuitemradio', { name: '看板视图' }).click();
+      const column = page.locator('section[data-column="__ungrouped__"]');
+      assert.equal(await column.getAttribute('data-windowed'), 'true');
+      await column.evaluate((el) => el.scrollTo(0, el.scrollHeight));
+      await column.locator('[data-todo-id]', { hasText: '条目 599' }).waitFor();
+      assert.ok((await column.locator('[data-todo-id]').count()) < 80);
     });
   } finally {
     await context.close();

@@ -1,8 +1,9 @@
-// The board: one column per group with draft cards; no drag and drop.
-import { useMemo, useState } from 'react';
+// The board: one column per group with draft cards; no drag and drop. Long columns draw only
+// the cards in view.
+import { useMemo, useRef, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
 import { activeSubTodos } from './todo_execution';
-import { TodoActionIcon } from '../ui';
+import { TodoActionIcon, WindowPinContext, useSectionWindow, type WindowSection } from '../ui';
 import { DraftTodoInput } from './TodoListMode';
 import { BoardTodoCard } from './TodoRows';
 import { UNGROUPED_ID, boardColumns, isHistoryRow } from './todo_views';
@@ -18,13 +19,32 @@ export function BoardDraftCard({ focusKey, onCommit, onCancel }: { focusKey: num
   );
 }
 
-export function TodoBoardMode({ list, todos, groups, tags, selectedId, onSelect, onContextMenu, actions, showCompleted, now }: TodoViewShared) {
-  const columns = useMemo(() => boardColumns(todos, groups, list.id), [todos, groups, list.id]);
-  const [draft, setDraft] = useState<{ column: string; focus: number } | null>(null);
-  const [closedDone, setClosedDone] = useState<Set<string>>(new Set());
+type BoardColumnData = ReturnType<typeof boardColumns>[number];
+const NO_TODOS: Todo[] = [];
+
+interface BoardColumnProps extends TodoViewShared {
+  column: BoardColumnData;
+  draft: { column: string; focus: number } | null;
+  setDraft(next: (d: { column: string; focus: number } | null) => { column: string; focus: number } | null): void;
+  doneOpen: boolean;
+  onDoneOpen(open: boolean): void;
+}
+
+function BoardColumn({ column, draft, setDraft, doneOpen, onDoneOpen, ...shared }: BoardColumnProps) {
+  const { list, todos, tags, selectedId, onSelect, onContextMenu, actions, showCompleted, now } = shared;
+  const scroller = useRef<HTMLElement>(null);
+  const done = showCompleted ? column.done : NO_TODOS;
+  const drafting = draft?.column === column.id;
+  const sections = useMemo(
+    (): WindowSection[] => [
+      { key: 'open', rowKeys: [...(drafting ? [`draft-${column.id}`] : []), ...column.open.map((t) => t.id)] },
+      ...(done.length ? [{ key: 'done', rowKeys: doneOpen ? done.map((t) => t.id) : [] }] : []),
+    ],
+    [column, done, drafting, doneOpen],
+  );
+  const win = useSectionWindow({ scroller, sections, headerEstimate: 40, rowEstimate: 72, gap: 4 });
   const card = (todo: Todo) => (
     <BoardTodoCard
-      key={todo.id}
       todo={todo}
       tags={tags}
       now={now}
@@ -36,66 +56,87 @@ export function TodoBoardMode({ list, todos, groups, tags, selectedId, onSelect,
     />
   );
   return (
-    <div className={styles.board}>
-      {columns.map((column) => {
-        const doneOpen = !closedDone.has(column.id);
-        const done = showCompleted ? column.done : [];
-        return (
-          <section key={column.id} className={styles.column} data-column={column.id} aria-label={column.title}>
-            <div className={styles.columnHeader}>
-              <span className={styles.columnTitle}>{column.title}</span>
-              <span className={styles.count}>{column.open.length}</span>
-              <button
-                type="button"
-                className={styles.iconButton}
-                title="添加待办"
-                aria-label="添加待办"
-                onClick={() => setDraft((d) => ({ column: column.id, focus: d?.column === column.id ? d.focus + 1 : 0 }))}
-              >
-                <TodoActionIcon name="add" size={16} />
-              </button>
-              <button type="button" className={styles.iconButton} title="更多" aria-label="更多">
-                <TodoActionIcon name="more" size={16} />
-              </button>
-            </div>
-            {draft?.column === column.id ? (
+    <section ref={scroller} className={styles.column} data-column={column.id} aria-label={column.title} data-windowed={win.windowed ? 'true' : undefined}>
+      <WindowPinContext.Provider value={win.pin}>
+        <div {...win.headerProps(0)} className={styles.columnHeader}>
+          <span className={styles.columnTitle}>{column.title}</span>
+          <span className={styles.count}>{column.open.length}</span>
+          <button
+            type="button"
+            className={styles.iconButton}
+            title="添加待办"
+            aria-label="添加待办"
+            onClick={() => setDraft((d) => ({ column: column.id, focus: d?.column === column.id ? d.focus + 1 : 0 }))}
+          >
+            <TodoActionIcon name="add" size={16} />
+          </button>
+          <button type="button" className={styles.iconButton} title="更多" aria-label="更多">
+            <TodoActionIcon name="more" size={16} />
+          </button>
+        </div>
+        <div className={styles.columnBody} style={win.bodyStyle(0)}>
+          {win.rows(0, (row) => {
+            if (!drafting) return card(column.open[row]);
+            if (row > 0) return card(column.open[row - 1]);
+            return (
               <BoardDraftCard
-                key={`draft-${column.id}`}
                 focusKey={draft.focus}
                 onCommit={(name) => {
-                  setDraft(null);
+                  setDraft(() => null);
                   void actions.quickCreateTodo({ taskListId: list.id, name, groupId: column.id === UNGROUPED_ID ? null : column.id, dueDate: null });
                 }}
-                onCancel={() => setDraft(null)}
+                onCancel={() => setDraft(() => null)}
               />
-            ) : null}
-            {column.open.map(card)}
-            {done.length ? (
-              <div className={styles.section}>
-                <button
-                  type="button"
-                  className={styles.sectionToggle}
-                  aria-expanded={doneOpen}
-                  onClick={() =>
-                    setClosedDone((s) => {
-                      const next = new Set(s);
-                      if (doneOpen) next.add(column.id);
-                      else next.delete(column.id);
-                      return next;
-                    })
-                  }
-                >
-                  <ChevronRight size={14} className={styles.chevron} data-open={doneOpen ? 'true' : undefined} aria-hidden="true" />
-                  <span>已完成</span>
-                  <span className={styles.count}>{done.length}</span>
-                </button>
-                {doneOpen ? <div className={styles.sectionBody}>{done.map(card)}</div> : null}
+            );
+          })}
+        </div>
+        {done.length ? (
+          <div className={styles.section}>
+            <div {...win.headerProps(1)} className={styles.columnDoneHead}>
+              <button type="button" className={styles.sectionToggle} aria-expanded={doneOpen} onClick={() => onDoneOpen(!doneOpen)}>
+                <ChevronRight size={14} className={styles.chevron} data-open={doneOpen ? 'true' : undefined} aria-hidden="true" />
+                <span>已完成</span>
+                <span className={styles.count}>{done.length}</span>
+              </button>
+            </div>
+            {doneOpen ? (
+              <div className={styles.columnBody} style={win.bodyStyle(1)}>
+                {win.rows(1, (row) => card(done[row]))}
               </div>
             ) : null}
-            {column.open.length === 0 && done.length === 0 && draft?.column !== column.id ? <p className={styles.empty}>暂无待办</p> : null}
-          </section>
-        );
-      })}
+          </div>
+        ) : null}
+        {column.open.length === 0 && done.length === 0 && !drafting ? <p className={styles.empty}>暂无待办</p> : null}
+      </WindowPinContext.Provider>
+    </section>
+  );
+}
+
+export function TodoBoardMode(props: TodoViewShared) {
+  const { todos, groups, list } = props;
+  const columns = useMemo(() => boardColumns(todos, groups, list.id), [todos, groups, list.id]);
+  const [draft, setDraft] = useState<{ column: string; focus: number } | null>(null);
+  const [closedDone, setClosedDone] = useState<Set<string>>(new Set());
+  return (
+    <div className={styles.board}>
+      {columns.map((column) => (
+        <BoardColumn
+          key={column.id}
+          {...props}
+          column={column}
+          draft={draft}
+          setDraft={setDraft}
+          doneOpen={!closedDone.has(column.id)}
+          onDoneOpen={(open) =>
+            setClosedDone((s) => {
+              const next = new Set(s);
+              if (open) next.delete(column.id);
+              else next.add(column.id);
+              return next;
+            })
+          }
+        />
+      ))}
     </div>
   );
 }

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState, type DragEvent, type ReactNode } 
 import { Select } from 'antd';
 import { CalendarDays, ChevronRight, Flag, GripVertical } from 'lucide-react';
 import { activeTodoGroups } from '../core/model_status';
-import { TodoActionIcon } from '../ui';
+import { TodoActionIcon, WindowPinContext, useSectionWindow, type SectionWindow, type WindowSection } from '../ui';
 import { todayKey } from './todo_days';
 import type { TodoSchedule } from './todo_schedule';
 import { QUADRANT_OPTIONS, TODO_QUADRANT_COLORS, todoRepeatType, type Todo, type TodoQuadrant } from './todo_model';
@@ -206,16 +206,32 @@ export function InlineDraftTodoRow({ onCommit, onCancel }: { onCommit(name: stri
   );
 }
 
-export function BottomTodoSection({ count, children }: { count: number; children: ReactNode }) {
-  const [open, setOpen] = useState(true);
+export interface BottomTodoSectionProps {
+  count: number;
+  children: ReactNode;
+  /** Held by the caller when it windows the rows; else the section holds it (expanded at first). */
+  open?: boolean;
+  onOpenChange?(open: boolean): void;
+  window?: { section: number; of: SectionWindow };
+}
+
+export function BottomTodoSection({ count, children, open: held, onOpenChange, window }: BottomTodoSectionProps) {
+  const [own, setOwn] = useState(true);
+  const open = held ?? own;
   return (
     <section className={styles.section} data-section="history">
-      <button type="button" className={styles.sectionToggle} aria-expanded={open} onClick={() => setOpen(!open)}>
-        <ChevronRight size={14} className={styles.chevron} data-open={open ? 'true' : undefined} aria-hidden="true" />
-        <span>已完成 & 已放弃</span>
-        <span className={styles.count}>{count}</span>
-      </button>
-      {open ? <div className={styles.sectionBody}>{children}</div> : null}
+      <div className={styles.sectionHead} {...window?.of.headerProps(window.section)}>
+        <button type="button" className={styles.sectionToggle} aria-expanded={open} onClick={() => (onOpenChange ?? setOwn)(!open)}>
+          <ChevronRight size={14} className={styles.chevron} data-open={open ? 'true' : undefined} aria-hidden="true" />
+          <span>已完成 & 已放弃</span>
+          <span className={styles.count}>{count}</span>
+        </button>
+      </div>
+      {open ? (
+        <div className={styles.sectionBody} style={window?.of.bodyStyle(window.section)}>
+          {children}
+        </div>
+      ) : null}
     </section>
   );
 }
@@ -240,8 +256,20 @@ export function TodoListMode(props: TodoListModeProps) {
   const [hint, setHint] = useState<DropHint | null>(null);
   const dragging = useRef<{ kind: 'todo' | 'group'; id: string } | null>(null);
   const scroller = useRef<HTMLDivElement>(null);
+  const [historyOpen, setHistoryOpen] = useState(true);
   useEffect(() => setDraftGroup(null), [list.id]);
-  useTodoArchiveTransition(scroller, list.id, [todos, groups, showCompleted, collapse.stamp, draftGroup]);
+  const remember = useTodoArchiveTransition(scroller, list.id, [todos, groups, showCompleted, collapse.stamp, draftGroup]);
+  const isCollapsed = (section: { id: string; todos: Todo[] }) => collapse.isCollapsed(section.id, section.todos.length === 0) && draftGroup !== section.id;
+  const windowSections = useMemo((): WindowSection[] => {
+    const out = view.sections.map((section) => ({
+      key: section.id,
+      rowKeys: isCollapsed(section) ? [] : [...section.todos.map((t) => t.id), ...(draftGroup === section.id ? [`draft-${section.id}`] : [])],
+    }));
+    if (view.history.length > 0) out.push({ key: 'history', rowKeys: historyOpen ? view.history.map((t) => t.id) : [] });
+    return out;
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [view, draftGroup, historyOpen, collapse.stamp]);
+  const win = useSectionWindow({ scroller, sections: windowSections, headerEstimate: 40, rowEstimate: 52, gap: 2, onRangeChange: remember });
 
   const openIds = new Set(view.open.map((t) => t.id));
   const realGroupIds = new Set(view.sections.filter((s) => s.group).map((s) => s.id));
@@ -350,10 +378,11 @@ export function TodoListMode(props: TodoListModeProps) {
     <div className={styles.listMode}>
       {header}
       <QuickTodoEntry key={list.id} list={list} actions={actions} now={now} renderScheduleEditor={props.renderScheduleEditor} />
-      <div className={styles.scroller} ref={scroller}>
+      <div className={styles.scroller} ref={scroller} data-todo-scroller="" data-windowed={win.windowed ? 'true' : undefined}>
+        <WindowPinContext.Provider value={win.pin}>
         {view.sections.length === 0 ? <p className={styles.empty}>还没有待办，先从上方输入一个任务。</p> : null}
-        {view.sections.map((section) => {
-          const collapsed = collapse.isCollapsed(section.id, section.todos.length === 0) && draftGroup !== section.id;
+        {view.sections.map((section, sectionIndex) => {
+          const collapsed = isCollapsed(section);
           const real = section.group !== null;
           return (
             <section
@@ -379,7 +408,8 @@ export function TodoListMode(props: TodoListModeProps) {
               }}
             >
               <div
-                className={styles.sectionHeader}
+                {...win.headerProps(sectionIndex)}
+                className={`${styles.sectionHead} ${styles.sectionHeader}`}
                 draggable={real}
                 onDragStart={
                   real
@@ -426,26 +456,31 @@ export function TodoListMode(props: TodoListModeProps) {
                 ) : null}
               </div>
               {!collapsed ? (
-                <div className={styles.sectionBody}>
-                  {section.todos.map((todo) => rowFor(todo, section.id))}
-                  {draftGroup === section.id ? (
-                    <InlineDraftTodoRow
-                      key={`draft-${section.id}`}
-                      onCommit={(name) => {
-                        setDraftGroup(null);
-                        void actions.quickCreateTodo({ taskListId: list.id, name, groupId: section.id, dueDate: null });
-                      }}
-                      onCancel={() => setDraftGroup(null)}
-                    />
-                  ) : null}
+                <div className={styles.sectionBody} style={win.bodyStyle(sectionIndex)}>
+                  {win.rows(sectionIndex, (row) =>
+                    row < section.todos.length ? (
+                      rowFor(section.todos[row], section.id)
+                    ) : (
+                      <InlineDraftTodoRow
+                        onCommit={(name) => {
+                          setDraftGroup(null);
+                          void actions.quickCreateTodo({ taskListId: list.id, name, groupId: section.id, dueDate: null });
+                        }}
+                        onCancel={() => setDraftGroup(null)}
+                      />
+                    ),
+                  )}
                 </div>
               ) : null}
             </section>
           );
         })}
         {view.history.length > 0 ? (
-          <BottomTodoSection count={view.history.length}>{view.history.map((todo) => rowFor(todo, null))}</BottomTodoSection>
+          <BottomTodoSection count={view.history.length} open={historyOpen} onOpenChange={setHistoryOpen} window={{ section: view.sections.length, of: win }}>
+            {win.rows(view.sections.length, (row) => rowFor(view.history[row], null))}
+          </BottomTodoSection>
         ) : null}
+        </WindowPinContext.Provider>
       </div>
     </div>
   );

@@ -1,6 +1,6 @@
 // The rows of the list view, the compact rows of the quadrant view and the board's cards.
 import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
-import { TodoAbandonedIcon, TodoAppIcon, TodoCheckbox } from '../ui';
+import { TodoAbandonedIcon, TodoAppIcon, TodoCheckbox, useWindowPin } from '../ui';
 import { useTodoCompletionAnimation } from './todo_animation';
 import { isAbandonedTodo, normalizeTodoQuadrant, parseTodoReminders, todoRepeatType, type Tag, type Todo } from './todo_model';
 import { formatTodoDue, isTodoOverdue } from './todo_texts';
@@ -64,6 +64,8 @@ interface RowShellProps extends TodoRowCommon {
 
 function RowShell({ todo, selected, onSelect, onToggle, onContextMenu, className, children, drop, rowProps, now }: RowShellProps) {
   const animation = useTodoCompletionAnimation(todo, onToggle);
+  // In a windowed list the row stays drawn until its completion has run, wherever the list scrolls.
+  useWindowPin(todo.id, animation.completing);
   const abandoned = isAbandonedTodo(todo);
   const today = todayKey(now);
   return (

@@ -61,11 +61,31 @@ function cssDurationMs(value: string): number | null {
   return text.endsWith('s') && !text.endsWith('ms') ? n * 1000 : n;
 }
 
+type RowSpot = { top: number; left: number; archived: boolean; el: HTMLElement };
+
+/** Where each row with an occurrence key sits in the scrolled content. */
+function rowSpots(root: HTMLElement): Map<string, RowSpot> {
+  const box = root.getBoundingClientRect();
+  const rows = new Map<string, RowSpot>();
+  root.querySelectorAll<HTMLElement>('[data-todo-occurrence]').forEach((el) => {
+    const r = el.getBoundingClientRect();
+    rows.set(el.dataset.todoOccurrence!, {
+      top: r.top - box.top + root.scrollTop,
+      left: r.left - box.left + root.scrollLeft,
+      archived: el.dataset.todoArchived === 'true',
+      el,
+    });
+  });
+  return rows;
+}
+
 /**
  * After each render, rows that just became archived slide from where they were to where they
  * are now, and new rows fade in; nothing moves unless a row was archived since the last pass.
+ * Returns a call that notes the rows on screen again without animating: a windowed list calls
+ * it when it draws other rows, so that a row scrolled into view since still slides from its place.
  */
-export function useTodoArchiveTransition(container: RefObject<HTMLElement | null>, listId: string, deps: DependencyList): void {
+export function useTodoArchiveTransition(container: RefObject<HTMLElement | null>, listId: string, deps: DependencyList): () => void {
   const last = useRef<{ listId: string; rows: Map<string, { top: number; left: number; archived: boolean }> } | null>(null);
   const running = useRef<Animation[]>([]);
   useLayoutEffect(() => {
@@ -73,17 +93,7 @@ export function useTodoArchiveTransition(container: RefObject<HTMLElement | null
     if (!root) return;
     for (const a of running.current) a.cancel();
     running.current = [];
-    const box = root.getBoundingClientRect();
-    const rows = new Map<string, { top: number; left: number; archived: boolean; el: HTMLElement }>();
-    root.querySelectorAll<HTMLElement>('[data-todo-occurrence]').forEach((el) => {
-      const r = el.getBoundingClientRect();
-      rows.set(el.dataset.todoOccurrence!, {
-        top: r.top - box.top + root.scrollTop,
-        left: r.left - box.left + root.scrollLeft,
-        archived: el.dataset.todoArchived === 'true',
-        el,
-      });
-    });
+    const rows = rowSpots(root);
     const before = last.current;
     last.current = { listId, rows };
     if (!before || before.listId !== listId) return;
@@ -115,5 +125,9 @@ export function useTodoArchiveTransition(container: RefObject<HTMLElement | null
     }
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [listId, ...deps]);
+  return useCallback(() => {
+    const root = container.current;
+    if (root && last.current?.listId === listId) last.current = { listId, rows: rowSpots(root) };
+  }, [container, listId]);
 }
 

@@ -33,6 +33,7 @@ export * from './widgets/GlobalFeedback';
 export * from './widgets/ConfirmDialog';
 export * from './widgets/DateTimeFields';
 export * from './widgets/TopBarDropdown';
+export * from './widgets/section_window';
 export * from './widgets/EditorDialog';
 export * from './widgets/TaskListIconPicker';
 export * from './attachments/AttachmentImage';

@@ -225,25 +225,62 @@ const kavroTasks = {
     return group.id;
   },
   /**
-   * bench/tasks: 20 lists and todos to 20,000 rows, 2,000 of them open in "list-0", loaded the
-   * way a sync download would (untracked), with another list selected.
+   * bench/tasks: one todo list per size ("list-0", "list-1", …) holding that many open todos,
+   * spread over four groups, the four quadrants and the coming days, plus as many completed ones
+   * per list again as a tenth of its size; and an empty list "list-empty" to switch from.
+   * Loaded the way a sync download would (untracked), with the empty list selected.
    */
-  async seedBench(rows = 20_000, openInFirst = 2_000) {
+  async seedBench(sizes: number[] = [200, 2_000, 10_000]) {
     const at = Date.now();
-    const lists = Array.from({ length: 20 }, (_, i) => ({ id: `list-${i}`, name: `清单 ${i}`, type: 'TODO', icon: '', sort_order: i, status: 'active', created_at: at, updated_at: at }));
+    const day = 86_400_000;
+    const lists = [...sizes.map((_, i) => `list-${i}`), 'list-empty'].map((id, i) => ({
+      id, name: id === 'list-empty' ? '空清单' : `清单 ${sizes[i]}`, type: 'TODO', icon: '', sort_order: i, status: 'active', created_at: at, updated_at: at,
+    }));
+    const quadrantKeys = ['URGENT_IMPORTANT', 'NOT_URGENT_IMPORTANT', 'URGENT_NOT_IMPORTANT', 'NOT_URGENT_NOT_IMPORTANT'];
+    const groups: Record<string, unknown>[] = [];
     const todos: Record<string, unknown>[] = [];
-    for (let i = 0; i < rows - lists.length; i += 1) {
-      const first = i < openInFirst;
-      todos.push({
-        id: `bench-${i}`, name: `任务 ${i}`, description: '', task_list_id: first ? 'list-0' : `list-${1 + (i % 19)}`, status: 'active',
-        is_completed: first ? false : i % 3 === 0, sort_order: i, quadrant: 'NOT_URGENT_NOT_IMPORTANT', repeat_type: 'NONE', date_type: 'NO_DATE',
-        created_at: at - i, updated_at: at - i,
-      });
-    }
+    sizes.forEach((size, l) => {
+      const listId = `list-${l}`;
+      for (let g = 0; g < 4; g += 1) groups.push({ id: `${listId}-g${g}`, task_list_id: listId, name: `分组 ${g + 1}`, sort_order: g, status: 'active', created_at: at, updated_at: at });
+      const done = Math.round(size / 10);
+      for (let i = 0; i < size + done; i += 1) {
+        const completed = i >= size;
+        const due = i % 3 === 0 ? null : new Date(at + (i % 12) * day).toISOString().slice(0, 10);
+        todos.push({
+          id: `${listId}-${i}`, name: `任务 ${i}`, description: i % 7 === 0 ? '备注：按时完成' : '', task_list_id: listId, status: 'active',
+          group_id: i % 5 === 0 ? null : `${listId}-g${i % 4}`, is_completed: completed, completed_at: completed ? at - i : null, sort_order: i,
+          quadrant: quadrantKeys[i % 4], repeat_type: 'NONE', date_type: due ? 'DATE' : 'NO_DATE', due_date: due, created_at: at - i, updated_at: at - i,
+        });
+      }
+    });
     current().updateAppState(
-      (s) => ({ ...s, data: { ...s.data, task_lists: lists, todos }, ui: { ...s.ui, nav: 'tasks', selectedTaskListId: 'list-1' } }),
+      (s) => ({ ...s, data: { ...s.data, task_lists: lists, todo_groups: groups, todos }, ui: { ...s.ui, nav: 'tasks', selectedTaskListId: 'list-empty' } }),
       false,
     );
+    await current().settled();
+  },
+  /** A todo list with `count` open todos "条目 0" …, as a sync from another device would bring it; selected. */
+  async addLongList(name: string, count: number) {
+    const at = Date.now();
+    const list = { id: uuid(), name, type: 'TODO', icon: '', sort_order: 99, status: 'active', created_at: at, updated_at: at };
+    const todos = Array.from({ length: count }, (_, i) => ({
+      id: uuid(), name: `条目 ${i}`, description: '', task_list_id: list.id, parent_id: null, group_id: null, status: 'active', is_completed: false,
+      completed_at: null, sort_order: i, quadrant: 'NOT_URGENT_NOT_IMPORTANT', repeat_type: 'NONE', date_type: 'NO_DATE', created_at: at - i, updated_at: at,
+    }));
+    current().updateAppState((s) => ({
+      ...s,
+      data: { ...s.data, task_lists: [...rowsOf(s.data, 'task_lists'), list], todos: [...rowsOf(s.data, 'todos'), ...todos] },
+      ui: { ...s.ui, selectedTaskListId: list.id },
+    }), false);
+    await current().settled();
+    return list.id;
+  },
+  /** bench/tasks: a completed todo open again, as another device would send it. */
+  async reopen(id: string) {
+    current().updateAppState((s) => ({
+      ...s,
+      data: { ...s.data, todos: (rowsOf(s.data, 'todos') as Todo[]).map((t) => (t.id === id ? { ...t, is_completed: false, completed_at: null } : t)) },
+    }), false);
     await current().settled();
   },
   /** From `act` to the frame after `done()` first holds: rAF, then a task after the frame. */
