@@ -35,10 +35,11 @@ describe('picking and the frame loop', () => {
     expect(isPickClick({ x: 10, y: 10 }, { x: 16, y: 16 })).toBe(false);
   });
 
-  it('draws at most 30 frames a second with the step capped at 0.05 s', () => {
+  it('draws at most 30 frames a second; a slow frame steps by its whole time, a stall by 0.5 s', () => {
     expect(frameStep(1000, null)).toBe(0);
     expect(frameStep(1016, 1000)).toBeNull();
     expect(frameStep(1034, 1000)).toBeCloseTo(0.034);
-    expect(frameStep(2000, 1000)).toBe(0.05);
+    expect(frameStep(1200, 1000)).toBeCloseTo(0.2);
+    expect(frameStep(9000, 1000)).toBe(0.5);
   });
 });

@@ -36,7 +36,12 @@ export const WALK_SPEED = 1.5;
 export const SNAP_DISTANCE = 0.07;
 export const PICK_SLOP_PX = 7;
 export const FRAME_INTERVAL_MS = 1000 / 30;
-export const MAX_STEP_S = 0.05;
+/**
+ * The longest step a frame takes: slow frames still move the character at its speed in time
+ * (a software renderer under load draws 5 frames a second); only a stall longer than this
+ * (a frozen page) is cut short.
+ */
+export const MAX_STEP_S = 0.5;
 
 export function isRoomActivity(value: unknown): value is RoomActivity {
   return value === 'desk' || value === 'sofa' || value === 'plant' || value === 'window';
@@ -97,7 +102,7 @@ export function isPickClick(down: { x: number; y: number }, up: { x: number; y: 
   return Math.hypot(up.x - down.x, up.y - down.y) <= PICK_SLOP_PX;
 }
 
-/** The frame pacing: null skips the frame, else the step in seconds (capped). */
+/** The frame pacing: null skips the frame, else the time since the last drawn frame in seconds (capped). */
 export function frameStep(now: number, lastDrawn: number | null): number | null {
   if (lastDrawn === null) return 0;
   const elapsed = now - lastDrawn;

@@ -73,10 +73,11 @@ describe('createFocusRoomScene', () => {
     expect(container.querySelector('canvas')).toBeNull();
   });
 
-  it('draws at most one frame per 1/30 s, nothing while the document is hidden, and again once visible', () => {
+  it('running, draws at most one frame per 1/30 s, nothing while the document is hidden, and again once visible', () => {
     const renderer = fakeRenderer();
     const f = frames();
     const scene = createFocusRoomScene(document.createElement('div'), () => undefined, deps(renderer, f));
+    scene.setRunning(true);
     f.run(1000);
     f.run(1016);
     f.run(1034);
@@ -90,6 +91,68 @@ describe('createFocusRoomScene', () => {
     expect(renderer.frames).toBe(3);
     scene.setRenderingActive(false);
     expect(f.queue.size).toBe(0);
+    scene.dispose();
+  });
+
+  /** Runs frames every `every` ms from `from` until none is asked for or `until`; the time of the last. */
+  const runFrames = (f: ReturnType<typeof frames>, from: number, every: number, until: number) => {
+    let at = from;
+    while (f.queue.size > 0 && at <= until) {
+      f.run(at);
+      at += every;
+    }
+    return { last: at - every, idle: f.queue.size === 0 };
+  };
+
+  it('idle, draws one frame and asks for no more; a change asks for one frame; running or reduced motion decides', () => {
+    const renderer = fakeRenderer();
+    const f = frames();
+    let reduced = false;
+    const scene = createFocusRoomScene(document.createElement('div'), () => undefined, { ...deps(renderer, f), reducedMotion: () => reduced });
+    f.run(1000);
+    expect(renderer.frames).toBe(1);
+    expect(f.queue.size).toBe(0);
+    scene.setGender('female');
+    f.run(1100);
+    expect([renderer.frames, f.queue.size]).toEqual([2, 0]);
+    // Running with reduced motion nothing moves at the desk: still one frame.
+    reduced = true;
+    scene.setRunning(true);
+    f.run(1200);
+    expect([renderer.frames, f.queue.size]).toEqual([3, 0]);
+    reduced = false;
+    scene.setRunning(true);
+    expect(runFrames(f, 1300, 34, 2300).idle).toBe(false);
+    scene.setRunning(false);
+    f.run(2400);
+    expect(f.queue.size).toBe(0);
+    scene.dispose();
+  });
+
+  it.each([
+    ['30', 34],
+    ['5', 200],
+  ])('at %s frames a second the walk from the desk to the sofa takes its time (about 3.2 s), then the frames stop', (_fps, every) => {
+    const f = frames();
+    const scene = createFocusRoomScene(document.createElement('div'), () => undefined, deps(fakeRenderer(), f));
+    f.run(0);
+    scene.go('sofa');
+    const walk = runFrames(f, 1000, every, 20_000);
+    expect(walk.idle).toBe(true);
+    expect(walk.last - 1000).toBeGreaterThan(3000);
+    expect(walk.last - 1000).toBeLessThan(3600);
+    scene.dispose();
+  });
+
+  it('day and night ease over a few seconds and then stop drawing', () => {
+    const f = frames();
+    const scene = createFocusRoomScene(document.createElement('div'), () => undefined, deps(fakeRenderer(), f));
+    f.run(0);
+    scene.setDay(true);
+    const easing = runFrames(f, 1000, 34, 10_000);
+    expect(easing.idle).toBe(true);
+    expect(easing.last - 1000).toBeGreaterThan(1000);
+    expect(easing.last - 1000).toBeLessThan(3000);
     scene.dispose();
   });
 

@@ -1,6 +1,7 @@
 // The focus room: a small room drawn with three, a character that walks between the activity
-// spots, day and night lighting, picking, and a paced frame loop. Everything is built by code;
-// every geometry, material and texture is tracked so that disposal frees them all.
+// spots, day and night lighting, picking, and a paced frame loop that runs only while something
+// moves. Everything is built by code; every geometry, material and texture is tracked so that
+// disposal frees them all.
 import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import {
@@ -594,6 +595,9 @@ export function createFocusRoomScene(container: HTMLElement, onPick: (activity: 
   let clock = 0;
   let lastDrawn: number | null = null;
   let frame: number | null = null;
+  // Frames are drawn only while something moves; a change that shows once asks for one frame.
+  let dirty = true;
+  let stepping = false;
   const nightSun = new THREE.Color('#9db4ff');
   const daySun = new THREE.Color('#ffe2b0');
   const nightPane = new THREE.Color('#1b2a4a');
@@ -623,6 +627,11 @@ export function createFocusRoomScene(container: HTMLElement, onPick: (activity: 
     day.beams.opacity = 0.16 * d;
   };
 
+  const redraw = () => {
+    dirty = true;
+    if (!stepping) schedule();
+  };
+
   const resize = () => {
     const width = Math.max(1, container.clientWidth);
     const height = Math.max(1, container.clientHeight);
@@ -635,46 +644,60 @@ export function createFocusRoomScene(container: HTMLElement, onPick: (activity: 
     camera.bottom = -viewHeight / 2;
     camera.updateProjectionMatrix();
     renderer.setSize(width, height, false);
+    redraw();
   };
-  resize();
-  const observer = deps.ResizeObserver ? new deps.ResizeObserver(resize) : null;
-  observer?.observe(container);
 
   const step = (now: number) => {
     frame = null;
     if (!shouldRun()) return;
     const dt = frameStep(now, lastDrawn);
-    if (dt !== null) {
-      lastDrawn = now;
-      const walking = path.length > 0;
-      if (running || walking) clock += dt;
-      controls.update();
-      dayFactor += (dayTarget - dayFactor) * (1 - Math.exp(-3 * dt));
-      applyDay();
-      if (walking) {
-        const next = walkStep(position, path, dt);
-        const dx = next.position.x - position.x;
-        const dz = next.position.z - position.z;
-        if (Math.hypot(dx, dz) > 1e-6) character.root.rotation.y = Math.atan2(dx, dz);
-        position = next.position;
-        path = next.path;
-      }
-      placeCharacter();
-      character.pose(activity, clock, path.length > 0, running, deps.reducedMotion(), activity === 'plant');
-      renderer.render(scene, camera);
+    if (dt === null) {
+      schedule();
+      return;
     }
-    schedule();
+    stepping = true;
+    lastDrawn = now;
+    const walking = path.length > 0;
+    const reduced = deps.reducedMotion();
+    if (running || walking) clock += dt;
+    const cameraMoving = controls.update();
+    dayFactor += (dayTarget - dayFactor) * (1 - Math.exp(-3 * dt));
+    const dayMoving = Math.abs(dayTarget - dayFactor) > 0.002;
+    if (!dayMoving) dayFactor = dayTarget;
+    applyDay();
+    if (walking) {
+      const next = walkStep(position, path, dt);
+      const dx = next.position.x - position.x;
+      const dz = next.position.z - position.z;
+      if (Math.hypot(dx, dz) > 1e-6) character.root.rotation.y = Math.atan2(dx, dz);
+      position = next.position;
+      path = next.path;
+    }
+    placeCharacter();
+    character.pose(activity, clock, path.length > 0, running, reduced, activity === 'plant');
+    renderer.render(scene, camera);
+    dirty = false;
+    stepping = false;
+    // While running the character breathes, blinks and writes, unless motion is reduced.
+    if (path.length > 0 || (running && !reduced) || dayMoving || cameraMoving) schedule();
+    else lastDrawn = null;
   };
+  const moving = () => path.length > 0 || running || dayTarget !== dayFactor;
   const shouldRun = () => renderingActive && !disposed && doc.visibilityState !== 'hidden';
   const schedule = () => {
     if (frame === null && shouldRun()) frame = deps.requestFrame(step);
   };
+  // The view is dragged, zoomed or eases out: frames until it rests.
+  controls.addEventListener('change', redraw);
   const stop = () => {
     if (frame !== null) deps.cancelFrame(frame);
     frame = null;
     lastDrawn = null;
   };
-  const onVisibility = () => (doc.visibilityState === 'hidden' ? stop() : schedule());
+  const onVisibility = () => {
+    if (doc.visibilityState === 'hidden') stop();
+    else if (dirty || moving()) schedule();
+  };
   doc.addEventListener('visibilitychange', onVisibility);
 
   // picking: a press and a release within 7 px
@@ -708,26 +731,33 @@ export function createFocusRoomScene(container: HTMLElement, onPick: (activity: 
   placeCharacter();
   character.pose(activity, 0, false, false, deps.reducedMotion(), false);
   applyDay();
-  schedule();
+  resize();
+  const observer = deps.ResizeObserver ? new deps.ResizeObserver(resize) : null;
+  observer?.observe(container);
 
   return {
     go(next) {
       if (!isRoomActivity(next) || (next === activity && path.length === 0)) return;
       path = planWalkPath(position, path.length > 0 ? null : activity, next);
       activity = next;
-      schedule();
+      redraw();
     },
-    setGender: (gender) => character.setGender(gender),
+    setGender(gender) {
+      character.setGender(gender);
+      redraw();
+    },
     setRunning(flag) {
       running = flag;
+      redraw();
     },
     setRenderingActive(flag) {
       renderingActive = flag;
-      if (flag) schedule();
+      if (flag) redraw();
       else stop();
     },
     setDay(flag) {
       dayTarget = flag ? 1 : 0;
+      redraw();
     },
     resetCamera() {
       camera.position.copy(CAMERA_START);
@@ -735,6 +765,7 @@ export function createFocusRoomScene(container: HTMLElement, onPick: (activity: 
       camera.updateProjectionMatrix();
       controls.target.copy(CAMERA_TARGET);
       controls.update();
+      redraw();
     },
     dispose() {
       if (disposed) return;
@@ -745,6 +776,7 @@ export function createFocusRoomScene(container: HTMLElement, onPick: (activity: 
       canvas.removeEventListener('pointerdown', onDown);
       canvas.removeEventListener('pointerup', onUp);
       canvas.removeEventListener('webglcontextlost', onLost);
+      controls.removeEventListener('change', redraw);
       controls.dispose();
       sun.shadow.map?.dispose();
       track.disposeAll();
