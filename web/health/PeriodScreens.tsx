@@ -343,9 +343,12 @@ export function PeriodDetailPane({ settings, records, today, menu, onRecord, onC
       onClose={onClose}
       overlay={
         <>
-          <button type="button" className={styles.fab} aria-label="记录" title="记录" onClick={() => onRecord(selected > today ? today : selected)}>
-            记录
-          </button>
+          {/* Below the scrolling body, not over it: no control of the pane ever lies under the button. */}
+          <div className={styles.fabBar}>
+            <button type="button" className={styles.fab} aria-label="记录" title="记录" onClick={() => onRecord(selected > today ? today : selected)}>
+              记录
+            </button>
+          </div>
           {explaining ? <Definition onClose={() => setExplaining(false)} /> : null}
           {moving ? (
             <Sheet title="移动至" onClose={() => setMoving(false)}>

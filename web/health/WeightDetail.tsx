@@ -71,9 +71,12 @@ export function WeightDetail({ goal, records, onClose, onEdit, onDelete, onAdd, 
       scrollKey={tab}
       overlay={
         <>
-          <button type="button" className={styles.fab} aria-label="记录体重" title="记录体重" onClick={() => setAsking(true)}>
-            ＋
-          </button>
+          {/* Below the scrolling body, not over the records. */}
+          <div className={styles.fabBar}>
+            <button type="button" className={styles.fab} aria-label="记录体重" title="记录体重" onClick={() => setAsking(true)}>
+              ＋
+            </button>
+          </div>
           {asking ? <WeightAmountModal initial={newest ? Number(newest.weight) : null} onAdd={onAdd} onClose={() => setAsking(false)} /> : null}
         </>
       }
