@@ -2,7 +2,8 @@
 // kavro_service at the build's own address. A user whose fruits were collected on another device
 // opens the jar from the rail at the minimum window size: the fruits fall into the jar and, the
 // sway turned off, rest;
-// a shake stirs them and a tap shows a fruit's detail. Screenshots of the screen light and dark.
+// a shake stirs them and a tap shows a fruit's detail; the service's 3-D shelf loads in its frame.
+// Screenshots of the screen light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
@@ -83,7 +84,7 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
 
   return [
     {
-      name: 'jar: fruits from another device fall into the jar, a shake stirs them and a tap shows one',
+      name: 'jar: fruits from another device fall into the jar, a shake stirs them and a tap shows one; the 3-D shelf loads',
       fn: async () => {
         const { base, port } = await buildApiBase(buildDir);
         assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
@@ -114,6 +115,17 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
         assert.ok((await browser.execute(() => document.body.innerText)).includes('暂无关联记录'));
         shot('fruit-detail');
         await browser.keys(['Escape']);
+        // The service's 3-D shelf in its frame: the page loads and reads the user's fruits.
+        await (await browser.$('//button[contains(., "3D 果架")]')).click();
+        const frame = await until('the shelf frame', async () => ((await browser.$('iframe[title="3D zu果架"]').isExisting()) ? browser.$('iframe[title="3D zu果架"]') : null));
+        await browser.switchFrame(frame);
+        try {
+          await until('the shelf with the fruits', async () => /共 12 颗果实/.test(await browser.execute(() => document.getElementById('status')?.textContent ?? '')), 30_000);
+        } finally {
+          await browser.switchFrame(null);
+        }
+        shot('shelf');
+        await (await button('关闭 3D 果架')).click();
       },
     },
     {

@@ -122,6 +122,8 @@ int run(int argc, char** argv) {
     if (!asset) return std::nullopt;
     return shell::gtk::AssetResponse{std::move(asset->body), std::move(asset->mime)};
   };
+  // The service's 3-D fruit shelf, shown by the jar page in a frame.
+  options.framed_pages = {std::string(context::kApiBase) + "h5/fruit-shelf-3d.html"};
   options.invoke = [&](shell::Window& caller, bool local, std::string_view cmd, std::string args,
                        std::function<void(CommandReply)> resolve) {
     route_invoke(*app_ptr, dispatcher, caller, local, cmd, std::move(args), std::move(resolve), updates.get());

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "lib/core/command.h"
 #include "shell/shell.h"
@@ -43,6 +44,9 @@ struct Options {
   // (missing or not loadable) every call takes the message path.
   std::optional<std::filesystem::path> web_extensions_dir;
   InvokeHandler invoke;
+  // Pages of other origins that the app's pages may show in a frame (whole URLs; a fragment is
+  // allowed after them). They are never a window's top page and never get the bridge.
+  std::vector<std::string> framed_pages;
   // First activation: create the windows and run the setup step; an error ends start-up.
   std::function<Result<void>(App&)> on_ready;
   // A later launch of the program (it then exits) or a reopen request.

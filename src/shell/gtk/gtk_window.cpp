@@ -666,15 +666,30 @@ void GtkShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessT
 }
 
 gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                          WebKitPolicyDecisionType type, gpointer) {
+                                          WebKitPolicyDecisionType type, gpointer self) {
   try {
+    const auto web = [](std::string_view uri) { return uri.starts_with("http://") || uri.starts_with("https://"); };
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+      // The top frame shows only the app: an embedded page that made its way there is refused.
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || !web(uri ? uri : "")) return FALSE;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
       return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     std::string_view target = uri ? uri : "";
-    if (target.starts_with("http://") || target.starts_with("https://")) {
+    // A page the app embeds loads in its frame, and only there (see the response check above).
+    auto* window = static_cast<GtkShellWindow*>(self);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !window->destroyed_ && window->host_.may_frame(target)) {
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+    if (web(target)) {
       // Links to the web open in the user's browser, only when the user clicked them.
       if (webkit_navigation_action_is_user_gesture(action)) open_in_system_browser(uri);
       webkit_policy_decision_ignore(decision);

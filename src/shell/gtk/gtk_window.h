@@ -126,6 +126,8 @@ class WindowHost {
   virtual ~WindowHost() = default;
   virtual CloseDecision window_event(GtkShellWindow& window, const WindowEvent& event) = 0;
   virtual bool developer_tools_allowed() const { return false; }
+  // Whether a frame of the app's page may load `uri` (another origin's page the app embeds).
+  virtual bool may_frame(std::string_view) const { return false; }
   virtual void window_destroyed(GtkShellWindow& window) = 0;
   virtual void invoke(GtkShellWindow& caller, std::string_view name, std::string args_json,
                       std::function<void(CommandReply)> resolve) = 0;
