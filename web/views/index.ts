@@ -1,2 +1,3 @@
 // The views domain: the schedule entries of todos, events and plans for the calendar views.
 export * from './schedule_entries';
+export * from './stats';

@@ -15,6 +15,7 @@ const TasksPageRoute = lazyNamed(() => import('./TasksPageRoute'), 'TasksPageRou
 const FocusPageRoute = lazyNamed(() => import('./FocusRoute'), 'FocusRoute');
 const RecordsPageRoute = lazyNamed(() => import('./RecordsPageRoute'), 'RecordsPageRoute');
 const JarPageRoute = lazyNamed(() => import('./JarPageRoute'), 'JarPageRoute');
+const StatsPageRoute = lazyNamed(() => import('./StatsPageRoute'), 'StatsPageRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -38,7 +39,11 @@ export const TasksRoute = () => (
     <TasksPageRoute />
   </PageRoute>
 );
-export const StatsRoute = () => <PageRoute page="stats" />;
+export const StatsRoute = () => (
+  <PageRoute page="stats">
+    <StatsPageRoute />
+  </PageRoute>
+);
 export const ViewRoute = () => <PageRoute page="view" />;
 export const FocusRoute = () => (
   <PageRoute page="focus">
