@@ -12,6 +12,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { MainFramePage } from './main_frame_page.mjs';
 import { EventPanePage } from './event_pane_page.mjs';
+import { StatsPage } from './stats_page.mjs';
 import { JOURNAL, localTime, seedEventJournal, serviceReminder, serviceRows } from './event_fixture.mjs';
 import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
@@ -314,6 +315,82 @@ async function main() {
       await until('the move on the service', async () => (await rows('event', 'event_items')).find((e) => e.id === events.read)?.task_list_id === JOURNAL.lists.sport);
       const slot = (await rows('task', 'task_items')).find((s) => s.entity_id === events.read && s.status === 'active');
       assert.equal(slot.task_list_id, JOURNAL.lists.sport);
+      assert.deepEqual(outside, []);
+    });
+
+    // The statistics page over the same journal: the archived run still counts.
+    const stats = new StatsPage(page);
+    const dotted = (d) => `${d.getFullYear()}.${String(d.getMonth() + 1).padStart(2, '0')}`;
+    await step('统计 from the rail: the event tab\'s figures, each period with its pager, and an event\'s drawer from a row and a card', async () => {
+      await stats.open();
+      const events = stats.content('事件统计');
+      assert.equal(await stats.metric('事件个数').textContent(), '3');
+      const today = new Date();
+      assert.equal(await stats.periodLabel(events), dotted(today));
+      assert.ok(await stats.pagerButton(events, '下一周期').isDisabled(), '"›" on the current month');
+      await stats.pagerButton(events, '上一周期').click();
+      assert.equal(await stats.periodLabel(events), dotted(new Date(today.getFullYear(), today.getMonth() - 1, 1)));
+      await stats.pagerButton(events, '下一周期').click();
+      assert.equal(await stats.periodLabel(events), dotted(today));
+      await stats.period(events, '按周');
+      assert.match(await stats.periodLabel(events), /^\d{4}\.\d{2}\.\d{2} - \d{4}\.\d{2}\.\d{2}$/);
+      await events.locator('[data-event-cards="week"]').waitFor();
+      await stats.period(events, '按年');
+      assert.equal(await stats.periodLabel(events), String(today.getFullYear()));
+      await events.locator('[data-event-cards="year"]').waitFor();
+      await shootBoth('stats-events-year');
+      await stats.period(events, '按月');
+      // The reading, one record a day since long ago, leads the count rows; a row opens its event.
+      await events.getByRole('button', { name: new RegExp(`^${names.read}`) }).first().click();
+      await stats.drawer().waitFor();
+      assert.match(await stats.drawer().textContent(), new RegExp(`${JOURNAL.readingDays} 次记录`));
+      await page.keyboard.press('Escape');
+      await stats.drawer().waitFor({ state: 'hidden' });
+      await events.getByRole('button', { name: names.lunch, exact: true }).press('Enter');
+      await stats.drawer().waitFor();
+      await shootBoth('stats-events-drawer');
+      await page.keyboard.press('Escape');
+      await stats.drawer().waitFor({ state: 'hidden' });
+      await shootBoth('stats-events');
+    });
+
+    await step('the focus and todo tabs follow the path, switch periods and step back and forward', async () => {
+      await stats.tab('专注统计');
+      await page.waitForURL(/\/app\/stats\/focus$/);
+      const focus = stats.content('专注统计');
+      // 50 minutes today, 25 yesterday, 90 four days ago.
+      assert.match(await focus.textContent(), /全部专注项 · 今日 50分钟 · 累计 2小时45分钟/);
+      assert.match(await focus.textContent(), /本周.*上周/);
+      await stats.pagerButton(focus, '上一周期').click();
+      assert.match(await focus.textContent(), /所选周.*前一周/);
+      await stats.pagerButton(focus, '下一周期').click();
+      assert.ok(await stats.pagerButton(focus, '下一周期').isDisabled());
+      await shootBoth('stats-focus-week');
+      await stats.period(focus, '按月');
+      assert.match(await focus.textContent(), /月度专注对比.*本月.*上月/);
+      await shootBoth('stats-focus-month');
+      await stats.period(focus, '按年');
+      assert.match(await focus.textContent(), new RegExp(`${new Date().getFullYear()}年专注日历|年度专注对比`));
+      await shootBoth('stats-focus-year');
+
+      await stats.tab('待办统计');
+      await page.waitForURL(/\/app\/stats\/todos$/);
+      const todos = stats.content('待办统计');
+      const now = new Date();
+      assert.equal(await stats.periodLabel(todos), `${now.getFullYear()} 年 ${now.getMonth() + 1} 月`);
+      assert.ok(await stats.pagerButton(todos, '下一时间段').isDisabled());
+      await todos.getByText('当前周期暂无安排截止日期的待办').waitFor();
+      await stats.pagerButton(todos, '上一时间段').click();
+      await todos.getByText('本期没有安排截止日期的待办').waitFor();
+      await todos.getByRole('button', { name: '回到当前' }).click();
+      await todos.getByRole('button', { name: '回到当前' }).waitFor({ state: 'detached' });
+      await stats.period(todos, '周');
+      assert.match(await stats.periodLabel(todos), /^\d{4}-\d{2}-\d{2} 至 \d{4}-\d{2}-\d{2}$/);
+      await stats.period(todos, '年');
+      assert.equal(await stats.periodLabel(todos), `${now.getFullYear()} 年`);
+      await shootBoth('stats-todos');
+      await stats.tab('事件统计');
+      await page.waitForURL(/\/app\/stats$/);
       assert.deepEqual(outside, []);
     });
   } finally {

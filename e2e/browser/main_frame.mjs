@@ -133,10 +133,10 @@ async function main() {
 
     await step('a reload on a deep path stays there', async () => {
       await app.goto('/app/stats/focus');
-      await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+      await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
       await page.reload();
       await page.locator('[data-app-shell]').waitFor();
-      await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+      await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
       await app.goto('/app/no/such/page');
       await app.waitForPath('/app/today');
     });

@@ -125,9 +125,14 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     assert.equal(await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'light'), 'light');
 
     await browser.execute(() => location.assign('/app/stats/focus'));
-    await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+    await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
     await browser.refresh();
-    await expectShown({ path: '/app/stats/focus', active: 'stats', page: '统计', empty: false });
+    await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
+    // The statistics page reached by its path: the focus tab is drawn, a tab button goes to the todos.
+    await eventually(() => browser.execute(() => Boolean(document.querySelector('section[aria-label="专注统计"]'))), Boolean, 10000);
+    await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="待办统计"]').click();
+    await expectShown({ path: '/app/stats/todos', active: 'stats', page: null, empty: false });
+    assert.ok(await browser.execute(() => Boolean(document.querySelector('section[aria-label="待办统计"]'))));
 
     await browser.$('button[aria-label="账号菜单"]').click();
     const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');

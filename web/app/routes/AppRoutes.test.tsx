@@ -66,7 +66,9 @@ const page = () =>
         ? '记录'
         : document.querySelector('[data-jar-page]')
           ? '罐罐'
-          : null);
+          : document.querySelector('[data-stats-page]')
+            ? '统计'
+            : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {
@@ -116,7 +118,7 @@ describe('routes', () => {
     setUp({ auth: signedIn ? AUTH : null });
     await open(path);
     expect(where()).toBe(expected);
-    // The tasks, focus, jar and records pages are chunks of their own, shown once loaded.
+    // The tasks, focus, jar, records and statistics pages are chunks of their own, shown once loaded.
     await waitFor(() => expect(page()).toBe(title), { timeout: 15_000 });
     expect(document.querySelector('[data-active="true"]')?.getAttribute('data-nav-id') ?? null).toBe(active);
     expect(Boolean(document.querySelector('[data-login-view]'))).toBe(!signedIn);

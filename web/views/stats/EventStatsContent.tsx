@@ -1,6 +1,6 @@
 // The event tab: summary figures of the chosen period, the rolling year of all records, the
 // distribution of records over events, and one heatmap card per event that opens its detail.
-import { useMemo, useState, type CSSProperties, type KeyboardEvent } from 'react';
+import { memo, useMemo, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { Checkbox } from 'antd';
 import type { AppState } from '../../core/app_state';
 import { rowsOf } from '../../core/sync_data';
@@ -19,6 +19,7 @@ import styles from './Stats.module.css';
 type Row = Record<string, unknown>;
 const WEEKDAYS = ['周一', '周二', '周三', '周四', '周五', '周六', '周日'];
 const SHORT_WEEKDAYS = ['一', '二', '三', '四', '五', '六', '日'];
+const NO_RECORDS: readonly Row[] = [];
 
 const asDimension = (value: string): StatsDimension => (value === 'week' || value === 'year' ? value : 'month');
 
@@ -82,7 +83,7 @@ export function EventStatsContent({ state, onDimensionChange, onDateChange, onEv
       </Checkbox>
       <div className={dimension === 'year' ? styles.cardStack : styles.cardGrid} data-event-cards={dimension}>
         {cards.map((event) => (
-          <EventHeatmapCard key={String(event.id)} event={event} records={byEvent.get(String(event.id)) ?? []} dimension={dimension} now={now} onOpen={onEventOpen} />
+          <EventHeatmapCard key={String(event.id)} event={event} records={byEvent.get(String(event.id)) ?? NO_RECORDS} dimension={dimension} now={now} onOpen={onEventOpen} />
         ))}
       </div>
     </section>
@@ -191,7 +192,8 @@ function HeatCell({ cell, style, showCount = false }: { cell: DayCell | null; st
   );
 }
 
-function EventHeatmapCard({ event, records, dimension, now, onOpen }: { event: Row; records: readonly Row[]; dimension: StatsDimension; now: number; onOpen(id: string): void }) {
+// Memoised: a period change leaves the cards alone, they always show the current period.
+const EventHeatmapCard = memo(function EventHeatmapCard({ event, records, dimension, now, onOpen }: { event: Row; records: readonly Row[]; dimension: StatsDimension; now: number; onOpen(id: string): void }) {
   const counts = useMemo(() => countByDay(records), [records]);
   const id = String(event.id);
   const name = String(event.name ?? '');
@@ -248,4 +250,4 @@ function EventHeatmapCard({ event, records, dimension, now, onOpen }: { event: R
       )}
     </div>
   );
-}
+});

@@ -248,7 +248,7 @@ export function DistributionStatsCard({ accumulation, periodLabel, entries }: { 
       <div className={styles.shareBar}>
         <span className={styles.shareHistory} style={{ flexGrow: a.historyShare }}>{`历史 ${formatContribution(a.historyShare)}`}</span>
         <span className={styles.sharePeriod} style={{ flexGrow: a.periodShare, minWidth: a.periodMinutes > 0 ? 5 : 0 }}>
-          {a.periodShare >= 12 ? `本期 ${formatContribution(a.periodShare)}` : ''}
+          {`本期 ${formatContribution(a.periodShare)}`}
         </span>
       </div>
       <p className={styles.note}>

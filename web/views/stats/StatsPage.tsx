@@ -23,10 +23,14 @@ export interface StatsPageProps {
   now?: number;
 }
 
-export function StatsPage({ state, onTabChange, onEventStatsDimensionChange, onEventStatsDateChange, onEventDetailOpen, now }: StatsPageProps) {
+/** The clock to the minute: the figures of one minute are the same, so memoised ones stay. */
+const minuteNow = () => Math.floor(Date.now() / 60_000) * 60_000;
+
+export function StatsPage({ state, onTabChange, onEventStatsDimensionChange, onEventStatsDateChange, onEventDetailOpen, now: given }: StatsPageProps) {
   const tab = state.ui.statsTab;
+  const now = given ?? minuteNow();
   return (
-    <div className={styles.page}>
+    <div className={styles.page} data-stats-page="">
       <PageHeader
         title="统计"
         subtitle="回顾事件记录、专注投入与待办完成"
