@@ -346,11 +346,16 @@ async function main() {
       assert.match(await stats.drawer().textContent(), new RegExp(`${JOURNAL.readingDays} 次记录`));
       await page.keyboard.press('Escape');
       await stats.drawer().waitFor({ state: 'hidden' });
-      await events.getByRole('button', { name: names.lunch, exact: true }).press('Enter');
-      await stats.drawer().waitFor();
-      await shootBoth('stats-events-drawer');
-      await page.keyboard.press('Escape');
-      await stats.drawer().waitFor({ state: 'hidden' });
+      // A card opens it from the keyboard; the drawer is shot in both schemes, switched while it is closed.
+      for (const dark of [false, true]) {
+        await scheme(dark);
+        await events.getByRole('button', { name: names.lunch, exact: true }).press('Enter');
+        await stats.drawer().waitFor();
+        await ui.shoot(join(shots, `chromium-stats-events-drawer-${dark ? 'dark' : 'light'}.png`));
+        await page.keyboard.press('Escape');
+        await stats.drawer().waitFor({ state: 'hidden' });
+      }
+      await scheme(false);
       await shootBoth('stats-events');
     });
 

@@ -33,6 +33,31 @@ function arcPath(from: number, to: number): string {
   return `M${x1},${y1} A${OUTER},${OUTER} 0 ${large} 1 ${x2},${y2} L${x3},${y3} A${INNER},${INNER} 0 ${large} 0 ${x4},${y4} Z`;
 }
 
+interface Part {
+  slice: ShareSlice;
+  from: number;
+  to: number;
+  mid: number;
+}
+
+/** Two lines of text need this much height: labels on one side are pushed apart to it. */
+const LABEL_GAP = 26;
+
+/** The outside labels, each at the height of its slice's middle unless a neighbour on its side is too close. */
+export function labelsOf(parts: readonly Part[], minPercent: number) {
+  const shown = parts
+    .filter((p) => p.to > p.from && p.slice.percentage >= minPercent)
+    .map((p) => ({ ...p, right: Math.cos(p.mid) >= 0, y: polar(OUTER + 14, p.mid)[1] }));
+  for (const right of [true, false]) {
+    const side = shown.filter((l) => l.right === right).sort((a, b) => a.y - b.y);
+    for (let i = 1; i < side.length; i += 1) side[i].y = Math.max(side[i].y, side[i - 1].y + LABEL_GAP);
+    // Pushed past the bottom: move the column up as a whole.
+    const over = side.length ? side[side.length - 1].y - (H - 16) : 0;
+    if (over > 0) for (const l of side) l.y -= over;
+  }
+  return shown;
+}
+
 export interface ShareDonutProps {
   slices: readonly ShareSlice[];
   centerPrimary: string;
@@ -61,18 +86,17 @@ export function ShareDonut({ slices, centerPrimary, centerSecondary, labelMinPer
           </path>
         ) : null,
       )}
-      {parts.map(({ slice, from, to, mid }) => {
-        if (to <= from || slice.percentage < labelMinPercent) return null;
-        const right = Math.cos(mid) >= 0;
+      {labelsOf(parts, labelMinPercent).map(({ slice, mid, y, right }) => {
         const [x1, y1] = polar(OUTER + 2, mid);
-        const [x2, y2] = polar(OUTER + 14, mid);
+        const [x2] = polar(OUTER + 14, mid);
         const x3 = x2 + (right ? 12 : -12);
+        const tx = x3 + (right ? 3 : -3);
         return (
           <g key={`label-${slice.key}`} data-slice-label="">
-            <polyline points={`${x1},${y1} ${x2},${y2} ${x3},${y2}`} fill="none" stroke={slice.color} strokeWidth={1} />
-            <text className={styles.donutLabel} x={x3 + (right ? 3 : -3)} y={y2 - 2} textAnchor={right ? 'start' : 'end'}>
+            <polyline points={`${x1},${y1} ${x2},${y} ${x3},${y}`} fill="none" stroke={slice.color} strokeWidth={1} />
+            <text className={styles.donutLabel} x={tx} y={y - 2} textAnchor={right ? 'start' : 'end'}>
               <tspan>{slice.label}</tspan>
-              <tspan x={x3 + (right ? 3 : -3)} dy={13} className={styles.donutShare}>{`${slice.percentage}%`}</tspan>
+              <tspan x={tx} dy={13} className={styles.donutShare}>{`${slice.percentage}%`}</tspan>
             </text>
           </g>
         );

@@ -44,7 +44,7 @@ export function StatsPage({ state, onTabChange, onEventStatsDimensionChange, onE
           </div>
         }
       />
-      <div className={styles.body} data-stats-tab={tab}>
+      <div key={tab} className={styles.body} data-stats-tab={tab}>
         {tab === 'focus' ? (
           <FocusStatsContent state={state} now={now} />
         ) : tab === 'todos' ? (
