@@ -35,9 +35,12 @@ export function startWindow(win: Window = window): StartedWindow {
   void loadWindowView(kind).catch(() => undefined);
   installGlobalLogging(APP_VERSION_NAME, { win });
   registerOfflineIcons();
-  // The probe makes a WebGL context (about 17 ms in the desktop host); only blur and fixed
-  // pictures depend on it, so the first frame does not wait for it.
-  const cancelEffects = afterNextPaint(() => applyRenderingEffects(), win);
+  // Effects are decided from the frames of the page's first animation, which the start-up's own
+  // work would slow down: the watch begins once the first frame is on screen.
+  let stopEffects = () => undefined as void;
+  const cancelEffects = afterNextPaint(() => {
+    stopEffects = applyRenderingEffects(win);
+  }, win);
   applyWindowBackground();
   const stopFollowingLook = followLookOfOtherWindows(win);
   void applyFontLevel();
@@ -61,6 +64,7 @@ export function startWindow(win: Window = window): StartedWindow {
     root,
     stop() {
       cancelEffects();
+      stopEffects();
       stopFollowingLook();
       root.unmount();
       removeDrag();

@@ -3,8 +3,8 @@ import { waitFor } from '@testing-library/react';
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
-  FONT_LEVEL_KEY, applyFontLevel, fontLevelZoom, setFontLevel, REDUCED_EFFECTS_KEY, applyRenderingEffects, readOverride,
-  usesSoftwareRendering, shouldStartWindowDrag,
+  FONT_LEVEL_KEY, applyFontLevel, fontLevelZoom, setFontLevel, REDUCED_EFFECTS_KEY, REDUCED_EFFECTS_SESSION_KEY, applyRenderingEffects,
+  readOverride, shouldStartWindowDrag,
 } from '../ui';
 import { startWindow, type StartedWindow } from './start_window';
 
@@ -49,7 +49,8 @@ const flush = () => act(async () => {
 
 beforeEach(() => {
   localStorage.clear();
-  // Skips the WebGL probe, which jsdom cannot run.
+  sessionStorage.clear();
+  // Full effects without watching the frames.
   localStorage.setItem(REDUCED_EFFECTS_KEY, '0');
   resetDocument();
 });
@@ -151,34 +152,83 @@ describe('window start-up', () => {
 });
 
 describe('reduced effects', () => {
-  type Gl = { getExtension(name: string): unknown; getParameter(p: unknown): unknown };
-  const canvasWith = (gl: Gl | null, throws = false) => () => ({
-    getContext: (kind: string) => {
-      if (throws) throw new Error('probe');
-      return kind === 'webgl' ? gl : null;
-    },
-  }) as unknown as HTMLCanvasElement;
-  const renderer = (name: string | null): Gl => ({
-    getExtension: (ext) => (ext === 'WEBGL_debug_renderer_info' && name !== null ? { UNMASKED_RENDERER_WEBGL: 0x9246 } : null),
-    getParameter: () => name,
+  /** Frames handed out by the test: `run(gaps)` plays the waiting frame and each next one after these gaps (ms). */
+  function frames() {
+    let waiting: ((t: number) => void) | null = null;
+    let now = 1000;
+    return {
+      request: (cb: (t: number) => void) => {
+        waiting = cb;
+        return 1;
+      },
+      get waiting() {
+        return waiting !== null;
+      },
+      run(gaps: number[]) {
+        for (const gap of [0, ...gaps]) {
+          const cb = waiting;
+          waiting = null;
+          now += gap;
+          cb?.(now);
+        }
+      },
+    };
+  }
+  const animate = () => document.body.dispatchEvent(new Event('animationstart', { bubbles: true }));
+  const reduced = () => document.documentElement.getAttribute('data-reduced-effects') === '1';
+
+  beforeEach(() => {
+    localStorage.clear();
+    sessionStorage.clear();
   });
 
   it.each([
-    // override, probe, reduced
-    ['0', canvasWith(renderer('SwiftShader')), false],
-    ['1', canvasWith(renderer('NVIDIA GeForce')), true],
-    ['true', canvasWith(renderer('NVIDIA GeForce')), false],
-    [null, canvasWith(null), true],
-    [null, canvasWith(renderer('Google SwiftShader')), true],
-    [null, canvasWith(renderer('llvmpipe (LLVM 15.0.6, 256 bits)')), true],
-    [null, canvasWith(renderer('Mesa Intel(R) UHD Graphics')), false],
-    [null, canvasWith(renderer(null)), false],
-    [null, canvasWith(null, true), false],
-  ])('override %s', (override, canvas, reduced) => {
-    localStorage.clear();
+    // the first animation's frame gaps, reduced
+    ['steady 60 frames a second', [16, 17, 16, 17, 16, 17], false],
+    ['6 frames a second, as in the loaded host', [160, 170, 150, 180, 165, 170], true],
+    ['one long frame among quick ones', [16, 400, 17, 16, 17, 16], false],
+  ])('%s', (_name, gaps, slow) => {
+    const f = frames();
+    const stop = applyRenderingEffects(window, f.request);
+    expect(f.waiting).toBe(false);
+    animate();
+    f.run(gaps);
+    expect(reduced()).toBe(slow);
+    expect(sessionStorage.getItem(REDUCED_EFFECTS_SESSION_KEY)).toBe(slow ? '1' : '0');
+    // Decided: a later animation measures nothing.
+    animate();
+    expect(f.waiting).toBe(false);
+    stop();
+  });
+
+  it.each([
+    // override, this session's decision, reduced at once
+    ['0', '1', false],
+    ['1', '0', true],
+    [null, '1', true],
+    ['true', '0', false],
+  ])('override %s with the session holding %s', (override, session, slow) => {
     if (override !== null) localStorage.setItem(REDUCED_EFFECTS_KEY, override);
-    expect(applyRenderingEffects(canvas)).toBe(reduced);
-    expect(document.documentElement.getAttribute('data-reduced-effects')).toBe(reduced ? '1' : null);
+    sessionStorage.setItem(REDUCED_EFFECTS_SESSION_KEY, session);
+    const f = frames();
+    applyRenderingEffects(window, f.request);
+    expect(reduced()).toBe(slow);
+    animate();
+    expect(f.waiting).toBe(false);
+  });
+
+  it('a page hidden while measuring decides nothing and measures the next animation', () => {
+    const f = frames();
+    const stop = applyRenderingEffects(window, f.request);
+    animate();
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    f.run([900, 900]);
+    expect(sessionStorage.getItem(REDUCED_EFFECTS_SESSION_KEY)).toBeNull();
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    animate();
+    f.run([100, 100, 100, 100, 100, 100]);
+    expect(reduced()).toBe(true);
+    stop();
   });
 
   it('counts a throwing storage as automatic and never removes the mark', () => {
@@ -190,8 +240,7 @@ describe('reduced effects', () => {
     document.documentElement.setAttribute('data-reduced-effects', '1');
     localStorage.setItem(REDUCED_EFFECTS_KEY, '0');
     applyRenderingEffects();
-    expect(document.documentElement.getAttribute('data-reduced-effects')).toBe('1');
-    expect(usesSoftwareRendering(canvasWith(renderer('ANGLE (Basic Render Driver)')))).toBe(true);
+    expect(reduced()).toBe(true);
   });
 });
 
