@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "shell/framed_pages.h"
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/gtk_window.h"
 
@@ -46,10 +47,7 @@ struct GtkShellApp::Impl final : WindowHost {
   }
 
   bool developer_tools_allowed() const override { return developer_tools; }
-  bool may_frame(std::string_view uri) const override {
-    const std::string_view page = uri.substr(0, uri.find('#'));
-    return std::ranges::any_of(options.framed_pages, [page](const std::string& p) { return page == p; });
-  }
+  bool may_frame(std::string_view uri) const override { return is_framed_page(options.framed_pages, uri); }
 
   void window_destroyed(GtkShellWindow& window) override {
     auto it = std::ranges::find_if(windows, [&](const auto& w) { return w.get() == &window; });
