@@ -239,6 +239,17 @@ TEST_F(RoomRoutesTest, RulesAndLeaves) {
   EXPECT_EQ(rules["enabled"], true);
   EXPECT_EQ(rules["leaveRemaining"], 1);
   EXPECT_EQ(rules["checkType"], "day");
+  // The leave calendar: today to Sunday, all free before any leave.
+  const json& calendar = rules["leaveCalendar"];
+  EXPECT_EQ(calendar["remaining"], 1);
+  ASSERT_FALSE(calendar["dates"].empty());
+  EXPECT_LE(calendar["dates"].size(), 7u);
+  EXPECT_EQ(calendar["dates"][0]["date"], shanghai_day(now_ms()));
+  for (const auto& d : calendar["dates"]) EXPECT_EQ(d["status"], "available");
+  EXPECT_EQ(result(guest, "requestLeave", {id, {{"dates", {shanghai_day(now_ms())}}}})["ok"], true);
+  const json taken = result(guest, "getRules", {id})["leaveCalendar"];
+  EXPECT_EQ(taken["remaining"], 0);
+  EXPECT_EQ(taken["dates"][0]["status"], "leave");
 
   // Two leaves in one week against an allowance of one.
   EXPECT_EQ(result(guest, "requestLeave", {id, {{"dates", {"2030-01-07", "2030-01-08"}}}}),

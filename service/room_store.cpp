@@ -618,7 +618,16 @@ class Rooms {
       const int64_t n = day_number(d);
       if (n >= monday && n <= monday + 6) ++used;
     }
-    out["leaveRemaining"] = std::max<int64_t>(0, rules.value("leaveTimes", int64_t{0}) - used);
+    const int64_t remaining = std::max<int64_t>(0, rules.value("leaveTimes", int64_t{0}) - used);
+    out["leaveRemaining"] = remaining;
+    // The days a leave can still be asked for: today to the end of this week.
+    const auto taken = leaves_of(id, user_);
+    json dates = json::array();
+    for (int64_t d = today; d <= monday + 6; ++d) {
+      const bool on_leave = std::find(taken.begin(), taken.end(), day_key(d)) != taken.end();
+      dates.push_back({{"date", day_key(d)}, {"status", on_leave ? "leave" : "available"}});
+    }
+    out["leaveCalendar"] = {{"remaining", remaining}, {"dates", dates}};
     return out;
   }
 

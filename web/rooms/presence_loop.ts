@@ -67,6 +67,8 @@ export function startPresenceLoop(options: PresenceLoopOptions): PresenceLoop {
   let lastFullBeat: number | null = null;
   let handle: ReturnType<typeof setTimeout> | null = null;
   let stopped = false;
+  let running = false;
+  let recheck = false;
 
   const sync = (presence: FocusGroupPresence) => roomMethods.sync(api, token, presence).catch(() => undefined);
 
@@ -109,20 +111,34 @@ export function startPresenceLoop(options: PresenceLoopOptions): PresenceLoop {
 
   function schedule(): void {
     if (stopped) return;
+    const soon = recheck;
+    recheck = false;
     handle = setTimeout(() => {
       handle = null;
       if (member === false) member = null; // non-members are re-checked every 5 minutes
       void cycle();
-    }, delay());
+    }, soon ? 0 : delay());
   }
 
   async function cycle(): Promise<void> {
+    running = true;
     await run();
+    running = false;
     schedule();
   }
 
+  // A room was joined, left or changed: membership is checked again now rather than after the
+  // pending wait (up to 5 minutes for a non-member), so a new member's timer is reported at once.
   const onMembership = () => {
     member = null;
+    if (stopped) return;
+    if (running) {
+      recheck = true;
+      return;
+    }
+    if (handle !== null) clearTimeout(handle);
+    handle = null;
+    void cycle();
   };
   events.addEventListener(MEMBERSHIP_EVENT, onMembership);
   void cycle();

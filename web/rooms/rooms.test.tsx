@@ -196,15 +196,30 @@ describe('presence loop', () => {
     loop.stop();
   });
 
-  it('after leaving the last room re-checks at the next run, then every 5 minutes', async () => {
+  it('after leaving the last room re-checks at once, then every 5 minutes', async () => {
     const { api, calls, state } = fakeService();
     const loop = startPresenceLoop({ api, token: 'tok', readTimer: () => ({ status: 'idle', totalFocusTime: 0 }), flushOutbox: async () => undefined });
     await vi.advanceTimersByTimeAsync(1_000);
     state.groups = [];
     notifyMembershipChanged();
     await vi.advanceTimersByTimeAsync(400_000);
-    expect(times(calls, 'listJoined')).toEqual([0, 60, 360]);
+    expect(times(calls, 'listJoined')).toEqual([0, 1, 301]);
     expect(times(calls, 'sync')).toEqual([0]);
+    loop.stop();
+  });
+
+  it('a user who joins a room while focusing is reported at once, not after the 5-minute wait', async () => {
+    const { api, calls, state } = fakeService();
+    const groups = state.groups;
+    state.groups = [];
+    const loop = startPresenceLoop({ api, token: 'tok', readTimer: () => ({ status: 'focusing', totalFocusTime: 90 }), flushOutbox: async () => undefined });
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(times(calls, 'sync')).toEqual([]);
+    state.groups = groups;
+    notifyMembershipChanged();
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(times(calls, 'listJoined')).toEqual([0, 20]);
+    expect(times(calls, 'sync')).toEqual([20, 28]);
     loop.stop();
   });
 

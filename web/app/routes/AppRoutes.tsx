@@ -16,6 +16,7 @@ const FocusPageRoute = lazyNamed(() => import('./FocusRoute'), 'FocusRoute');
 const RecordsPageRoute = lazyNamed(() => import('./RecordsPageRoute'), 'RecordsPageRoute');
 const JarPageRoute = lazyNamed(() => import('./JarPageRoute'), 'JarPageRoute');
 const StatsPageRoute = lazyNamed(() => import('./StatsPageRoute'), 'StatsPageRoute');
+const GroupPageRoute = lazyNamed(() => import('./GroupPageRoute'), 'GroupPageRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -60,7 +61,11 @@ export const RecordsRoute = () => (
     <RecordsPageRoute />
   </PageRoute>
 );
-export const GroupRoute = () => <PageRoute page="group" />;
+export const GroupRoute = () => (
+  <PageRoute page="group">
+    <GroupPageRoute />
+  </PageRoute>
+);
 
 // Every path with a view of its own; anything else goes to the today page.
 const ROUTES: readonly { path: string; View: () => ReactNode }[] = [
