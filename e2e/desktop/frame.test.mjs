@@ -121,8 +121,14 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     const scheme = await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'dark');
     assert.equal(scheme, 'dark');
     screen('host-frame-dark.png');
+    // The focus room page opens its directory (a fresh service has no room yet).
+    await browser.$('button[data-nav-id="group"]').click();
+    await browser.$('//button[normalize-space(.)="加入自习室"]').click();
+    await browser.$('//*[normalize-space(text())="未找到相关自习室"]').waitForDisplayed({ timeout: 10000 });
+    screen('host-rooms-directory-dark.png');
     await browser.$('button[aria-label="切换到浅色模式"]').click();
     assert.equal(await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'light'), 'light');
+    screen('host-rooms-directory-light.png');
 
     await browser.execute(() => location.assign('/app/stats/focus'));
     await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });

@@ -155,7 +155,7 @@ export function FocusGroupPage({ onStartFocus, timers, ...sessionProps }: FocusG
 
   const editorKey = editor?.group?.id ?? '';
   return (
-    <div className={styles.page}>
+    <div className={styles.page} data-group-page>
       <PageHeader
         title="自习室"
         subtitle="和伙伴一起专注学习"

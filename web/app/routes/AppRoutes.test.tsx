@@ -68,6 +68,8 @@ const page = () =>
           ? '罐罐'
           : document.querySelector('[data-stats-page]')
             ? '统计'
+            : document.querySelector('[data-group-page]')
+              ? '自习室'
             : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
