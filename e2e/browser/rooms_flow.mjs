@@ -144,25 +144,28 @@ async function main() {
       assert.match(inviteCode, /\S+/);
     });
 
-    await step('zhao finds the room by search, then by invite code, and joins with the password', async () => {
+    await step('zhao finds the room by invite code and by search, and joins with the password', async () => {
       await zhao.ui.open();
       await zhao.ui.openDirectory();
-      await zhao.page.getByPlaceholder('搜索自习室名称').fill('晚自');
-      await zhao.ui.card(ROOM).waitFor();
-      assert.equal(await zhao.ui.card(ROOM).getByAltText('需要密码').count(), 1);
-      await shoot(zhao, 'directory');
       await zhao.ui.button('邀请码').click();
       const sheet = zhao.ui.dialog('输入邀请码');
       await sheet.getByLabel('邀请码').fill(inviteCode);
       await sheet.getByLabel('邀请码').press('Enter');
       const found = zhao.ui.dialog('找到的自习室');
       await found.getByText(ROOM, { exact: true }).waitFor();
-      await zhao.ui.button('加入', found).click();
+      await zhao.page.keyboard.press('Escape');
+      await found.waitFor({ state: 'detached' });
+      await zhao.page.getByPlaceholder('搜索自习室名称').fill('晚自');
+      const card = zhao.ui.card(ROOM);
+      await card.waitFor();
+      assert.equal(await card.getByAltText('需要密码').count(), 1);
+      await shoot(zhao, 'directory');
+      await zhao.ui.button('加入', card).click();
       const password = zhao.ui.dialog('输入密码');
       await password.getByText(`加入「${ROOM}」需要密码`).waitFor();
       await password.getByLabel('密码').fill('wrong1');
       await zhao.ui.button('加入', password).click();
-      await zhao.page.locator('.toast').waitFor();
+      await zhao.ui.message('自习室密码错误').waitFor();
       assert.equal(await password.isVisible(), true, 'a wrong password keeps the sheet open');
       await password.getByLabel('密码').fill(PASSWORD);
       await zhao.ui.button('加入', password).click();
@@ -189,8 +192,9 @@ async function main() {
       await zhao.page.clock.fastForward(25 * 60_000);
       await zhao.page.clock.runFor(1_000);
       await zhao.ui.button('停止').click();
-      await zhao.page.getByRole('dialog', { name: '专注完成' }).waitFor();
-      await zhao.page.keyboard.press('Escape');
+      const done = zhao.page.getByRole('dialog', { name: '专注完成' });
+      await done.getByRole('button', { name: /^(先存着|完成)$/ }).click();
+      await done.waitFor({ state: 'detached' });
       // The recorded session reaches the service with the next upload; the tab reads it when opened.
       const roomId = (await asUser(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listJoined', args: [] })).result.groups[0].id;
       const day = new Intl.DateTimeFormat('sv-SE', { timeZone: 'Asia/Shanghai' }).format(new Date());

@@ -25,6 +25,8 @@ node e2e/browser/event_pane.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/notes_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # Fruit boxes from the focus page and the vault, the jar with its physics, skins and the 3-D shelf.
 node e2e/browser/jar_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# Focus rooms with two accounts: create, find, join with a password, live presence, ranks, hide, leave, dissolve.
+node e2e/browser/rooms_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The ledger: a book with a budget, records by keypad and keyboard, categories, every section of its pane.
 node e2e/browser/ledger_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The page's look, offline, on the build the host embeds.

@@ -8,7 +8,7 @@ import { Sheet } from '../ui';
 import { durationText, notifyMembershipChanged } from './room_helpers';
 import { roomMethods } from './room_rpc';
 import type { FocusGroup, FocusGroupMember, FocusGroupMemberFocus } from './room_types';
-import { categoryName, type RoomTimers, shareText, startDetailPoll } from './room_screens_model';
+import { categoryName, pageTimers, type RoomTimers, shareText, startDetailPoll } from './room_screens_model';
 import { Members } from './Members';
 import { RulesEditor, RulesView } from './RoomRules';
 import { Attendance, Ranks } from './RoomStats';
@@ -88,14 +88,14 @@ export function GroupDetail(props: GroupDetailProps) {
 
   // The members' clocks run on a 1 s tick.
   useEffect(() => {
-    const t = timers ?? { setTimeout: globalThis.setTimeout, clearTimeout: globalThis.clearTimeout };
+    const t = timers ?? pageTimers;
     let handle: unknown;
     const tick = () => {
       setNow(sessionNow(session));
       handle = t.setTimeout(tick, 1000);
     };
     handle = t.setTimeout(tick, 1000);
-    return () => t.clearTimeout(handle as never);
+    return () => t.clearTimeout(handle);
   }, [session, timers]);
 
   const share = async () => {
