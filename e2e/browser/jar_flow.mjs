@@ -13,7 +13,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { JarScreens } from './jar_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until, serviceAs } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -25,17 +25,6 @@ const binary = join(buildDir, 'service/kavro_service');
 const webDir = join(buildDir, 'web-dist');
 const CLOCK_START = new Date(2026, 5, 11, 9, 30);
 const EVENT = { id: 'jar-ev-1', name: '读书', status: 'normal', icon: 'emoji:📗', sort_order: 1, created_at: CLOCK_START.getTime(), updated_at: CLOCK_START.getTime() };
-
-async function asUser(base, token, path, body) {
-  const response = await fetch(new URL(path, base), {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const envelope = await response.json();
-  if (!response.ok || envelope.success !== true) throw new Error(`${path}: ${response.status} ${envelope.message}`);
-  return envelope.data;
-}
 
 async function main() {
   const { base, port } = await buildApiBase(buildDir);
@@ -77,7 +66,7 @@ async function main() {
       }
     });
   const record = await emailSignInRecord(base, 'jar@kavro.test');
-  await asUser(base, record.token, 'api/event/sync-upload', { event_items: [EVENT] });
+  await serviceAs(base, record.token, 'api/event/sync-upload', { event_items: [EVENT] });
   try {
     await step('a first run of 25 minutes earns a box, opened from the completion dialog', async () => {
       await page.goto(new URL(`app/focus?eventId=${EVENT.id}`, base).href);
@@ -141,7 +130,7 @@ async function main() {
       await page.getByText('这罐装着 7 颗果实').waitFor();
       assert.equal(await page.getByRole('button', { name: /未开盲盒（/ }).count(), 0);
       // The collected fruits reach the service with the next sync.
-      await until('seven fruits on the service', async () => (await asUser(base, record.token, 'api/fruit/download')).fruit_collection_records.length === 7 || null, 40_000);
+      await until('seven fruits on the service', async () => (await serviceAs(base, record.token, 'api/fruit/download')).fruit_collection_records.length === 7 || null, 40_000);
     });
 
     await step('the jar settles; shake, tilt and a drag move the fruits', async () => {
@@ -224,7 +213,7 @@ async function main() {
       await ui.button('应用皮肤', dialog).click();
       await dialog.waitFor({ state: 'detached' });
       await until('the green jar on the page', async () => (await ui.jar().getAttribute('data-jar-skin')) === 'GREEN' || null);
-      const account = await asUser(base, record.token, 'api/effort-assets/summary');
+      const account = await serviceAs(base, record.token, 'api/effort-assets/summary');
       assert.equal(account.selected_jar_skin, 'GREEN');
     });
 

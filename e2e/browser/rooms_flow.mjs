@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { RoomScreens } from './rooms_page.mjs';
-import { buildApiBase, CHROMIUM_FLAGS, emailSignInRecord, finishSuite, guidesSeenEntry, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, CHROMIUM_FLAGS, emailSignInRecord, finishSuite, guidesSeenEntry, startService, stepRunner, tempDir, until, serviceAs } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = process.env.KAVRO_SHOTS_DIR || join(results, 'screens');
@@ -23,17 +23,6 @@ const binary = join(buildDir, 'service/kavro_service');
 const webDir = join(buildDir, 'web-dist');
 const ROOM = '晚自习';
 const PASSWORD = 'pw2468';
-
-async function asUser(base, token, path, body) {
-  const response = await fetch(new URL(path, base), {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const envelope = await response.json();
-  if (!response.ok || envelope.success !== true) throw new Error(`${path}: ${response.status} ${envelope.message}`);
-  return envelope.data;
-}
 
 async function main() {
   const { base, port } = await buildApiBase(buildDir);
@@ -94,7 +83,7 @@ async function main() {
   try {
     lin = await signedIn('lin@kavro.test', false);
     zhao = await signedIn('zhao@kavro.test', true);
-    await asUser(base, zhao.record.token, 'api/event/sync-upload', { event_items: [EVENT] });
+    await serviceAs(base, zhao.record.token, 'api/event/sync-upload', { event_items: [EVENT] });
     let inviteCode = '';
 
     await step('lin reaches 自习室 from the rail: no room yet', async () => {
@@ -140,7 +129,7 @@ async function main() {
       await lin.ui.button('请假(剩余2次)').waitFor();
       await shoot(lin, 'rules');
       await lin.ui.tab('全部成员');
-      inviteCode = (await asUser(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listJoined', args: [] })).result.groups[0].inviteCode;
+      inviteCode = (await serviceAs(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listJoined', args: [] })).result.groups[0].inviteCode;
       assert.match(inviteCode, /\S+/);
     });
 
@@ -196,10 +185,10 @@ async function main() {
       await done.getByRole('button', { name: /^(先存着|完成)$/ }).click();
       await done.waitFor({ state: 'detached' });
       // The recorded session reaches the service with the next upload; the tab reads it when opened.
-      const roomId = (await asUser(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listJoined', args: [] })).result.groups[0].id;
+      const roomId = (await serviceAs(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listJoined', args: [] })).result.groups[0].id;
       const day = new Intl.DateTimeFormat('sv-SE', { timeZone: 'Asia/Shanghai' }).format(new Date());
       await until('the run on the service', async () => {
-        const { result } = await asUser(base, lin.record.token, 'api/focus-groups/rpc', { method: 'getRanks', args: [roomId, { start: day, end: day }] });
+        const { result } = await serviceAs(base, lin.record.token, 'api/focus-groups/rpc', { method: 'getRanks', args: [roomId, { start: day, end: day }] });
         return result.some((e) => e.name === 'zhao' && e.durationSeconds > 0);
       }, 20_000);
       await lin.ui.tab('专注排行');
@@ -263,7 +252,7 @@ async function main() {
       await lin.ui.button('解散', dissolve).click();
       await lin.page.getByText('还未加入任何自习室').waitFor();
       await shoot(lin, 'empty-dark');
-      const left = await asUser(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listPublic', args: [{ category: -1, query: '' }] });
+      const left = await serviceAs(base, lin.record.token, 'api/focus-groups/rpc', { method: 'listPublic', args: [{ category: -1, query: '' }] });
       assert.deepEqual(left.result, []);
     });
 

@@ -153,6 +153,18 @@ export async function buildApiBase(buildDir) {
   return { base, port: local ? Number(local[1]) : null };
 }
 
+/** A call to the service as the signed-in user of `token` (GET without a body). */
+export async function serviceAs(base, token, path, body) {
+  const response = await fetch(new URL(path, base), {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const envelope = await response.json();
+  if (!response.ok || envelope.success !== true) throw new Error(`${path}: ${response.status} ${envelope.message}`);
+  return envelope.data;
+}
+
 /** Has the service send `email` a sign-in code and reads it back through the test hook. */
 export async function emailCode(base, email) {
   await serviceCall(base, 'api/auth/send-email-code', { email, force_send: true });
