@@ -70,7 +70,7 @@ const page = () =>
             ? '统计'
             : document.querySelector('[data-group-page]')
               ? '自习室'
-            : null);
+              : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {
