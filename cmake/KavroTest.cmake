@@ -11,10 +11,15 @@ function(kavro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test drivers need no full optimisation and build in about 60 % of the time at -O1;
+  # the code under test, in its libraries, keeps the build's flags.
+  target_compile_options(${name} PRIVATE -O1)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
-  set(properties LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai" TIMEOUT 300)
+  # No accessibility bus: its registry, started on demand by a test's private session bus,
+  # outlives the test and holds ctest's output pipe open until the time-out.
+  set(properties LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai;NO_AT_BRIDGE=1" TIMEOUT 300)
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()

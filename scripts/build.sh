@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${KAVRO_BUILD_DIR:-build}
 settings=()
 [[ -n ${KAVRO_API_BASE:-} ]] && settings+=("-DKAVRO_API_BASE=$KAVRO_API_BASE")
+# KAVRO_BUILD_BENCH=OFF leaves the benchmarks out (the test script does).
+settings+=("-DKAVRO_BUILD_BENCH=${KAVRO_BUILD_BENCH:-ON}")
 # Configure every time: new module folders join the build only at configure.
 if [[ -f $BUILD_DIR/build.ninja ]]; then
   cmake -S . -B "$BUILD_DIR" "${settings[@]}" >/dev/null

@@ -10,7 +10,7 @@ RESULTS=$BUILD_DIR/test-results
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 
 ./scripts/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
-./scripts/build.sh || { echo "build failed"; echo "0 passed, 1 failed"; exit 1; }
+KAVRO_BUILD_BENCH=OFF ./scripts/build.sh || { echo "build failed"; echo "0 passed, 1 failed"; exit 1; }
 rm -rf "$RESULTS" && mkdir -p "$RESULTS"
 
 status=0
@@ -31,8 +31,8 @@ run_suite ctest xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
 run_suite depcruise node scripts/junit-check.mjs depcruise "$RESULTS/depcruise.xml" -- npx depcruise web
 run_suite eslint node scripts/junit-check.mjs eslint "$RESULTS/eslint.xml" -- npx eslint web
 
-# Web unit tests.
-run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --reporter=default \
+# Web unit tests, one worker per core (vitest's own default leaves one core idle).
+run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --maxWorkers="$(nproc)" --reporter=default \
   --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"
 
 # End-to-end suites: each e2e/<suite>/run.sh writes $RESULTS/e2e-<suite>.xml.
