@@ -2,20 +2,18 @@
 // read from the service's console, the main frame, sign-out, and a second sign-in through the
 // QR dialog, confirmed on the service's confirm page in another tab, that uploads what the
 // account left unsent.
-// Usage: node e2e/browser/login_flow.mjs SERVICE_BINARY RESULTS_DIR
+// Usage: node e2e/browser/login_flow.mjs BUILD_DIR RESULTS_DIR
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
+import { join } from 'node:path';
 import {
-  codeFromConsole, finishSuite, freeLoopbackPort, openProfile, serviceCall, startService, stepRunner, tempDir,
+  buildApiBase, codeFromConsole, finishSuite, openProfile, serviceCall, startService, stepRunner, tempDir,
 } from './support.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const root = join(here, '../..');
-const [binary, results] = process.argv.slice(2);
+const [buildDir, results] = process.argv.slice(2);
+const binary = join(buildDir, 'service/kavro_service');
+const webDir = join(buildDir, 'web-dist');
 const shots = join(results, 'screens');
 const cases = [];
 const step = stepRunner(cases);
@@ -28,16 +26,17 @@ async function shot(page, name) {
 }
 
 async function main() {
-  if (!binary || !existsSync(binary)) {
-    cases.push({ name: 'login flow', seconds: 0, skipped: `kavro_service not built (${binary})` });
+  if (!existsSync(binary) || !existsSync(join(webDir, 'index.html'))) {
+    cases.push({ name: 'login flow', seconds: 0, skipped: `kavro_service or the web build missing in ${buildDir}` });
     return;
   }
   await mkdir(shots, { recursive: true });
-  // The page is built for the service it is served by, as the host's build is.
-  const port = await freeLoopbackPort();
-  const webDir = await tempDir('kavro-e2e-login-web-');
-  process.env.VITE_KAVRO_API_BASE = `http://127.0.0.1:${port}/`;
-  await build({ configFile: join(root, 'web/vite.config.ts'), logLevel: 'warn', build: { outDir: webDir, emptyOutDir: true } });
+  // The build's page, served by a service at the address it was built for.
+  const { base, port } = await buildApiBase(buildDir);
+  if (!port) {
+    cases.push({ name: 'login flow', seconds: 0, skipped: `the build's service address is not on this machine (${base})` });
+    return;
+  }
   const service = await startService(binary, {
     dataDir: await tempDir('kavro-e2e-login-service-'), corsOrigin: 'http://127.0.0.1:9', port, webDir,
   });

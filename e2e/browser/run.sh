@@ -16,7 +16,7 @@ node e2e/browser/round_trip.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR
 # Focus sessions into effort points, a skin redeemed, fruit boxes opened, a room joined.
 node e2e/browser/rewards_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
 # A new user signs in from the login view the service serves.
-node e2e/browser/login_flow.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
+node e2e/browser/login_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The tasks page: lists, quick entry, the three views, drag and drop, the sidebar width.
 node e2e/browser/tasks_page.mjs "$BUILD_DIR/service/kavro_service" "$RESULTS_DIR" || status=1
 # A normal list as a journal: the event pane's tabs and charts, record menus, reminders, archive and move.
