@@ -9,12 +9,14 @@ export const MIN_DETAIL_PANE_WIDTH = 360;
 export const SPLIT_RESIZER = 4;
 export const DETAIL_SPLIT_BREAKPOINT = MIN_TODO_LIST_WIDTH + MIN_DETAIL_PANE_WIDTH + SPLIT_RESIZER;
 
-export type SplitPreferenceKey = 'todoListRatio' | 'eventListRatio';
+export type SplitPreferenceKey = 'todoListRatio' | 'eventListRatio' | 'todayTodoRatio' | 'todaySideRatio';
 
 /** The key each ratio replaced. */
 const OLDER_KEYS: Readonly<Record<SplitPreferenceKey, string>> = {
   todoListRatio: 'todoListWidth',
   eventListRatio: 'eventCardsWidth',
+  todayTodoRatio: 'todayTodoWidth',
+  todaySideRatio: 'todaySideWidth',
 };
 
 /** A stored ratio counts only as a number strictly between 0 and 1. */

@@ -1,3 +1,4 @@
 // The views domain: the schedule entries of todos, events and plans for the calendar views.
 export * from './schedule_entries';
 export * from './stats';
+export * from './today_model';
