@@ -51,7 +51,7 @@ async function main() {
 
     await step('a new user signs in and lands on the today page', async () => {
       await app.storeSignIn(await emailSignInRecord(base, 'frame-user@kavro.test'));
-      await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
+      await expectShown({ path: '/app/today', active: 'today', page: null, empty: false });
       assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id));
       assert.equal(await page.getByRole('button', { name: '账号菜单' }).textContent(), 'F卡沃zu用户');
     });

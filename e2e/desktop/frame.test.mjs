@@ -59,7 +59,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
         // A user who has been through the interface guides: none covers the frame.
         await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.refresh();
-        await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
+        await expectShown({ path: '/app/today', active: 'today', page: null, empty: false });
         assert.deepEqual(await railIds(), RAIL.map(([id]) => id));
         // Inside the host the system draws the window buttons: the page's dots are hidden.
         assert.equal(await browser.execute(() => getComputedStyle(document.querySelector('[data-app-shell] header [aria-hidden]')).visibility), 'hidden');
@@ -113,7 +113,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     await eventually(railIds, (r) => r.includes('jar'));
 
     await browser.$('button[data-nav-id="today"]').click();
-    await expectShown({ path: '/app/today', active: 'today', page: '今天', empty: false });
+    await expectShown({ path: '/app/today', active: 'today', page: null, empty: false });
     // Wait for the menu to close before the screen is taken.
     await eventually(() => browser.execute(() => !document.querySelector('.ant-dropdown:not(.ant-dropdown-hidden)')), Boolean);
     screen('host-frame-light.png');

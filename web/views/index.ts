@@ -2,3 +2,4 @@
 export * from './schedule_entries';
 export * from './stats';
 export * from './today_model';
+export { TodayPage, type TodayPageProps, type TodayPageCallbacks, type TodaySelection } from './TodayPage';

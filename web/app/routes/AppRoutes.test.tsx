@@ -70,7 +70,9 @@ const page = () =>
             ? '统计'
             : document.querySelector('[data-group-page]')
               ? '自习室'
-              : null);
+              : document.querySelector('[data-testid="today-page"]')
+                ? '今天'
+                : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {
@@ -173,7 +175,7 @@ describe('the path the window opens on', () => {
       </AppProviders>,
     );
     await act(() => kit.store.settled());
-    expect(page()).toBe('今天');
+    await waitFor(() => expect(page()).toBe('今天'), { timeout: 15_000 });
     expect(window.location.pathname).toBe('/app/today');
     // The router stamps its index on the entry in place; a redirect would give a new address.
     expect(replace.mock.calls.filter((call) => call[2] != null)).toEqual([]);
@@ -258,7 +260,7 @@ describe('display modes in the frame', () => {
     await userEvent.setup().click(screen.getByRole('button', { name: '事项' }));
     expect(screen.getByText('暂无可显示的内容')).toBeTruthy();
     await userEvent.setup().click(screen.getByRole('button', { name: '今天' }));
-    expect(page()).toBe('今天');
+    await waitFor(() => expect(page()).toBe('今天'), { timeout: 15_000 });
   });
 
   it('a list shown in work mode brings the tasks page back; the jar shown brings its entry back', async () => {
@@ -274,7 +276,7 @@ describe('display modes in the frame', () => {
     const user = userEvent.setup();
     const switcher = () => screen.getByRole('button', { name: /^显示模式：/ });
     expect(switcher().getAttribute('title')).toBe('显示模式：标准模式');
-    const before = document.querySelector('[data-pending-page]');
+    const before = await waitFor(() => document.querySelector('[data-testid="today-page"]') ?? Promise.reject(new Error('no today page')));
     await user.click(switcher());
     const menu = await screen.findByRole('menu');
     expect(within(menu).getAllByRole('menuitem').map((i) => i.textContent)).toEqual([

@@ -17,6 +17,7 @@ const RecordsPageRoute = lazyNamed(() => import('./RecordsPageRoute'), 'RecordsP
 const JarPageRoute = lazyNamed(() => import('./JarPageRoute'), 'JarPageRoute');
 const StatsPageRoute = lazyNamed(() => import('./StatsPageRoute'), 'StatsPageRoute');
 const GroupPageRoute = lazyNamed(() => import('./GroupPageRoute'), 'GroupPageRoute');
+const TodayPageRoute = lazyNamed(() => import('./TodayPageRoute'), 'TodayPageRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -34,7 +35,11 @@ function PageRoute({ page, children }: { page: NavPage; children?: ReactNode }) 
   );
 }
 
-export const TodayRoute = () => <PageRoute page="today" />;
+export const TodayRoute = () => (
+  <PageRoute page="today">
+    <TodayPageRoute />
+  </PageRoute>
+);
 export const TasksRoute = () => (
   <PageRoute page="tasks">
     <TasksPageRoute />
