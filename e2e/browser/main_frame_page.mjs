@@ -16,7 +16,7 @@ export const RAIL = [
 ];
 
 // Rail entries whose page is built: they show it, not the placeholder that names the page.
-const BUILT_PAGES = new Set(['today', 'tasks', 'focus', 'records', 'jar', 'stats', 'group']);
+const BUILT_PAGES = new Set(['today', 'view', 'tasks', 'focus', 'records', 'jar', 'stats', 'group']);
 /** The placeholder's title a rail entry shows, null when its page is built. */
 export const placeholderTitle = (id, label) => (BUILT_PAGES.has(id) ? null : label);
 

@@ -25,6 +25,7 @@ import { createTrashActions } from './trash_actions';
 import { type FocusPlan, updateFocusTargetPreference } from '../../focus';
 import { type NewSleepRecord, roundWeight, type SleepRecord, sleepRecordWrite, systemTimeZone, waterAmountError, weightAmountError } from '../../health';
 import type { SelectedFocusTarget } from '../../focus';
+import { navigateViewDate } from '../../views';
 
 export type Patch = Partial<Record<CollectionKey, SyncRow[]>>;
 type UploadMethod = 'uploadSync' | 'uploadGoalData' | 'uploadWaterData' | 'uploadWeightData' | 'uploadSleepData' | 'uploadTodoData';
@@ -229,12 +230,7 @@ export function createAppStateActions(store: AppStore, options: ActionsOptions =
     setViewDate: (key: string) => setUi({ viewDate: key }),
     navigateViewDate(step: number) {
       const s = raw();
-      const [y, m, d] = s.ui.viewDate.split('-').map(Number);
-      const date =
-        s.ui.viewMode === 'month'
-          ? new Date(y, m - 1 + step, Math.min(d, new Date(y, m + step, 0).getDate()))
-          : new Date(y, m - 1, d + step * (s.ui.viewMode === 'week' ? 7 : 1));
-      setUi({ viewDate: dateKey(date) });
+      setUi({ viewDate: navigateViewDate(s.ui.viewDate, s.ui.viewMode, step) });
     },
     goToToday: () => setUi({ viewDate: dateKey(now()) }),
     openTaskListModal: (taskListId: string | null = null, taskListType: string | null = null) =>

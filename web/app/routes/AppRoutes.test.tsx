@@ -72,7 +72,9 @@ const page = () =>
               ? '自习室'
               : document.querySelector('[data-testid="today-page"]')
                 ? '今天'
-                : null);
+                : document.querySelector('[data-testid="view-page"]')
+                  ? '回顾'
+                  : null);
 const rail = () => [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id'));
 const frame = () => document.querySelector('[data-settings-open]') as HTMLElement;
 const press = (key: string, mods: KeyboardEventInit = {}) => {
@@ -276,7 +278,8 @@ describe('display modes in the frame', () => {
     const user = userEvent.setup();
     const switcher = () => screen.getByRole('button', { name: /^显示模式：/ });
     expect(switcher().getAttribute('title')).toBe('显示模式：标准模式');
-    const before = await waitFor(() => document.querySelector('[data-testid="today-page"]') ?? Promise.reject(new Error('no today page')));
+    await waitFor(() => expect(page()).toBe('今天'), { timeout: 15_000 });
+    const before = document.querySelector('[data-testid="today-page"]');
     await user.click(switcher());
     const menu = await screen.findByRole('menu');
     expect(within(menu).getAllByRole('menuitem').map((i) => i.textContent)).toEqual([
@@ -305,7 +308,8 @@ describe('display modes in the frame', () => {
     });
     expect(switcher().getAttribute('title')).toBe('显示模式：标准模式');
     expect(focusPage?.isConnected).toBe(true);
-  });
+    // Run alone, it loads the today and focus chunks cold, each taking seconds on a busy machine.
+  }, 60_000);
 });
 
 describe('top bar', () => {

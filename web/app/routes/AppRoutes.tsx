@@ -18,6 +18,7 @@ const JarPageRoute = lazyNamed(() => import('./JarPageRoute'), 'JarPageRoute');
 const StatsPageRoute = lazyNamed(() => import('./StatsPageRoute'), 'StatsPageRoute');
 const GroupPageRoute = lazyNamed(() => import('./GroupPageRoute'), 'GroupPageRoute');
 const TodayPageRoute = lazyNamed(() => import('./TodayPageRoute'), 'TodayPageRoute');
+const ViewPageRoute = lazyNamed(() => import('./ViewPageRoute'), 'ViewPageRoute');
 
 /** The login view at "/login"; a window already signed in goes to the today page. */
 export function LoginRoute() {
@@ -50,7 +51,11 @@ export const StatsRoute = () => (
     <StatsPageRoute />
   </PageRoute>
 );
-export const ViewRoute = () => <PageRoute page="view" />;
+export const ViewRoute = () => (
+  <PageRoute page="view">
+    <ViewPageRoute />
+  </PageRoute>
+);
 export const FocusRoute = () => (
   <PageRoute page="focus">
     <FocusPageRoute />
