@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render as renderInDom, screen, within } from '@testing-library/react';
 import { ConfigProvider } from 'antd';
 import type { ReactNode } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { ApiError } from '../core/api_client';
 import { installAntdJsdomStubs } from '../ui';
 import type { RoomApi } from './room_rpc';
@@ -13,6 +13,7 @@ import {
 } from './room_screens_model';
 import { Directory } from './Directory';
 import { MemberDialog } from './GroupDetail';
+import { Members } from './Members';
 import { FocusGroupPage } from './FocusGroupPage';
 
 installAntdJsdomStubs();
@@ -396,5 +397,31 @@ describe('member dialog', () => {
     for (const text of texts) await within(dialog).findAllByText(text);
     expect(within(dialog).getByText(/加入本室 加入于 2026-06-01 · 累计使用12天/)).toBeTruthy();
     expect(within(dialog).queryByRole('button', { name: '移出自习室' }) !== null).toBe(kick);
+  });
+});
+
+describe('member list', () => {
+  const member = (i: number) => ({
+    id: `m${i}`, name: `成员${i}`, avatar: '', scene: i % 2, focusing: i === 1, studyMode: false, todayDurationSeconds: i, clockRate: 0, usageDays: 1,
+  });
+  it.each([
+    [12, false],
+    [300, true],
+  ])('%i members: drawn whole unless windowed (%s)', (count, windowed) => {
+    const members = Array.from({ length: count }, (_, i) => member(i));
+    // jsdom lays nothing out: every box gets the size of the list in the window.
+    const height = vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(420);
+    const width = vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(900);
+    onTestFinished(() => [height, width].forEach((spy) => spy.mockRestore()));
+    const { container } = render(
+      <Members members={members} currentUserId="m0" hasFocusSession={false} now={0} onOpen={vi.fn()} onStartFocus={vi.fn()} />,
+    );
+    const drawn = container.querySelectorAll('[data-member-id]').length;
+    expect(container.querySelector('[data-windowed]')!.getAttribute('data-windowed')).toBe(String(windowed));
+    if (windowed) expect(drawn).toBeGreaterThan(0);
+    if (windowed) expect(drawn).toBeLessThan(count);
+    else expect(drawn).toBe(count);
+    expect(screen.getByText(`全部人数: ${count}人`)).toBeTruthy();
+    expect(screen.getByText('正在专注: 1人')).toBeTruthy();
   });
 });
