@@ -2,11 +2,10 @@
 // the cards in view.
 import { useMemo, useRef, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
-import { activeSubTodos } from './todo_execution';
 import { TodoActionIcon, WindowPinContext, useSectionWindow, type WindowSection } from '../ui';
 import { DraftTodoInput } from './TodoListMode';
 import { BoardTodoCard } from './TodoRows';
-import { UNGROUPED_ID, boardColumns, isHistoryRow } from './todo_views';
+import { UNGROUPED_ID, boardColumns, isHistoryRow, subTodosByParent } from './todo_views';
 import type { Todo } from './todo_model';
 import type { TodoViewShared } from './todo_view_types';
 import styles from './TodoViews.module.css';
@@ -28,10 +27,11 @@ interface BoardColumnProps extends TodoViewShared {
   setDraft(next: (d: { column: string; focus: number } | null) => { column: string; focus: number } | null): void;
   doneOpen: boolean;
   onDoneOpen(open: boolean): void;
+  subTodos: ReadonlyMap<string, Todo[]>;
 }
 
-function BoardColumn({ column, draft, setDraft, doneOpen, onDoneOpen, ...shared }: BoardColumnProps) {
-  const { list, todos, tags, selectedId, onSelect, onContextMenu, actions, showCompleted, now } = shared;
+function BoardColumn({ column, draft, setDraft, doneOpen, onDoneOpen, subTodos, ...shared }: BoardColumnProps) {
+  const { list, tags, selectedId, onSelect, onContextMenu, actions, showCompleted, now } = shared;
   const scroller = useRef<HTMLElement>(null);
   const done = showCompleted ? column.done : NO_TODOS;
   const drafting = draft?.column === column.id;
@@ -52,7 +52,7 @@ function BoardColumn({ column, draft, setDraft, doneOpen, onDoneOpen, ...shared 
       onSelect={onSelect}
       onToggle={(id) => actions.toggleTodo(id)}
       onContextMenu={onContextMenu}
-      subTodoCount={isHistoryRow(todo) ? 0 : activeSubTodos(todo.id, todos).length}
+      subTodoCount={isHistoryRow(todo) ? 0 : (subTodos.get(todo.id)?.length ?? 0)}
     />
   );
   return (
@@ -117,6 +117,7 @@ export function TodoBoardMode(props: TodoViewShared) {
   const columns = useMemo(() => boardColumns(todos, groups, list.id), [todos, groups, list.id]);
   const [draft, setDraft] = useState<{ column: string; focus: number } | null>(null);
   const [closedDone, setClosedDone] = useState<Set<string>>(new Set());
+  const subTodos = useMemo(() => subTodosByParent(todos), [todos]);
   return (
     <div className={styles.board}>
       {columns.map((column) => (
@@ -124,6 +125,7 @@ export function TodoBoardMode(props: TodoViewShared) {
           key={column.id}
           {...props}
           column={column}
+          subTodos={subTodos}
           draft={draft}
           setDraft={setDraft}
           doneOpen={!closedDone.has(column.id)}

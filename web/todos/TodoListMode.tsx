@@ -249,7 +249,7 @@ export function TodoListMode(props: TodoListModeProps) {
     () => todoListSections({ todos, groups, filterIds: filters.map((f) => f.id), filterId, listId: list.id, showCompleted, today }),
     [todos, groups, filters, filterId, list.id, showCompleted, today],
   );
-  const counts = openTodoCounts(todos, today);
+  const counts = useMemo(() => openTodoCounts(todos, today), [todos, today]);
   const subTodos = useMemo(() => subTodosByParent(todos), [todos]);
   const collapse = useCollapse(list.id);
   const [draftGroup, setDraftGroup] = useState<string | null>(null);
@@ -271,8 +271,9 @@ export function TodoListMode(props: TodoListModeProps) {
   }, [view, draftGroup, historyOpen, collapse.stamp]);
   const win = useSectionWindow({ scroller, sections: windowSections, headerEstimate: 40, rowEstimate: 52, gap: 2, onRangeChange: remember });
 
-  const openIds = new Set(view.open.map((t) => t.id));
-  const realGroupIds = new Set(view.sections.filter((s) => s.group).map((s) => s.id));
+  // Drawing other rows of a long list renders again: the work here stays apart from the list's length.
+  const openIds = useMemo(() => new Set(view.open.map((t) => t.id)), [view]);
+  const realGroupIds = useMemo(() => new Set(view.sections.filter((s) => s.group).map((s) => s.id)), [view]);
   const payloadOf = (e: DragEvent) => readTodoDragPayload(e.dataTransfer.getData('text/plain'), openIds, realGroupIds);
 
   const dropTodo = (todoId: string, sectionId: string, targetId: string | null, placement: DropPlacement) => {

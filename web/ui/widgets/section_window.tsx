@@ -79,16 +79,24 @@ export function sliceSections(
   shown: ReadonlySet<number>,
 ): SectionSlice[] {
   const end = all[all.length - 1]?.end ?? 0;
-  return sections.map((s, si) => {
-    const head = headers[si];
+  // The drawn rows by section, in order: the work follows what is drawn, not the list's length.
+  const drawnBySection = sections.map((): number[] => []);
+  let si = 0;
+  for (const index of [...shown].sort((a, b) => a - b)) {
+    while (si + 1 < headers.length && index >= headers[si + 1]) si += 1;
+    const row = index - headers[si] - 1;
+    if (row >= 0 && row < sections[si].rowKeys.length) drawnBySection[si].push(row);
+  }
+  return sections.map((_, s) => {
+    const head = headers[s];
     const headEnd = all[head]?.end ?? 0;
-    const next = si + 1 < sections.length ? (all[headers[si + 1]]?.start ?? end) : end;
+    const next = s + 1 < sections.length ? (all[headers[s + 1]]?.start ?? end) : end;
     const parts: SectionSlice['parts'] = [];
     let firstStart = -1;
     let lastEnd = -1;
-    for (let r = 0; r < s.rowKeys.length; r += 1) {
+    for (const r of drawnBySection[s]) {
       const item = all[head + 1 + r];
-      if (!item || !shown.has(head + 1 + r)) continue;
+      if (!item) continue;
       if (firstStart < 0) firstStart = item.start;
       // A pinned row away from the others: the rows between become one spacer.
       else if (item.start - lastEnd > 0.5) parts.push({ space: item.start - lastEnd });
