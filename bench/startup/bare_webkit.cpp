@@ -52,10 +52,11 @@ void on_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointe
   const char* file = g_getenv("KAVRO_BENCH_READY_FILE");
   if (file) kavro::shell::gtk::bench_note(file, static_cast<const char*>(label), message);
   char* text = jsc_value_to_string(message);
-  if (text && std::string_view(text) == "open-others") {
+  const std::string_view asked = text ? text : "";
+  if (asked == "open-others" || asked == "open-float")
     open_window("focus-float", "kavro://localhost/index.html?window=focus-float", 340, 156, true);
+  if (asked == "open-others")
     open_window("debug-storage", "kavro://localhost/index.html?window=debug-storage", 1100, 760, true);
-  }
   g_free(text);
 }
 

@@ -19,10 +19,11 @@
 
 namespace kavro::shell::gtk {
 
-inline std::string bench_probe_script(const std::string& label, int batch, int batches, bool signed_in) {
+inline std::string bench_probe_script(const std::string& label, int batch, int batches, bool signed_in,
+                                      bool storage_viewer = true) {
   std::string script = R"JS((() => {
   const post = (m) => window.webkit.messageHandlers.benchReady.postMessage(m);
-  const label = __LABEL__, batch = __BATCH__, batches = __BATCHES__;
+  const label = __LABEL__, batch = __BATCH__, batches = __BATCHES__, storageViewer = __STORAGE_VIEWER__;
   post('script');
   if (__SIGNED_IN__) {
     try {
@@ -47,9 +48,9 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
     post('opening');
     if (ipc) {
       await ipc.invoke('focus_float_toggle');
-      await ipc.invoke('debug_storage_open');
+      if (storageViewer) await ipc.invoke('debug_storage_open');
     } else {
-      post('open-others');
+      post(storageViewer ? 'open-others' : 'open-float');
     }
   }
   addEventListener('load', () => {
@@ -73,14 +74,17 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
   put("__BATCH__", std::to_string(batch));
   put("__BATCHES__", std::to_string(batches));
   put("__SIGNED_IN__", signed_in ? "true" : "false");
+  put("__STORAGE_VIEWER__", storage_viewer ? "true" : "false");
   return script;
 }
 
 // The probe as the bench asks for it: KAVRO_BENCH_BATCH calls a batch (1000 by
-// default), a stored sign-in when KAVRO_BENCH_SIGNED_IN is set.
+// default), a stored sign-in when KAVRO_BENCH_SIGNED_IN is set, and only the
+// floating window opened after the calls when KAVRO_BENCH_NO_STORAGE_VIEWER is.
 inline std::string bench_probe_script_from_env(const std::string& label) {
   const char* batch = g_getenv("KAVRO_BENCH_BATCH");
-  return bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5, g_getenv("KAVRO_BENCH_SIGNED_IN") != nullptr);
+  return bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5, g_getenv("KAVRO_BENCH_SIGNED_IN") != nullptr,
+                            g_getenv("KAVRO_BENCH_NO_STORAGE_VIEWER") == nullptr);
 }
 
 // Appends "<label> <monotonic ns> <message>" to `file`.
