@@ -44,6 +44,8 @@ node e2e/browser/health.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 node e2e/browser/settings_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # Countdowns and the goal page: a monthly and a lunar countdown, a goal list with two plans, a check-in and the plan pane.
 node e2e/browser/goals_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
+# The today page and the review page: a day another device wrote, a tick, a check-in, every detail and view.
+node e2e/browser/today_flow.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The built screens as a new user finds them in the real app: the todo drawer, layers, the focus page.
 node e2e/browser/app_screens.mjs "$BUILD_DIR" "$RESULTS_DIR" || status=1
 # The focus page's faces, the floating card and a recorded run, offline.
