@@ -89,14 +89,18 @@ async function measure(page, base, record, expectEvents) {
     const label = [...document.querySelectorAll('section[aria-label="事件统计"] span')].find((s) => s.textContent === '事件个数');
     return label?.nextElementSibling?.textContent === String(n);
   }, expectEvents, { timeout: 120_000 });
+  // The download and the snapshot save are over before anything is timed.
+  await page.waitForFunction(() => document.querySelector('button[aria-label="同步数据"]')?.dataset.syncing === 'false', null, { timeout: 120_000 });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 3000)));
   const out = {};
   for (const [tab, back] of TABS) {
-    await page.getByRole('tablist', { name: '统计类型' }).getByRole('tab', { name: tab }).click();
+    const button = page.getByRole('tablist', { name: '统计类型' }).getByRole('tab', { name: tab });
+    if ((await button.getAttribute('aria-selected')) !== 'true') await button.click();
     const content = page.locator(`section[aria-label="${tab}"]`);
     await content.waitFor();
     const times = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      times.push(
+    for (let run = -1; run < RUNS; run += 1) {
+      const time = (
         await content.evaluate(
           (section, name) =>
             new Promise((resolve) => {
@@ -111,8 +115,10 @@ async function measure(page, base, record, expectEvents) {
               check();
             }),
           back,
-        ),
+        )
       );
+      // The first change of each tab warms it up and is not counted.
+      if (run >= 0) times.push(time);
     }
     out[tab] = times;
   }
@@ -131,7 +137,9 @@ try {
   const empty = await emailSignInRecord(base, 'bench-empty@kavro.test');
   const big = await emailSignInRecord(base, 'bench-big@kavro.test');
   await seed(base, big.token);
+  console.log('seeded; measuring the empty account');
   const baseline = await measure(page, base, empty, 0);
+  console.log('measuring the account with 20,040 rows');
   await page.evaluate(() => localStorage.clear());
   const loaded = await measure(page, base, big, 40);
   for (const [tab] of TABS) {
