@@ -139,6 +139,13 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="待办统计"]').click();
     await expectShown({ path: '/app/stats/todos', active: 'stats', page: null, empty: false });
     assert.ok(await browser.execute(() => Boolean(document.querySelector('section[aria-label="待办统计"]'))));
+    screen('host-stats-todos-light.png');
+    await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="专注统计"]').click();
+    await browser.$('button[aria-label="切换到深色模式"]').click();
+    await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'dark');
+    screen('host-stats-focus-dark.png');
+    await browser.$('button[aria-label="切换到浅色模式"]').click();
+    await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === 'light');
 
     await browser.$('button[aria-label="账号菜单"]').click();
     const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');

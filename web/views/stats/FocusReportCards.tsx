@@ -246,10 +246,15 @@ export function DistributionStatsCard({ accumulation, periodLabel, entries }: { 
         ))}
       </div>
       <div className={styles.shareBar}>
-        <span className={styles.shareHistory} style={{ flexGrow: a.historyShare }}>{`历史 ${formatContribution(a.historyShare)}`}</span>
-        <span className={styles.sharePeriod} style={{ flexGrow: a.periodShare, minWidth: a.periodMinutes > 0 ? 5 : 0 }}>
-          {`本期 ${formatContribution(a.periodShare)}`}
-        </span>
+        {/* A segment with no minutes is left out: it would only be its own label. */}
+        {a.historyMinutes > 0 || a.periodMinutes === 0 ? (
+          <span className={styles.shareHistory} style={{ flexGrow: a.historyShare }}>{`历史 ${formatContribution(a.historyShare)}`}</span>
+        ) : null}
+        {a.periodMinutes > 0 ? (
+          <span className={styles.sharePeriod} style={{ flexGrow: a.periodShare, minWidth: 5 }}>
+            {`本期 ${formatContribution(a.periodShare)}`}
+          </span>
+        ) : null}
       </div>
       <p className={styles.note}>
         {`本期贡献当前累计 ${formatContribution(a.periodShare)} · `}
