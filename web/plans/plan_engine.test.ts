@@ -277,6 +277,39 @@ describe('month calendar', () => {
     expect(days[25].period).toBeNull();
   });
 
+  // A non-repeating plan with a last day is one period: every day of it is overdue once it ended short.
+  it.each<[string, Record<string, unknown>, number, string[], string]>([
+    ['a range that ended short', { date_type: 'DATE_RANGE', start_date: midnight('2025-03-03'), end_date: midnight('2025-03-05') }, 4,
+      ['2025-03-03', '2025-03-04', '2025-03-05'], 'OVERDUE'],
+    ['a range that reached its target', { date_type: 'DATE_RANGE', start_date: midnight('2025-03-03'), end_date: midnight('2025-03-05') }, 5,
+      [], 'COMPLETED'],
+    ['a past single day', { date_type: 'SINGLE_DAY', start_date: midnight('2025-03-04') }, 0, ['2025-03-04'], 'OVERDUE'],
+  ])('non-repeating plan, %s', (_name, over, amount, overdue, stateOfFourth) => {
+    const p = plan({ repeat_type: 'NONE', target_amount: 5, ...over });
+    const days = planExecutionMonthDays(p, '2025-03', today, amount ? [rec('2025-03-04', amount)] : []);
+    expect(days.filter((d) => d.overdue).map((d) => d.date)).toEqual(overdue);
+    expect(days[3].state).toBe(stateOfFourth);
+  });
+
+  it('needs n met days of each week for a weekly-days plan, fewer in a week cut short by the start', () => {
+    // Started on Saturday 03-01: that week has two days, so two met days are enough although n is 3.
+    const p = plan({ repeat_type: 'WEEKLY_DAYS', weekly_days: 3, target_amount: 2, created_at: midnight('2025-03-01') });
+    const records = [
+      rec('2025-03-01', 2), rec('2025-03-02', 2),
+      rec('2025-03-03', 2), rec('2025-03-05', 2), rec('2025-03-07', 1),
+      rec('2025-03-10', 2), rec('2025-03-11', 2), rec('2025-03-12', 2),
+      rec('2025-03-17', 2),
+    ];
+    const days = planExecutionMonthDays(p, '2025-03', today, records);
+    const week = (from: number) => days.slice(from - 1, from + 6).map((d) => d.state);
+    expect(days.slice(0, 2).map((d) => d.state)).toEqual(['COMPLETED', 'COMPLETED']);
+    // Two met days and one short of the target: not enough.
+    expect(new Set(week(3))).toEqual(new Set(['OVERDUE']));
+    expect(new Set(week(10))).toEqual(new Set(['COMPLETED']));
+    expect(week(17)).toEqual(['SCHEDULED', 'SCHEDULED', 'TODAY_SCHEDULED', 'SCHEDULED', 'SCHEDULED', 'SCHEDULED', 'SCHEDULED']);
+    expect(days[16].period).toEqual(['2025-03-17', '2025-03-23']);
+  });
+
   it('lists the months of the goal, at least the current one', () => {
     const p = plan({});
     expect(buildMonthList({ start_date: midnight('2025-01-15'), end_date: midnight('2025-04-01') }, p, today)).toEqual(['2025-01', '2025-02', '2025-03', '2025-04']);
