@@ -249,6 +249,36 @@ describe('state changes', () => {
   });
 });
 
+describe('rows an action hands over', () => {
+  const named = (rows: SyncRow[] | undefined) => Object.fromEntries((rows ?? []).map((r) => [r.id, r.name]));
+
+  it('uploads a pending edit over the given row, and the state\'s copy over a stale given row', async () => {
+    const kit = await started(storeKit({ snapshot: seed({ todos: [todo('t1', '原'), todo('t2', '原'), todo('t3', '原')] }) }));
+    const rename = (id: string, name: string) => (s: typeof kit.store.state) => ({
+      ...s, data: { ...s.data, todos: rowsOf(s.data, 'todos').map((t) => (t.id === id ? { ...t, name } : t)) },
+    });
+    kit.store.updateAppState(rename('t1', '待上传的改动'));
+    // A merge, not a user edit: only the state holds it.
+    kit.store.updateAppState(rename('t2', '状态里的'), false);
+    await kit.store.api.uploadData(AUTH.token, { todos: [todo('t1', '旧的'), todo('t2', '旧的'), todo('t4', '新的')] });
+    expect(named([...(kit.service.rows.get('todos')?.values() ?? [])])).toEqual({ t1: '待上传的改动', t2: '状态里的', t4: '新的' });
+    expect(kit.outbox()).toEqual([]);
+  });
+
+  it.each<[string, (row: SyncRow) => SyncRow, string, number]>([
+    ['the state\'s own row', (row) => row, USER, 1],
+    ['an equal copy', (row) => ({ ...row }), USER, 1],
+    ['an older version than the state holds', (row) => ({ ...row, name: '改之前' }), USER, 0],
+    ['a row of an account signed out meanwhile', (row) => ({ ...row, name: '改之前' }), 'u-earlier', 1],
+  ])('queueLocalMutation with %s', async (_name, version, account, queued) => {
+    const kit = await started(storeKit({ snapshot: seed() }));
+    const current = rowsOf(kit.store.state.data, 'todos')[0];
+    await kit.store.queueLocalMutation('todos', 't1', version(current), account);
+    const entries = [...(kit.host.read(account).outbox ?? [])] as { entityId: string; payload: SyncRow }[];
+    expect(entries.map((e) => [e.entityId, e.payload.name])).toEqual(queued ? [['t1', version(current).name]] : []);
+  });
+});
+
 describe('sameJsonText', () => {
   const a = seed({ todos: [todo('t1', 'a'), todo('t2', 'b'), todo('t3', 'c')] });
   const rows = a.todos as SyncRow[];
