@@ -86,4 +86,40 @@ describe('selection repair', () => {
     });
     expect([work.ui.selectedTaskListId, work.ui.selectedEventId]).toEqual(['B', null]);
   });
+
+  describe('in work and life mode', () => {
+    const modeData = {
+      task_lists: [
+        list('W2', { sort_order: 2 }), list('W1', { sort_order: 1 }), list('L', { sort_order: 0 }),
+        list('Wgone', { sort_order: -1, status: 'deleted' }),
+      ],
+      focus_items: [
+        { id: 'ew', task_list_id: 'W2', status: 'normal', name: 'w' },
+        { id: 'el', task_list_id: 'L', status: 'normal', name: 'l' },
+        { id: 'eu', task_list_id: '', status: 'normal', name: 'u' },
+      ],
+    };
+    const flags = (work: boolean, life: boolean) => ({ work, life });
+    const prefs = (mode: DisplayPreferences['mode'], unassigned = flags(false, false)): DisplayPreferences => ({
+      mode,
+      configured: flags(true, true),
+      lists: { W1: flags(true, false), W2: flags(true, false), L: flags(false, true), Wgone: flags(true, false) },
+      features: { jar: flags(false, false), unassigned },
+    });
+    it.each<[string, DisplayPreferences, [string | null, string | null], [string | null, string | null]]>([
+      ['standard mode changes nothing', prefs('standard'), ['L', 'eu'], ['L', 'eu']],
+      ['a visible list and its event stay', prefs('work'), ['W2', 'ew'], ['W2', 'ew']],
+      ['a hidden list moves to the first visible one by order, its event goes', prefs('work'), ['L', 'el'], ['W1', null]],
+      ['an event of a visible list stays beside another visible list', prefs('work'), ['W1', 'ew'], ['W1', 'ew']],
+      ['an event of a hidden list goes', prefs('life'), ['L', 'ew'], ['L', null]],
+      ['an event without a list goes unless unassigned events are on', prefs('life'), ['L', 'eu'], ['L', null]],
+      ['an event without a list stays when they are on for the mode', prefs('life', flags(false, true)), ['L', 'eu'], ['L', 'eu']],
+      ['the flag of the other mode does not count', prefs('work', flags(false, true)), ['W1', 'eu'], ['W1', null]],
+      ['an unknown event goes', prefs('work'), ['W1', 'nope'], ['W1', null]],
+      ['a deleted list never counts as visible', prefs('work'), ['Wgone', null], ['W1', null]],
+    ])('%s', (_name, preferences, [listId, eventId], expected) => {
+      const out = repairSelectionForMode(stateWith(modeData, { selectedTaskListId: listId, selectedEventId: eventId }), preferences);
+      expect([out.ui.selectedTaskListId, out.ui.selectedEventId]).toEqual(expected);
+    });
+  });
 });
