@@ -2,7 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY } from './account';
 import { ApiError } from './api_client';
 import { AUTH, startKit as started, storeKit, USER } from './app_store_kit';
-import { MESSAGE_DURATION_MS, OFFLINE_MESSAGE, sameJsonText, SIGN_IN_EXPIRED, SYNC_DONE, SYNC_STAMP_WITHHELD } from './app_store';
+import {
+  MESSAGE_DURATION_MS, OFFLINE_MESSAGE, sameJsonText, SIGN_IN_EXPIRED, SYNC_CURSORS_PREFIX, SYNC_DONE, SYNC_STAMP_WITHHELD,
+} from './app_store';
 import { createEmptySyncData, rowsOf, type SyncData, type SyncRow } from './sync_data';
 
 const T0 = Date.UTC(2026, 11, 17, 2, 0, 0);
@@ -151,12 +153,14 @@ describe('sync runs', () => {
   it.each<[string, boolean, string]>([
     ['a background run signs out silently', false, ''],
     ['syncNow signs out and says so', true, SIGN_IN_EXPIRED],
-  ])('a 401: %s; the store file stays', async (_name, messages, message) => {
+  ])('a 401: %s; the store file and the cursor key stay', async (_name, messages, message) => {
     const kit = await started(storeKit({ snapshot: seed() }));
+    kit.storage.setItem(SYNC_CURSORS_PREFIX + USER, '{"todo":5}');
     kit.service.fail('api/task/sync-download', 401, 'unauthorized');
     await kit.store.runSync('incremental', messages);
     expect(kit.store.state.auth).toBeNull();
     expect(kit.storage.getItem(AUTH_STORAGE_KEY)).toBeNull();
+    expect(kit.storage.getItem(SYNC_CURSORS_PREFIX + USER)).toBe('{"todo":5}');
     expect(kit.store.state.data.todos).toEqual([]);
     expect(kit.store.state.ui.message).toBe(message);
     expect(rowsOf(kit.stored(), 'todos').map((t) => t.id)).toEqual(['t1']);

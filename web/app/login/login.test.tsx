@@ -27,9 +27,10 @@ function installFakeIpc(answer: (name: string) => Promise<unknown> = async () =>
   return calls;
 }
 
-function setNarrow(matches: boolean) {
+/** A window this many pixels wide: media queries of the form (max-width: N px) are answered for it. */
+function setWindowWidth(width: number) {
   window.matchMedia = ((query: string) => ({
-    matches,
+    matches: width <= Number(/^\(max-width: (\d+)px\)$/.exec(query)?.[1] ?? NaN),
     media: query,
     addEventListener: () => undefined,
     removeEventListener: () => undefined,
@@ -71,7 +72,7 @@ const restore: Call[] = [
 ];
 
 beforeAll(() => registerOfflineIcons());
-beforeEach(() => setNarrow(false));
+beforeEach(() => setWindowWidth(1080));
 afterEach(() => {
   delete (window as unknown as { __KAVRO_IPC__?: unknown }).__KAVRO_IPC__;
   vi.useRealTimers();
@@ -132,7 +133,7 @@ describe('the showcase', () => {
     expect(dots.map((d) => d.getAttribute('aria-label'))).toEqual(loginSlides.map((s) => `切换到${s.title}`));
     expect(title()).toBe('把清单拆成可行动的一天');
     expect(screen.getByRole('img', { name: '清单视图插画' })).toBeTruthy();
-    act(() => vi.advanceTimersByTime(SLIDE_INTERVAL_MS - 1));
+    act(() => vi.advanceTimersByTime(3_599));
     expect(title()).toBe('把清单拆成可行动的一天');
     act(() => vi.advanceTimersByTime(1));
     expect(title()).toBe('记录每一次专注和完成');
@@ -157,11 +158,12 @@ describe('the showcase', () => {
     expect(screenRoot.style.getPropertyValue('--login-default-primary')).toBe('#3376f3');
   });
 
-  it.each<[boolean, boolean]>([
-    [true, false],
-    [false, true],
-  ])('narrow %s: the showcase is shown %s; the form is always there', (narrow, showcase) => {
-    setNarrow(narrow);
+  it.each<[number, boolean, boolean]>([
+    [920, true, false],
+    [921, false, true],
+    [1080, false, true],
+  ])('%i px wide: narrow %s, the showcase shown %s; the form is always there', (width, narrow, showcase) => {
+    setWindowWidth(width);
     render(<LoginPage {...props()} />);
     expect(screen.queryByRole('group', { name: '功能轮播' }) !== null).toBe(showcase);
     expect(screen.getByRole('heading', { name: '登录账号' })).toBeTruthy();
