@@ -278,8 +278,8 @@ describe('rows an action hands over', () => {
     const kit = await started(storeKit({ snapshot: seed() }));
     const current = rowsOf(kit.store.state.data, 'todos')[0];
     await kit.store.queueLocalMutation('todos', 't1', version(current), account);
-    const entries = [...(kit.host.read(account).outbox ?? [])] as { entityId: string; payload: SyncRow }[];
-    expect(entries.map((e) => [e.entityId, e.payload.name])).toEqual(queued ? [['t1', version(current).name]] : []);
+    const entries = kit.host.read(account).outbox ?? [];
+    expect(entries.map((e) => [e.entityId, e.payload?.name])).toEqual(queued ? [['t1', version(current).name]] : []);
   });
 });
 

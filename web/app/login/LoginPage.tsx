@@ -10,7 +10,7 @@ import styles from './LoginPage.module.css';
 import { WeChatQrLoginDialog } from './WeChatQrLoginDialog';
 
 export const SLIDE_INTERVAL_MS = 3_600;
-export const NARROW_QUERY = '(max-width: 921px)';
+export const NARROW_QUERY = '(max-width: 920px)';
 
 /** True while the window is 920 px wide or less. */
 export function useNarrowWindow(win: Window = window): boolean {
