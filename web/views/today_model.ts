@@ -85,6 +85,19 @@ export function todoSort(a: Pick<TodayTodoItem, 'todo' | 'overdue'>, b: Pick<Tod
   return sortOrder(a.todo) - sortOrder(b.todo);
 }
 
+function groupBy<T>(rows: readonly T[], keys: (row: T) => string[]): Map<string, T[]> {
+  const out = new Map<string, T[]>();
+  for (const row of rows) {
+    for (const key of keys(row)) {
+      if (!key) continue;
+      const list = out.get(key);
+      if (list) list.push(row);
+      else out.set(key, [row]);
+    }
+  }
+  return out;
+}
+
 /** Two decimals at most, without trailing zeros. */
 const amountText = (n: number) => String(Math.round(n * 100) / 100);
 
@@ -152,19 +165,22 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
   // Events whose goal is due today.
   const eventRecords = rowsOf(data, 'event_records').filter((r) => activeStatus(r.status));
   const sessions = rowsOf(data, 'focus_sessions');
+  // Each event's own rows, gathered once: the goal engine then reads a few hundred, not all.
+  const recordsOf = groupBy(eventRecords, (r) => [text(r.event_id)]);
+  const sessionsOf = groupBy(sessions, (s) => [...new Set([text(s.entity_id), text(s.focus_item_id)])]);
   let completedEventCount = 0;
   const events: (TodayEventItem & { order: number })[] = [];
   for (const event of rowsOf(data, 'focus_items')) {
     if (text(event.status || 'normal').toLowerCase() !== 'normal' || !inFilter(event.task_list_id)) continue;
     const listId = text(event.task_list_id) || null;
     if (listId !== null && !(onOpenList(listId) && taskListType(lists.get(listId)) === 'NORMAL')) continue;
-    const progress = eventGoalProgress(event, today, eventRecords, sessions);
+    const own = recordsOf.get(text(event.id)) ?? [];
+    const progress = eventGoalProgress(event, today, own, sessionsOf.get(text(event.id)) ?? []);
     if (!progress) continue;
     if (progress.complete || progress.todayComplete) {
       completedEventCount += 1;
       continue;
     }
-    const own = eventRecords.filter((r) => text(r.event_id) === text(event.id));
     events.push({
       event,
       listId,
