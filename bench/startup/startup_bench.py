@@ -26,6 +26,8 @@ import sys
 import tempfile
 import time
 
+from process_tree import tree
+
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 batch = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
@@ -37,26 +39,6 @@ KINDS = ("trivial", "app", "host")
 NAMES = {"trivial": "bare program, trivial page", "app": "bare program, the app's page", "host": "host"}
 # Budgets for the screens to come, as ratios host / bare program on a trivial page.
 BUDGETS = {"main_paint": 1.5, "tray_load": 1.3, "float_paint": 1.3, "pss": 1.3}
-
-
-def tree(pid):
-    """pid and all its descendants."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-            children.setdefault(ppid, []).append(int(entry))
-        except (OSError, ValueError, IndexError):
-            pass
-    out, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        out.append(p)
-        todo.extend(children.get(p, []))
-    return out
 
 
 def pss_kib(pids):
