@@ -27,10 +27,6 @@ export function TodayPageRoute() {
   const [planEditing, setPlanEditing] = useState<{ plan: Row | null; groupId: string } | null>(null);
   const data = state.data;
   const model = useMemo(() => createTodayPageModel(state, selectedListId), [state, selectedListId]);
-  const eventCards = useMemo(
-    () => rowsOf(data, 'focus_items').filter(isActiveEvent).map((e) => createEventCardItem(state, e, presentation)),
-    [data, state],
-  );
   const lists = rowsOf(data, 'task_lists');
   // The plan editor's groups: the active groups of active lists, each named after its list.
   const planGroups = useMemo(() => {
@@ -41,7 +37,11 @@ export function TodayPageRoute() {
       name: `${String(byId.get(String(g.task_list_id))?.name ?? '')} · ${String(g.name ?? '')}`,
     }));
   }, [data, lists]);
-  const linkTargets = useMemo(() => planLinkTargets(lists, rowsOf(data, 'focus_items'), rowsOf(data, 'todos')) as { events: Row[]; todos: Row[] }, [data, lists]);
+  // Built only while the plan editor is open: the editor's link lists sort every todo.
+  const linkTargets = useMemo(
+    () => (planEditing ? (planLinkTargets(lists, rowsOf(data, 'focus_items'), rowsOf(data, 'todos')) as { events: Row[]; todos: Row[] }) : { events: [], todos: [] }),
+    [data, lists, planEditing],
+  );
   const records = rowsOf(data, 'plan_completion_records');
   const sessions = rowsOf(data, 'focus_sessions');
 
@@ -76,6 +76,9 @@ export function TodayPageRoute() {
         />
       );
     }
+    // Only the selected event's card: building every event's card on each change costs a pass over all records per event.
+    const event = selection.kind === 'event' ? rowsOf(data, 'focus_items').find((e) => String(e.id) === selection.id && isActiveEvent(e)) : undefined;
+    const eventCards = event ? [createEventCardItem(state, event, presentation)] : [];
     return <ConnectedEventDetailPane selection={selection} eventCards={eventCards} onClose={close} onEditCountdown={(c) => openList(String(c.task_list_id ?? ''))} />;
   };
 
