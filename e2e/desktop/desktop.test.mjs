@@ -288,9 +288,13 @@ const tests = [
 // Other modules' suites live beside this file as <name>.test.mjs and export
 // functions named "...Tests" that take the helpers and return their tests;
 // they run after these, in file-name order, in the same session.
+// KAVRO_E2E_GROUP=<name> runs one file's tests alone ("desktop": this file's own),
+// so run.sh can give each its own program and folders.
 const here = dirname(fileURLToPath(import.meta.url));
 const helpers = { browser, binary, use, invoke, record, seen, eventually, sleep };
-for (const file of readdirSync(here).filter((f) => f.endsWith('.test.mjs') && f !== 'desktop.test.mjs').sort()) {
+const group = process.env.KAVRO_E2E_GROUP ?? null;
+if (group && group !== 'desktop') tests.splice(0);
+for (const file of readdirSync(here).filter((f) => f.endsWith('.test.mjs') && f !== 'desktop.test.mjs' && (!group || f === `${group}.test.mjs`)).sort()) {
   const suite = await import(pathToFileURL(`${here}/${file}`).href);
   for (const [name, make] of Object.entries(suite)) {
     if (name.endsWith('Tests') && typeof make === 'function') tests.push(...make(helpers));
@@ -303,7 +307,7 @@ let failures = 1;
 try {
   // Every key and button a step pressed is let go before the next step types.
   const letGo = () => browser.releaseActions().catch(() => {});
-  failures = await runTests('desktop', only ? tests.filter((t) => only.test(t.name)) : tests, report, letGo);
+  failures = await runTests(group ? `desktop-${group}` : 'desktop', only ? tests.filter((t) => only.test(t.name)) : tests, report, letGo);
 } finally {
   await browser.deleteSession().catch(() => {});
   driver.kill('SIGTERM');
@@ -314,7 +318,7 @@ try {
 
 // Flows that restart the program run after, each in its own process and sessions;
 // they write their own report beside this one.
-for (const flow of ['focus_page_flow.mjs', 'page_crash_flow.mjs'].filter((f) => !only || only.test(f))) {
+for (const flow of ['focus_page_flow.mjs', 'page_crash_flow.mjs'].filter((f) => !group && (!only || only.test(f)))) {
   const run = spawnSync(process.execPath, [join(here, flow), dirname(report)], { stdio: 'inherit' });
   if (run.status !== 0) failures += 1;
 }

@@ -110,8 +110,6 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
         record = await emailSignInRecord(base, 'desktop-editors@kavro.test');
         await use('main');
         await invoke('plugin:window|show');
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
-        await invoke('plugin:window|center');
         // Past the interface guides: they are not what these steps drive.
         const [guideKey, guideValue] = guidesSeenEntry(record.user);
         await browser.execute((key, value, gKey, gValue) => {
@@ -120,6 +118,9 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
           location.assign('/app/tasks');
         }, AUTH_KEY, JSON.stringify(record), guideKey, guideValue);
         assert.ok(await shown('//*[normalize-space(.)="暂无清单"]', 20_000));
+        // Sized once the signed-in frame is up: the login view that a fresh program opens on sets its own size.
+        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
+        await invoke('plugin:window|center');
 
         // A todo list with an icon found by a search in the picker.
         await click(button('新建清单'));

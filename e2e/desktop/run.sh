@@ -33,4 +33,4 @@ if [ -x "$build/service/kavro_service" ]; then
   export KAVRO_E2E_SERVICE_DIR=$service_dir KAVRO_EXTRA_CA_FILE=$service_dir/cert.pem
 fi
 # A system tray is up before the host starts, so its status item goes there as on a desktop.
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$here/with_tray.sh" node "$here/desktop.test.mjs"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$here/with_tray.sh" "$here/run_groups.sh"
