@@ -1,5 +1,5 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { ExecutionMonthCalendar } from './ExecutionMonthCalendar';
 import { ExecutionCalendarLegend } from './ExecutionCalendarLegend';
 import { TodoExecutionCalendarView } from './TodoExecutionCalendarView';
@@ -81,7 +81,13 @@ describe('the legend', () => {
 });
 
 describe('the todo calendar view', () => {
-  const now = new Date();
+  // The last day of a month, so the three planned days span two months.
+  const now = new Date(2026, 11, 31, 23, 59);
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(now);
+  });
+  afterEach(() => vi.useRealTimers());
   const today = `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
   const todo: Todo = {
     id: 'm', name: '跑步', repeat_type: 'DAILY', repeat_end_count: 3, execution_model_version: 2, status: 'active',

@@ -1,6 +1,6 @@
 import { act, render } from '@testing-library/react';
 import { MemoryRouter } from 'react-router-dom';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
 import { storeKit } from '../actions/actions_kit';
 import { MainStateProvider } from '../state/main_state';
@@ -8,7 +8,15 @@ import { createEmptySyncData, rowsOf } from '../../core/sync_data';
 import { TRAY_TASKS_KEY } from '../../focus';
 import { BoundTrayBridge } from './BoundTrayBridge';
 
-afterEach(() => setPageBridge(null));
+// The todo is due "today": a fixed clock keeps the test's day and the bridge's day the same near midnight.
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(new Date(2026, 11, 18, 23, 59, 59, 900));
+});
+afterEach(() => {
+  setPageBridge(null);
+  vi.useRealTimers();
+});
 
 const today = () => {
   const d = new Date();
