@@ -145,6 +145,16 @@ std::string shanghai_day(int64_t ms) {
   return buf;
 }
 
+std::string shanghai_time(int64_t ms) {
+  const std::time_t secs = static_cast<std::time_t>((ms + kShanghaiOffsetMs) / 1000);
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
 std::string iso_utc(int64_t ms) {
   const std::time_t secs = static_cast<std::time_t>(ms / 1000);
   std::tm tm{};

@@ -35,6 +35,9 @@ std::optional<int64_t> millis_from_text(const std::string& text);
 // "YYYY-MM-DD" of a time in Asia/Shanghai (UTC+8, no daylight saving).
 std::string shanghai_day(int64_t ms);
 
+// "YYYY-MM-DD HH:MM:SS" of a time in Asia/Shanghai (the message centre's times).
+std::string shanghai_time(int64_t ms);
+
 // "2026-01-02T03:04:05.678Z" (UTC).
 std::string iso_utc(int64_t ms);
 

@@ -83,6 +83,16 @@ std::string hmac_sha256_hex(std::string_view key, std::string_view data) {
   return to_hex(out, len);
 }
 
+std::string sha1_hex(std::string_view data) { return digest_hex(EVP_sha1(), data); }
+
+std::string hmac_sha1_hex(std::string_view key, std::string_view data) {
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(data.data()), data.size(), out, &len);
+  return to_hex(out, len);
+}
+
 bool equal_secret(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }

@@ -19,6 +19,9 @@ std::string random_digits(int digits);
 std::string sha256_hex(std::string_view data);
 std::string md5_hex(std::string_view data);
 std::string hmac_sha256_hex(std::string_view key, std::string_view data);
+// SHA-1 and HMAC-SHA1: the object-storage request signature of feedback uploads needs them.
+std::string sha1_hex(std::string_view data);
+std::string hmac_sha1_hex(std::string_view key, std::string_view data);
 // Comparison whose time does not depend on where the texts differ.
 bool equal_secret(std::string_view a, std::string_view b);
 std::string base64(std::string_view data);

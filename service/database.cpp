@@ -7,7 +7,7 @@ namespace {
 
 // Numbered migrations: entry i brings the schema from version i to i + 1.
 // Never edit an entry once shipped; append a new one.
-constexpr std::array<const char*, 7> kMigrations = {
+constexpr std::array<const char*, 8> kMigrations = {
     R"sql(
 CREATE TABLE users (
   id TEXT PRIMARY KEY,
@@ -166,6 +166,43 @@ CREATE TABLE code_callers (
   window_start INTEGER NOT NULL,
   sends INTEGER NOT NULL
 );
+)sql",
+    // The message centre: announcements with read marks per account, feedback threads.
+    R"sql(
+CREATE TABLE announcements (
+  id TEXT PRIMARY KEY,
+  title TEXT NOT NULL,
+  content TEXT NOT NULL,
+  images TEXT NOT NULL,
+  link_url TEXT,
+  popup INTEGER NOT NULL,
+  published_at INTEGER NOT NULL
+);
+CREATE TABLE announcement_reads (
+  user_id TEXT NOT NULL,
+  announcement_id TEXT NOT NULL,
+  PRIMARY KEY (user_id, announcement_id)
+);
+CREATE TABLE feedback (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  contact TEXT,
+  content TEXT NOT NULL,
+  images TEXT NOT NULL,
+  log_url TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX feedback_by_user ON feedback (user_id, created_at);
+CREATE TABLE feedback_messages (
+  id TEXT PRIMARY KEY,
+  feedback_id TEXT NOT NULL,
+  sender_type TEXT NOT NULL,
+  content TEXT NOT NULL,
+  images TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  is_read INTEGER NOT NULL
+);
+CREATE INDEX feedback_messages_by_thread ON feedback_messages (feedback_id, created_at);
 )sql",
 };
 

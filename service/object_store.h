@@ -19,6 +19,7 @@ class ObjectStore {
   ObjectStore(std::filesystem::path dir, std::string signing_key);
 
   void set_base_url(std::string base) { base_url_ = std::move(base); }
+  const std::string& base_url() const { return base_url_; }
   // "https://127.0.0.1:port/objects/<key>?expires=<ms>&signature=<hex>"
   std::string signed_url(const std::string& method, const std::string& key, int64_t expires_ms) const;
   bool verify(const std::string& method, const std::string& key, const std::string& expires,

@@ -16,6 +16,11 @@ void add_update_routes(ApiRouter& router, ServiceContext& ctx);
 // Object storage on the HTTPS listener: signed PUT and GET of stored objects.
 void add_object_routes(httplib::Server& https, ServiceContext& ctx);
 void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx);
+// The message centre and feedback; its uploads on the object-storage listener; its test hooks
+// (an announcement, a reply from the support side).
+void add_message_routes(ApiRouter& router, ServiceContext& ctx);
+void add_feedback_object_routes(httplib::Server& https, ServiceContext& ctx);
+void add_message_test_hook_routes(ApiRouter& router, ServiceContext& ctx);
 
 // Shared readers of request fields; each throws ApiFailure 400 with `message`.
 std::string require_text(const nlohmann::json& body, const char* key, const std::string& message);

@@ -117,12 +117,15 @@ void ServiceApp::add_routes() {
   add_attachment_routes(router, *ctx_);
   add_room_routes(router, *ctx_);
   add_update_routes(router, *ctx_);
+  add_message_routes(router, *ctx_);
   if (options_.test_hooks) add_test_hook_routes(router, *ctx_);
+  if (options_.test_hooks) add_message_test_hook_routes(router, *ctx_);
   add_shelf_routes(*http_);
   std::error_code ec;
   const bool has_web = !options_.web_dir.empty() && std::filesystem::is_directory(options_.web_dir, ec);
   router.finish(has_web ? options_.web_dir : std::filesystem::path());
   add_object_routes(*https_, *ctx_);
+  add_feedback_object_routes(*https_, *ctx_);
   if (has_web) http_->set_mount_point("/", options_.web_dir.string());
 }
 

@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "database.h"
 #include "fault_injector.h"
+#include "message_store.h"
 #include "object_store.h"
 #include "qr_sessions.h"
 #include "room_store.h"
@@ -35,7 +36,7 @@ struct ServiceOptions {
 struct ServiceContext {
   ServiceContext(const ServiceOptions& opts, Database& database, ObjectStore& object_store)
       : options(opts), db(database), objects(object_store), auth(db), sync(db), settings(db),
-        attachments(db, objects), rooms(db) {}
+        attachments(db, objects), rooms(db), messages(db) {}
 
   const ServiceOptions& options;
   ServiceClock clock;
@@ -46,6 +47,7 @@ struct ServiceContext {
   SettingsStore settings;
   AttachmentStore attachments;
   RoomStore rooms;
+  MessageStore messages;
   QrSessions qr;
   // "http://host:port" of the API listener, set before it serves (addresses in replies).
   std::string page_base_url;

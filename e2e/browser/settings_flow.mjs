@@ -10,8 +10,11 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { SETTINGS_TAB_COLUMN, SETTINGS_TABS, SettingsPage } from './settings_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir } from './support.mjs';
+import { SETTINGS_TAB_COLUMN, SETTINGS_TABS } from './settings_page.mjs';
+import { ShellToolsPage } from './shell_tools_page.mjs';
+import {
+  buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, serviceCall, startService, stepRunner, tempDir, until,
+} from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -25,14 +28,46 @@ const PASSWORD = 'lock-e2e-1';
 const NEW_PASSWORD = 'lock-e2e-2';
 const LIST = { id: 'e2e-settings-list', name: '家务' };
 
-async function uploadList(base, token) {
-  const t = Date.now();
-  const reply = await fetch(new URL('api/task/sync-upload', base), {
+const HOUR = 3_600_000;
+
+async function upload(base, token, domain, body) {
+  const reply = await fetch(new URL(`api/${domain}/sync-upload`, base), {
     method: 'POST',
     headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-    body: JSON.stringify({ task_lists: [{ ...LIST, type: 'NORMAL', status: 'active', sort_order: 1, created_at: t, updated_at: t }], task_items: [] }),
+    body: JSON.stringify(body),
   });
   assert.equal(reply.status, 200);
+}
+
+/** The list, a todo, an event with a record and a countdown on it; a trip list deleted with its two todos, and an old list deleted alone. */
+async function uploadList(base, token) {
+  const t = Date.now();
+  const gone = t - HOUR;
+  const row = (id, fields) => ({ id, created_at: t - 2 * HOUR, updated_at: t, ...fields });
+  await upload(base, token, 'task', {
+    task_lists: [
+      row(LIST.id, { ...LIST, type: 'NORMAL', status: 'active', sort_order: 1 }),
+      row('e2e-trip', { name: '旅行', type: 'TODO', status: 'deleted', sort_order: 2, updated_at: gone }),
+      row('e2e-old', { name: '旧清单', type: 'NORMAL', status: 'deleted', sort_order: 3, updated_at: gone - HOUR }),
+    ],
+    task_items: [],
+  });
+  await upload(base, token, 'todo', {
+    todos: [
+      row('e2e-milk', { name: '买牛奶', task_list_id: LIST.id, status: 'active', sort_order: 1 }),
+      row('e2e-flight', { name: '订机票', task_list_id: 'e2e-trip', status: 'deleted', sort_order: 1, updated_at: gone }),
+      row('e2e-hotel', { name: '订酒店', task_list_id: 'e2e-trip', status: 'deleted', sort_order: 2, updated_at: gone }),
+    ],
+    todo_groups: [],
+    todo_execution_records: [],
+  });
+  await upload(base, token, 'event', {
+    event_items: [row('e2e-run', { name: '晨跑', task_list_id: LIST.id, status: 'normal', icon: 'emoji:🏃' })],
+    event_records: [row('e2e-run-1', { event_id: 'e2e-run', start_timestamp: t - HOUR, property_values: '{"距离":"5公里"}', status: 'active' })],
+  });
+  await upload(base, token, 'countdown', {
+    countdowns: [row('e2e-exam', { title: '期末考试', task_list_id: LIST.id, target_at: t + 30 * 24 * HOUR, status: 'active' })],
+  });
 }
 
 async function main() {
@@ -56,7 +91,7 @@ async function main() {
   });
   let page = first;
   await page.setViewportSize({ width: 1080, height: 720 });
-  let app = new SettingsPage(page, base);
+  let app = new ShellToolsPage(page, base);
   const shot = (name) => page.screenshot({ path: join(shots, `chromium-settings-${name}.png`) });
   const scheme = async (dark) => {
     const name = dark ? '切换到深色模式' : '切换到浅色模式';
@@ -104,7 +139,6 @@ async function main() {
       await app.openWithShortcut();
       assert.equal(await app.panel(), 'account');
       assert.deepEqual(await app.dialog().getByRole('tab').allTextContents(), SETTINGS_TAB_COLUMN);
-      assert.equal(await app.dialog().getByRole('tab', { name: '最近删除' }).isDisabled(), true);
       for (const [id, label] of SETTINGS_TABS) {
         await app.tab(label);
         assert.equal(await app.panel(), id);
@@ -115,6 +149,113 @@ async function main() {
       await app.openFromRail();
       assert.equal(await app.panel(), 'about');
       await app.close();
+    });
+
+    await step('Ctrl+K finds a todo, an event record and a countdown; Enter opens each on its page', async () => {
+      const cases = [
+        ['买牛奶', 'todo-e2e-milk', '/app/tasks'],
+        ['5公里', 'event-record-e2e-run-1', '/app/view'],
+        ['期末', 'countdown-e2e-exam', '/app/tasks'],
+      ];
+      for (const [query, key, path] of cases) {
+        const keys = await app.search(query);
+        assert.equal(keys[0], key, `${query}: ${keys}`);
+        if (query === '5公里') await shot('search-light');
+        await page.keyboard.press('Enter');
+        await app.searchPanel().waitFor({ state: 'detached' });
+        await page.waitForFunction((p) => location.pathname === p, path);
+      }
+      // The countdown's list is the one selected on the tasks page.
+      await page.getByText('期末考试').first().waitFor();
+      // Escape closes the panel and leaves the field.
+      await app.search('没有这个');
+      await app.searchPanel().getByText('没有找到相关内容').waitFor();
+      await page.keyboard.press('Escape');
+      await app.searchPanel().waitFor({ state: 'detached' });
+      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null), null);
+    });
+
+    await step('a list deleted with its todos is in 最近删除, comes back with them, and 清空最近删除 removes the rest for good', async () => {
+      await app.openWithShortcut();
+      await app.tab('最近删除');
+      await app.trashItem('list-e2e-trip').getByText('2个待办').waitFor();
+      assert.equal(await app.trashItem('todo-e2e-flight').getByText('旅行').count(), 1);
+      await app.still();
+      await shot('trash-items-light');
+      // A todo of a deleted list brings the list back with it.
+      await app.trashItem('todo-e2e-flight').getByRole('button', { name: '恢复订机票' }).click();
+      assert.equal(await app.answer('恢复待办', '确定'), '该待办所属的清单「旅行」已被删除。恢复此待办将同时恢复该清单。');
+      await app.trashItem('list-e2e-trip').waitFor({ state: 'detached' });
+      await app.trashItem('todo-e2e-hotel').getByRole('button', { name: '恢复订酒店' }).click();
+      assert.equal(await app.answer('恢复项目', '恢复'), '确定要恢复待办「订酒店」吗？');
+      await app.trashItem('todo-e2e-hotel').waitFor({ state: 'detached' });
+      await app.dialog().getByRole('button', { name: '清空', exact: true }).click();
+      await app.answer('清空最近删除', '清空');
+      await app.dialog().getByText('暂无已删除项目').waitFor();
+      await app.close();
+      // The service holds the list again with both todos, and the old list for good.
+      const record = JSON.parse(await page.evaluate(() => localStorage.getItem('ziruvivuvu.desktop.auth')));
+      const download = async (domain) => {
+        const r = await fetch(new URL(`api/${domain}/sync-download`, base), { headers: { Authorization: `Bearer ${record.token}` } });
+        return (await r.json()).data;
+      };
+      await until('the restored rows reach the service', async () => {
+        const lists = Object.fromEntries((await download('task')).task_lists.map((l) => [l.id, l.status]));
+        const todos = Object.fromEntries((await download('todo')).todos.map((l) => [l.id, l.status]));
+        return lists['e2e-trip'] === 'active' && lists['e2e-old'] === 'permanently_deleted' &&
+          todos['e2e-flight'] === 'active' && todos['e2e-hotel'] === 'active';
+      });
+    });
+
+    await step('feedback is sent, answered and followed up; an announcement pops up once', async () => {
+      const { token, user } = JSON.parse(await page.evaluate(() => localStorage.getItem('ziruvivuvu.desktop.auth')));
+      assert.ok(token && user);
+      await serviceCall(base, '__test/announcements', { title: '版本更新', content: '新增全局搜索与消息中心。\n<b>不是粗体</b>', popup: true });
+      await page.reload();
+      const popup = page.getByRole('dialog', { name: '公告' });
+      await popup.getByText('<b>不是粗体</b>', { exact: false }).waitFor();
+      await app.still();
+      await shot('announcement-light');
+      await popup.getByRole('button', { name: '知道了' }).click();
+      await popup.waitFor({ state: 'detached' });
+      await page.getByRole('button', { name: '消息', exact: true }).waitFor();
+
+      await app.openCentre();
+      await app.centre().getByRole('button', { name: '意见反馈' }).click();
+      const text = page.getByRole('textbox', { name: '反馈内容' });
+      await text.fill('同步按钮有时没反应');
+      // The browser route keeps the text and the picture when it cannot upload it.
+      const chooser = page.waitForEvent('filechooser');
+      await page.getByRole('button', { name: '添加图片' }).click();
+      await (await chooser).setFiles(join(webDir, 'app-icon.png'));
+      await page.getByRole('button', { name: '移除图片' }).waitFor();
+      await page.getByRole('button', { name: '提交', exact: true }).click();
+      await app.centre().getByText('浏览器版暂不支持上传文件').waitFor();
+      assert.equal(await text.inputValue(), '同步按钮有时没反应');
+      await page.getByRole('button', { name: '移除图片' }).click();
+      await page.getByRole('textbox', { name: '联系方式' }).fill('qq 10001');
+      await page.getByRole('button', { name: '提交', exact: true }).click();
+      await app.centre().getByText('等待回复').waitFor();
+      assert.equal(await app.centreView(), 'feedbacks');
+      await app.closeCentre();
+
+      await serviceCall(base, '__test/feedback/reply', { email: 'settings-user@kavro.test', content: '已收到，下个版本修复。' });
+      await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+      await page.getByRole('button', { name: '消息，1 条未读' }).waitFor();
+      await app.openCentre();
+      await app.centre().getByText('反馈有新回复').click();
+      assert.equal(await app.centreView(), 'thread');
+      await app.centre().getByText('已收到，下个版本修复。').waitFor();
+      await page.getByRole('textbox', { name: '继续追问' }).fill('好的，谢谢');
+      await page.getByRole('button', { name: '发送', exact: true }).click();
+      await app.centre().getByText('请等待回复后再继续追问').waitFor();
+      await app.still();
+      await shot('feedback-thread-light');
+      await app.centre().getByRole('button', { name: '返回' }).click();
+      await app.centre().getByRole('button', { name: '我的反馈' }).click();
+      await app.centre().getByText('我：好的，谢谢').waitFor();
+      await app.closeCentre();
+      await page.getByRole('button', { name: '消息', exact: true }).waitFor();
     });
 
     await step('the theme colour and a background are kept over a reload; a PDF is refused', async () => {

@@ -8,12 +8,14 @@ export const SETTINGS_TABS = [
   ['appearance', '主题皮肤'],
   ['navigation', '侧边栏导航'],
   ['display', '显示模式'],
+  ['archived', '已归档'],
+  ['trash', '最近删除'],
   ['guide', '界面引导'],
   ['about', '关于我们'],
 ];
 
-/** The tab column as a user reads it: the archive and the trash hold their places, not open yet. */
-export const SETTINGS_TAB_COLUMN = ['我的账号', '通用设置', '主题皮肤', '侧边栏导航', '显示模式', '已归档未开放', '最近删除未开放', '界面引导', '关于我们'];
+/** The tab column as a user reads it. */
+export const SETTINGS_TAB_COLUMN = ['我的账号', '通用设置', '主题皮肤', '侧边栏导航', '显示模式', '已归档', '最近删除', '界面引导', '关于我们'];
 
 export class SettingsPage extends MainFramePage {
   dialog() {

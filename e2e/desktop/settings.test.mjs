@@ -133,6 +133,20 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         await click('设置');
         await until('the settings again', settingsOpen);
         assert.equal(await panel(), 'about');
+        await browser.keys(['Escape']);
+        await until('the settings closed', async () => !(await settingsOpen()));
+
+        // The top bar's search and message centre in the host.
+        await browser.keys(['Control', 'k']);
+        await until('the search panel', () => exists('[aria-label="搜索结果"]'));
+        screen('search-light');
+        await browser.keys(['Escape']);
+        await click('消息');
+        await until('the message centre', () => browser.execute(() => document.querySelector('[data-message-view="list"]')?.textContent.includes('暂无消息')));
+        await still();
+        screen('messages-light');
+        await browser.keys(['Escape']);
+        await until('the centre closed', async () => !(await exists('[data-message-view]')));
       },
     },
     {

@@ -1,6 +1,6 @@
 // The signed-in window's layout: the top bar and the navigation rail around the page, and the
 // keyboard shortcuts that move between pages.
-import { Bell, Moon, Sun } from 'lucide-react';
+import { Moon, Sun } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useRef } from 'react';
 import { useRawAppState } from '../state/main_state';
 import { visibleInMode } from '../../core/display_modes';
@@ -8,8 +8,8 @@ import type { SyncData } from '../../core/sync_data';
 import { isDesktopRuntime, setColorScheme } from '../../ui';
 import { useThemeLook } from '../routes/AppProviders';
 import { GlobalSearch } from '../search/GlobalSearch';
+import { MessageBell } from '../messages/MessageCenter';
 import { DisplayModeSwitcher } from './DisplayModeSwitcher';
-import { useFrameDialogs } from './frame_dialogs';
 import { shortcutAction } from './shortcuts';
 import { type NavItemId, useSidebarNavigation, visibleSidebarItems } from './sidebar_navigation';
 import { SidebarNav } from './SidebarNav';
@@ -53,7 +53,6 @@ function ColorSchemeToggle() {
 export function DesktopLayout(props: DesktopLayoutProps) {
   const { active, user, userInitial, apiBase, children, onNavigate, onSettings, onLogout, onSync, onSearchResultSelect } = props;
   const { display } = useRawAppState();
-  const dialogs = useFrameDialogs();
   const navigation = useSidebarNavigation();
   const mode = display.preferences.mode;
   const jarVisible = visibleInMode(display.preferences.features.jar, mode);
@@ -88,16 +87,7 @@ export function DesktopLayout(props: DesktopLayoutProps) {
         </div>
         <GlobalSearch key={display.revision} data={props.data} onSelect={(entry) => onSearchResultSelect?.(entry)} />
         <div className={bar.actions}>
-          <button
-            type="button"
-            className={bar.iconButton}
-            title="消息"
-            aria-label="消息"
-            data-no-window-drag=""
-            onClick={() => dialogs.notAvailable('消息中心')}
-          >
-            <Bell size={18} />
-          </button>
+          <MessageBell className={bar.iconButton} />
           <DisplayModeSwitcher />
           <ColorSchemeToggle />
           <UserAvatarMenu user={user} userInitial={userInitial} apiBase={apiBase} onLogout={onLogout} />

@@ -372,12 +372,13 @@ describe('top bar', () => {
     expect(load).toHaveBeenCalledTimes(2);
   });
 
-  it('the bell says it is not there yet', async () => {
+  it('the bell opens the message centre on its list', async () => {
     setUp();
     await open('/app/today');
     const user = userEvent.setup();
     await user.click(screen.getByRole('button', { name: '消息' }));
-    expect(kit.store.state.ui.message).toBe('消息中心尚未开放');
+    expect(await screen.findByRole('dialog', { name: '消息' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: '我的反馈' })).toBeTruthy();
   });
 
   it('Ctrl+K finds a countdown; Enter opens its list on the tasks page and closes the panel', async () => {

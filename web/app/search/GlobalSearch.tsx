@@ -7,6 +7,18 @@ import { EventIcon, useDismiss } from '../../ui';
 import { createSearchIndex, searchIndex, type SearchEntry } from './search_index';
 import styles from './GlobalSearch.module.css';
 
+const EMPTY: SearchEntry[] = [];
+// The store's data sets are never changed in place: an index stays valid for its data set.
+const built = new WeakMap<SyncData, SearchEntry[]>();
+function indexOf(data: SyncData): SearchEntry[] {
+  let index = built.get(data);
+  if (!index) {
+    index = createSearchIndex(data);
+    built.set(data, index);
+  }
+  return index;
+}
+
 export interface GlobalSearchProps {
   data: SyncData;
   onSelect(entry: SearchEntry): void;
@@ -18,7 +30,9 @@ export function GlobalSearch({ data, onSelect }: GlobalSearchProps) {
   const [active, setActive] = useState(0);
   const area = useRef<HTMLDivElement>(null);
   const field = useRef<HTMLInputElement>(null);
-  const index = useMemo(() => createSearchIndex(data), [data]);
+  // Built when the panel opens, then once per data change while it is open: a closed panel costs
+  // the window's other changes nothing.
+  const index = useMemo(() => (open ? indexOf(data) : EMPTY), [open, data]);
   const results = useMemo(() => searchIndex(index, query), [index, query]);
   const trimmed = query.trim();
 

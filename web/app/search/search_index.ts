@@ -25,19 +25,37 @@ export const resultLimit = 30;
 export const RECENT_LIMIT = 12;
 
 const WHITE_SPACE = /\s+/g;
+// Most texts hold no run of white space and no other white space than a blank: the fold is skipped.
+const NEEDS_FOLD = /\s\s|[^\S ]/;
 
-/** Trimmed, lower-cased, white space runs folded to one blank; absent is empty. */
+/**
+ * Trimmed, lower-cased, white space runs folded to one blank; absent is empty. The plain lower
+ * case equals the zh-CN locale's (only Turkish, Azeri and Lithuanian differ) at a third of its cost.
+ */
 export function normalize(text: unknown): string {
   if (text === null || text === undefined) return '';
-  return String(text).trim().toLocaleLowerCase().replace(WHITE_SPACE, ' ');
+  const lower = String(text).trim().toLowerCase();
+  return NEEDS_FOLD.test(lower) ? lower.replace(WHITE_SPACE, ' ') : lower;
 }
 
 const textOf = (value: unknown) => (value === null || value === undefined ? '' : String(value).trim());
 
 /** Parts as text, trimmed, empty ones dropped, joined by " · ". */
 export function joinParts(parts: readonly unknown[]): string {
-  return parts.map(textOf).filter(Boolean).join(' · ');
+  let out = '';
+  for (const part of parts) {
+    const t = textOf(part);
+    if (t) out = out ? `${out} · ${t}` : t;
+  }
+  return out;
 }
+
+/** Own keyword texts joined by blanks. */
+const words = (...parts: unknown[]) => {
+  let out = '';
+  for (const part of parts) out += ` ${textOf(part)}`;
+  return out;
+};
 
 const pad = (n: number) => String(n).padStart(2, '0');
 const DAY_KEY_START = /^\d{4}-\d{2}-\d{2}/;
@@ -105,31 +123,24 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   };
 
   const entries: SearchEntry[] = [];
+  // One entry: the subtitle parts and own keywords are passed as they are, so that a build over
+  // tens of thousands of rows makes no arrays on the way (it ran mostly in the collector).
   const add = (
-    prefix: string, row: SyncRow,
-    e: Omit<SearchEntry, 'key' | 'keywords' | 'updatedAt' | 'subtitle'> & { subtitle: unknown[]; own: unknown[]; fallbackTime?: unknown },
+    prefix: string, row: SyncRow, route: SearchRoute, taskListId: string | undefined, title: string,
+    subtitle: string, typeLabel: string, icon: string, own: string, fallbackTime?: unknown,
   ) => {
-    const subtitle = joinParts(e.subtitle);
     entries.push({
-      key: `${prefix}-${String(row.id)}`,
-      route: e.route,
-      taskListId: e.taskListId,
-      title: e.title,
-      subtitle,
-      typeLabel: e.typeLabel,
-      icon: e.icon,
-      keywords: normalize([e.title, subtitle, e.typeLabel, ...e.own.map(textOf)].join(' ')),
-      updatedAt: stamp(row, e.fallbackTime),
+      key: `${prefix}-${String(row.id)}`, route, taskListId, title, subtitle, typeLabel, icon,
+      keywords: normalize(`${title} ${subtitle} ${typeLabel} ${own}`),
+      updatedAt: stamp(row, fallbackTime),
     });
   };
 
   for (const event of events.values()) {
     if (!isActiveEvent(event) || !listOk(event.task_list_id)) continue;
-    add('event', event, {
-      route: 'tasks', taskListId: listIdOf(event.task_list_id), title: textOf(event.name),
-      subtitle: [listName(event.task_list_id), event.tags], typeLabel: '事件', icon: textOf(event.icon) || EVENT_ICON,
-      own: [event.extra_info, event.dynamic_properties],
-    });
+    add('event', event, 'tasks', listIdOf(event.task_list_id), textOf(event.name),
+      joinParts([listName(event.task_list_id), event.tags]), '事件', textOf(event.icon) || EVENT_ICON,
+      words(event.extra_info, event.dynamic_properties));
   }
 
   for (const todo of todos.values()) {
@@ -138,54 +149,44 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
       const parent = todos.get(idOf(todo.parent_id));
       if (parent && (isDeletedEntityStatus(parent.status) || isRetiredTodoSeries(parent))) continue;
     }
-    add('todo', todo, {
-      route: 'tasks', taskListId: listIdOf(todo.task_list_id), title: textOf(todo.name),
-      subtitle: [listName(todo.task_list_id), textOf(todo.note) || todo.description], typeLabel: '待办',
-      icon: 'mdi:checkbox-outline', own: [todo.extra_info, formatDateValue(todo.due_date)],
-    });
+    add('todo', todo, 'tasks', listIdOf(todo.task_list_id), textOf(todo.name),
+      joinParts([listName(todo.task_list_id), textOf(todo.note) || todo.description]), '待办', 'mdi:checkbox-outline',
+      words(todo.extra_info, formatDateValue(todo.due_date)));
   }
 
   for (const plan of plans.values()) {
     if (!activeStatus(plan.status)) continue;
     const group = liveGroup(plan.plan_group_id);
     if (!group) continue;
-    add('plan', plan, {
-      route: 'tasks', taskListId: listIdOf(group.task_list_id), title: textOf(plan.name),
-      subtitle: [group.name, listName(group.task_list_id), plan.unit], typeLabel: '计划', icon: 'mdi:bullseye',
-      own: [plan.extra_info, plan.linked_entity_name, plan.linked_property_name],
-    });
+    add('plan', plan, 'tasks', listIdOf(group.task_list_id), textOf(plan.name),
+      joinParts([group.name, listName(group.task_list_id), plan.unit]), '计划', 'mdi:bullseye',
+      words(plan.extra_info, plan.linked_entity_name, plan.linked_property_name));
   }
 
   for (const countdown of rowsOf(data, 'countdowns')) {
     if (!activeStatus(countdown.status) || !listOk(countdown.task_list_id)) continue;
-    add('countdown', countdown, {
-      route: 'tasks', taskListId: listIdOf(countdown.task_list_id), title: textOf(countdown.title),
-      subtitle: [formatDateValue(countdown.target_at), listName(countdown.task_list_id)], typeLabel: '倒数日',
-      icon: 'mdi:calendar-clock-outline', own: [countdown.repeat_type, countdown.display_unit],
-    });
+    add('countdown', countdown, 'tasks', listIdOf(countdown.task_list_id), textOf(countdown.title),
+      joinParts([formatDateValue(countdown.target_at), listName(countdown.task_list_id)]), '倒数日',
+      'mdi:calendar-clock-outline', words(countdown.repeat_type, countdown.display_unit));
   }
 
   for (const record of rowsOf(data, 'event_records')) {
     if (!activeStatus(record.status)) continue;
     const event = events.get(idOf(record.event_id));
     if (!isRecordVisibleEvent(event)) continue;
-    add('event-record', record, {
-      route: 'view', taskListId: listIdOf(event?.task_list_id), title: textOf(event?.name) || '事件记录',
-      subtitle: [formatDateValue(record.start_timestamp), '事件记录'], typeLabel: '事件记录',
-      icon: textOf(event?.icon) || EVENT_ICON, own: [record.property_values], fallbackTime: record.start_timestamp,
-    });
+    add('event-record', record, 'view', listIdOf(event?.task_list_id), textOf(event?.name) || '事件记录',
+      joinParts([formatDateValue(record.start_timestamp), '事件记录']), '事件记录', textOf(event?.icon) || EVENT_ICON,
+      words(record.property_values), record.start_timestamp);
   }
 
   for (const record of rowsOf(data, 'plan_completion_records')) {
     if (!activeStatus(record.status)) continue;
     const plan = plans.get(idOf(record.plan_id));
     if (!plan || isDeletedEntityStatus(plan.status)) continue;
-    add('plan-record', record, {
-      route: 'view', taskListId: listIdOf(groups.get(idOf(plan.plan_group_id))?.task_list_id),
-      title: textOf(plan.name) || '计划记录',
-      subtitle: [record.date, `${textOf(record.completed_amount) || 0}${textOf(plan.unit)}`, record.note],
-      typeLabel: '计划记录', icon: 'mdi:bullseye', own: [record.record_type, record.target_amount],
-    });
+    add('plan-record', record, 'view', listIdOf(groups.get(idOf(plan.plan_group_id))?.task_list_id),
+      textOf(plan.name) || '计划记录',
+      joinParts([record.date, `${textOf(record.completed_amount) || 0}${textOf(plan.unit)}`, record.note]), '计划记录',
+      'mdi:bullseye', words(record.record_type, record.target_amount));
   }
 
   for (const session of rowsOf(data, 'focus_sessions')) {
@@ -195,22 +196,18 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
     const todo = type === 'todo' ? todos.get(idOf(session.entity_id)) : undefined;
     const plan = type === 'plan' ? plans.get(idOf(session.entity_id)) : undefined;
     const listId = event?.task_list_id ?? todo?.task_list_id ?? groups.get(idOf(plan?.plan_group_id))?.task_list_id;
-    add('focus-record', session, {
-      route: 'view', taskListId: listIdOf(listId),
-      title: textOf(session.focus_item_name) || textOf(event?.name) || textOf(todo?.name) || textOf(plan?.name) || '专注记录',
-      subtitle: [formatDateValue(session.start_time), formatDuration(session.duration)], typeLabel: '专注记录',
-      icon: textOf(event?.icon) || 'mdi:timer-outline', own: [session.notes, session.reflection, session.mood],
-    });
+    add('focus-record', session, 'view', listIdOf(listId),
+      textOf(session.focus_item_name) || textOf(event?.name) || textOf(todo?.name) || textOf(plan?.name) || '专注记录',
+      joinParts([formatDateValue(session.start_time), formatDuration(session.duration)]), '专注记录',
+      textOf(event?.icon) || 'mdi:timer-outline', words(session.notes, session.reflection, session.mood));
   }
 
   for (const record of rowsOf(data, 'todo_execution_records')) {
     if (!activeStatus(record.status) || textOf(record.execution_status).toLowerCase() === 'cancelled') continue;
     const todo = todos.get(idOf(record.todo_id));
-    add('todo-record', record, {
-      route: 'view', taskListId: listIdOf(todo?.task_list_id), title: textOf(todo?.name) || '待办记录',
-      subtitle: [formatDateValue(record.scheduled_at) || formatDateValue(record.completed_at), record.execution_status],
-      typeLabel: '待办记录', icon: 'mdi:checkbox-marked-outline', own: [record.sub_todo_snapshot],
-    });
+    add('todo-record', record, 'view', listIdOf(todo?.task_list_id), textOf(todo?.name) || '待办记录',
+      joinParts([formatDateValue(record.scheduled_at) || formatDateValue(record.completed_at), record.execution_status]),
+      '待办记录', 'mdi:checkbox-marked-outline', words(record.sub_todo_snapshot));
   }
 
   const healthRecords = [
@@ -222,31 +219,25 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
       if (!activeStatus(record.status)) continue;
       const goal = liveGoal(h.goals, record[h.field]);
       if (!goal) continue;
-      add(h.prefix, record, {
-        route: 'tasks', taskListId: listIdOf(goal.task_list_id), title: textOf(goal.card_title) || h.fallback,
-        subtitle: [formatDateValue(record.record_time), `${textOf(record[h.value])}${h.unit}`], typeLabel: h.fallback,
-        icon: h.icon, own: [record[h.value]], fallbackTime: record.record_time,
-      });
+      add(h.prefix, record, 'tasks', listIdOf(goal.task_list_id), textOf(goal.card_title) || h.fallback,
+        joinParts([formatDateValue(record.record_time), `${textOf(record[h.value])}${h.unit}`]), h.fallback, h.icon,
+        words(record[h.value]), record.record_time);
     }
   }
 
   for (const goal of sleepGoals.values()) {
     if (!liveGoal(sleepGoals, goal.id)) continue;
-    add('sleep', goal, {
-      route: 'tasks', taskListId: listIdOf(goal.task_list_id), title: textOf(goal.card_title) || '起床睡觉打卡',
-      subtitle: [listName(goal.task_list_id), '起床睡觉'], typeLabel: '起床睡觉', icon: 'mdi:sleep', own: ['睡觉 起床 睡眠'],
-    });
+    add('sleep', goal, 'tasks', listIdOf(goal.task_list_id), textOf(goal.card_title) || '起床睡觉打卡',
+      joinParts([listName(goal.task_list_id), '起床睡觉']), '起床睡觉', 'mdi:sleep', '睡觉 起床 睡眠');
   }
 
   for (const record of rowsOf(data, 'sleep_records')) {
     if (!activeStatus(record.status)) continue;
     const goal = liveGoal(sleepGoals, record.sleep_goal_id);
     if (!goal) continue;
-    add('sleep-record', record, {
-      route: 'tasks', taskListId: listIdOf(goal.task_list_id), title: textOf(goal.card_title) || '起床睡觉打卡',
-      subtitle: [record.cycle_date, record.record_type === 'WAKE' ? '起床' : '睡觉'], typeLabel: '睡眠记录',
-      icon: 'mdi:sleep', own: [record.record_type, record.cycle_date], fallbackTime: record.record_time,
-    });
+    add('sleep-record', record, 'tasks', listIdOf(goal.task_list_id), textOf(goal.card_title) || '起床睡觉打卡',
+      joinParts([record.cycle_date, record.record_type === 'WAKE' ? '起床' : '睡觉']), '睡眠记录', 'mdi:sleep',
+      words(record.record_type, record.cycle_date), record.record_time);
   }
 
   // Array.prototype.sort is stable: equal times keep the source order.
