@@ -4,6 +4,7 @@ import { Button, Modal } from 'antd';
 import { CheckCircle2, CirclePause, CircleSlash, Trash2 } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useRef, useState } from 'react';
 import type { SyncData } from '../../core/sync_data';
+import { VirtualRows } from '../../notes';
 import { EventIcon, SettingsPageHeader, useLayer } from '../../ui';
 import {
   archiveTabs, type ArchiveTabId, createArchivedItems, createTrashItems, formatLifecycleTime, type LifecycleListItem,
@@ -37,36 +38,44 @@ export function TimelineList(props: TimelineListProps) {
       </div>
     );
   }
+  // The trash of a busy month can hold hundreds of rows: long lists draw only what is in view.
   return (
-    <ol className={styles.timeline} aria-label="项目">
-      {items.map((item, i) => (
-        <li key={item.key} className={styles.entry} data-item={item.key}>
-          <span className={styles.marker} data-first={i === 0} aria-hidden="true" />
-          <div className={styles.meta}>
-            <span>{formatLifecycleTime(item.updatedAt, now)}</span>
-            <span>{item.typeLabel}</span>
-            {item.parentName ? <span data-parent-deleted={item.parentDeleted ?? false}>{item.parentName}</span> : null}
-          </div>
-          <div className={styles.card}>
-            <EventIcon icon={item.icon} fallback="📋" className={styles.icon} />
-            <div className={styles.texts}>
-              <span className={styles.name}>{item.name}</span>
-              <span className={styles.subtitle}>{item.subtitle}</span>
+    <VirtualRows
+      className={styles.timeline}
+      label="项目"
+      estimate={92}
+      gap={14}
+      rows={items.map((item, i) => ({
+        key: item.key,
+        node: (
+          <div className={styles.entry} data-item={item.key}>
+            <span className={styles.marker} data-first={i === 0} aria-hidden="true" />
+            <div className={styles.meta}>
+              <span>{formatLifecycleTime(item.updatedAt, now)}</span>
+              <span>{item.typeLabel}</span>
+              {item.parentName ? <span data-parent-deleted={item.parentDeleted ?? false}>{item.parentName}</span> : null}
             </div>
-            <div className={styles.actions}>
-              <Button size="small" autoInsertSpace={false} onClick={() => onPrimary(item)} aria-label={`${primaryAction}${item.name}`}>
-                {primaryAction}
-              </Button>
-              {secondaryAction && onSecondary ? (
-                <Button size="small" danger autoInsertSpace={false} onClick={() => onSecondary(item)} aria-label={`${secondaryAction}${item.name}`}>
-                  {secondaryAction}
+            <div className={styles.card}>
+              <EventIcon icon={item.icon} fallback="📋" className={styles.icon} />
+              <div className={styles.texts}>
+                <span className={styles.name}>{item.name}</span>
+                <span className={styles.subtitle}>{item.subtitle}</span>
+              </div>
+              <div className={styles.actions}>
+                <Button size="small" autoInsertSpace={false} onClick={() => onPrimary(item)} aria-label={`${primaryAction}${item.name}`}>
+                  {primaryAction}
                 </Button>
-              ) : null}
+                {secondaryAction && onSecondary ? (
+                  <Button size="small" danger autoInsertSpace={false} onClick={() => onSecondary(item)} aria-label={`${secondaryAction}${item.name}`}>
+                    {secondaryAction}
+                  </Button>
+                ) : null}
+              </div>
             </div>
           </div>
-        </li>
-      ))}
-    </ol>
+        ),
+      }))}
+    />
   );
 }
 
