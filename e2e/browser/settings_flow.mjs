@@ -252,7 +252,7 @@ async function main() {
       await app.still();
       await shot('feedback-thread-light');
       await app.centre().getByRole('button', { name: '返回' }).click();
-      await app.centre().getByRole('button', { name: '我的反馈' }).click();
+      await app.centre().getByRole('button', { name: '我的反馈', exact: true }).click();
       await app.centre().getByText('我：好的，谢谢').waitFor();
       await app.closeCentre();
       await page.getByRole('button', { name: '消息', exact: true }).waitFor();
@@ -375,7 +375,7 @@ async function main() {
       // Closing the window and opening it again: every start with a password locks.
       await page.close();
       page = await openTab('/app/today');
-      app = new SettingsPage(page, base);
+      app = new ShellToolsPage(page, base);
       await app.lockScreen().waitFor();
       assert.equal(await page.evaluate(() => document.body.dataset.passwordLocked), 'true');
       assert.equal(await page.locator('#app').getAttribute('inert'), '');
@@ -396,7 +396,7 @@ async function main() {
 
     await step('the tray panel shows the lock too, and unlocking it there unlocks the main window', async () => {
       tray = await openTab('/index.html?window=tray', { clock: true });
-      const panel = new SettingsPage(tray, base);
+      const panel = new ShellToolsPage(tray, base);
       await panel.lockScreen().waitFor();
       await tray.screenshot({ path: join(shots, 'chromium-settings-lock-tray.png') });
       await panel.unlock(PASSWORD);
@@ -411,7 +411,7 @@ async function main() {
     });
 
     await step('five wrong passwords start a 30 s lock-out; after it the right one opens both windows', async () => {
-      const panel = new SettingsPage(tray, base);
+      const panel = new ShellToolsPage(tray, base);
       const counted = (n) =>
         tray.waitForFunction((count) => JSON.parse(localStorage.getItem('ziruvivuvu_password_lock_attempts') || '{}').failures === count, n, { timeout: 20_000 });
       for (let i = 1; i <= 4; i += 1) {

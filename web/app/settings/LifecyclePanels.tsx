@@ -52,7 +52,9 @@ export function TimelineList(props: TimelineListProps) {
             <span className={styles.marker} data-first={i === 0} aria-hidden="true" />
             <div className={styles.meta}>
               <span>{formatLifecycleTime(item.updatedAt, now)}</span>
+              <span aria-hidden="true">·</span>
               <span>{item.typeLabel}</span>
+              {item.parentName ? <span aria-hidden="true">·</span> : null}
               {item.parentName ? <span data-parent-deleted={item.parentDeleted ?? false}>{item.parentName}</span> : null}
             </div>
             <div className={styles.card}>
