@@ -50,6 +50,9 @@ describe('nap rules', () => {
     expect(sep3).toEqual({ date: '2025-09-03', spans: [{ start: 780, end: 820 }, { start: 900, end: 921 }], minutes: 61 });
     expect(napPeriodStats(naps, '2025-09-03', 7)).toEqual({ napDays: 2, totalMinutes: 106, averageMinutes: 53 });
     expect(napPeriodStats([], '2025-09-03', 7)).toEqual({ napDays: 0, totalMinutes: 0, averageMinutes: null });
+    // 67 minutes over two days: the average is cut to whole minutes, not rounded up.
+    const odd = [nap(at('2025-09-03', 13), at('2025-09-03', 13, 40)), nap(at('2025-09-02', 12), at('2025-09-02', 12, 27))];
+    expect(napPeriodStats(odd, '2025-09-03', 7)).toEqual({ napDays: 2, totalMinutes: 67, averageMinutes: 33 });
     const data = { ...createEmptySyncData(), sleep_naps: [...naps, nap(1, 2, { status: 'deleted', id: 'x' }), nap(3, 4, { sleep_goal_id: 'h', id: 'y' })] } as SyncData;
     expect(napsOf(data, 'g').map((n) => n.start_time)).toEqual([...naps].map((n) => n.start_time).sort((a, b) => b - a));
   });
