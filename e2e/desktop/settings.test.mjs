@@ -130,12 +130,6 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         }
         await browser.keys(['Escape']);
         await until('the settings closed', async () => !(await settingsOpen()));
-        await click('设置');
-        await until('the settings again', settingsOpen);
-        assert.equal(await panel(), 'about');
-        await browser.keys(['Escape']);
-        await until('the settings closed', async () => !(await settingsOpen()));
-
         // The top bar's search and message centre in the host.
         await browser.keys(['Control', 'k']);
         await until('the search panel', () => exists('[aria-label="搜索结果"]'));
@@ -147,6 +141,9 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         screen('messages-light');
         await browser.keys(['Escape']);
         await until('the centre closed', async () => !(await exists('[data-message-view]')));
+        await click('设置');
+        await until('the settings again', settingsOpen);
+        assert.equal(await panel(), 'about');
       },
     },
     {
