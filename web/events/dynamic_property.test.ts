@@ -39,6 +39,20 @@ describe('chip text contrast', () => {
     expect(contrastRatio(lighter, background)).toBeLessThan(3.4);
   });
 
+  // Exact text colours over a chip washed to 18 % of the option colour: a change of the wash or of
+  // the 3.4 threshold moves at least one of them by a step.
+  it.each<[string, string]>([
+    ['#FFEB3B', 'rgb(144 137 52)'],
+    ['#FFD600', 'rgb(144 126 22)'],
+    ['#00C853', 'rgb(8 146 71)'],
+    ['#FF6D00', 'rgb(200 90 11)'],
+    ['#2962FF', 'rgb(41 98 255)'],
+    // Its first darker step reaches only 3.395.
+    ['#0077EE', 'rgb(2 112 223)'],
+  ])('the text of a %s chip is %s', (colour, text) => {
+    expect(readableChoiceColor(colour)).toBe(text);
+  });
+
   it('mixes colours it cannot read with the primary text colour', () => {
     expect(readableChoiceColor('tomato')).toBe('color-mix(in srgb, tomato 62%, var(--color-text-primary))');
     expect(readableChoiceColor('#12345')).toBe('color-mix(in srgb, #12345 62%, var(--color-text-primary))');
