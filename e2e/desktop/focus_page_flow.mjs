@@ -166,7 +166,9 @@ try {
     }, 10_000);
     await browser.executeAsync((done) => {
       const modal = document.querySelector('.ant-modal-wrap') ?? document.body;
-      Promise.all(modal.getAnimations({ subtree: true }).map((a) => a.finished.catch(() => undefined))).then(() => done(true));
+      // Only the entry motions: a looping one (the fruit box's idle bounce) never finishes.
+      const finite = modal.getAnimations({ subtree: true }).filter((a) => a.effect?.getComputedTiming().iterations !== Infinity);
+      Promise.all(finite.map((a) => a.finished.catch(() => undefined))).then(() => done(true));
     });
     shot('focus-complete-dialog');
     await finish.click();
