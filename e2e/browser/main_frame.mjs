@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { MainFramePage, RAIL, AUTH_KEY, placeholderTitle } from './main_frame_page.mjs';
+import { MainFramePage, RAIL, AUTH_KEY } from './main_frame_page.mjs';
 import { buildApiBase, emailSignInRecord, finishSuite, openProfile, startService, stepRunner, tempDir } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
@@ -51,7 +51,7 @@ async function main() {
 
     await step('a new user signs in and lands on the today page', async () => {
       await app.storeSignIn(await emailSignInRecord(base, 'frame-user@kavro.test'));
-      await expectShown({ path: '/app/today', active: 'today', page: null, empty: false });
+      await expectShown({ path: '/app/today', active: 'today', empty: false });
       assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id));
       assert.equal(await page.getByRole('button', { name: '账号菜单' }).textContent(), 'F卡沃zu用户');
     });
@@ -59,14 +59,14 @@ async function main() {
     await step('every rail entry by mouse', async () => {
       for (const [id, label, path] of [...RAIL].reverse()) {
         await app.railButton(label).click();
-        await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
+        await expectShown({ path, active: id, empty: false });
       }
     });
 
     await step('every rail entry by Ctrl+1 to Ctrl+8; Ctrl+9 and Ctrl+Shift+1 do nothing', async () => {
-      for (const [index, [id, label, path]] of RAIL.entries()) {
+      for (const [index, [id, , path]] of RAIL.entries()) {
         await page.keyboard.press(`Control+${index + 1}`);
-        await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
+        await expectShown({ path, active: id, empty: false });
       }
       await page.keyboard.press('Control+9');
       await page.keyboard.press('Control+Shift+1');
@@ -98,12 +98,12 @@ async function main() {
       assert.equal(await app.switcher().getAttribute('title'), '显示模式：工作模式');
       assert.deepEqual(await app.railIds(), RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
       await page.keyboard.press('Control+2');
-      await expectShown({ path: '/app/tasks', active: 'tasks', page: null, empty: true });
+      await expectShown({ path: '/app/tasks', active: 'tasks', empty: true });
       assert.ok(await page.getByText('暂无可显示的内容').isVisible());
       await app.goto('/app/jar');
-      await expectShown({ path: '/app/jar', active: null, page: null, empty: true });
+      await expectShown({ path: '/app/jar', active: null, empty: true });
       await app.chooseMode('标准模式');
-      await expectShown({ path: '/app/jar', active: 'jar', page: placeholderTitle('jar', '罐罐'), empty: false });
+      await expectShown({ path: '/app/jar', active: 'jar', empty: false });
     });
 
     await step('the colour scheme switches both ways (screenshots of the frame light and dark)', async () => {
@@ -133,10 +133,10 @@ async function main() {
 
     await step('a reload on a deep path stays there', async () => {
       await app.goto('/app/stats/focus');
-      await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
+      await expectShown({ path: '/app/stats/focus', active: 'stats', empty: false });
       await page.reload();
       await page.locator('[data-app-shell]').waitFor();
-      await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
+      await expectShown({ path: '/app/stats/focus', active: 'stats', empty: false });
       await app.goto('/app/no/such/page');
       await app.waitForPath('/app/today');
     });

@@ -15,10 +15,6 @@ export const RAIL = [
   ['records', '记录', '/app/records'],
 ];
 
-// Rail entries whose page is built: they show it, not the placeholder that names the page.
-const BUILT_PAGES = new Set(['today', 'view', 'tasks', 'focus', 'records', 'jar', 'stats', 'group']);
-/** The placeholder's title a rail entry shows, null when its page is built. */
-export const placeholderTitle = (id, label) => (BUILT_PAGES.has(id) ? null : label);
 
 export class MainFramePage {
   constructor(page, origin) {
@@ -58,12 +54,11 @@ export class MainFramePage {
     return this.page.evaluate(() => ({
       path: location.pathname,
       active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
-      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   }
 
-  /** Waits until the frame shows `expected` (path, active entry, page, empty state); returns what it shows. */
+  /** Waits until the frame shows `expected` (path, active entry, empty state); returns what it shows. */
   async waitForShown(expected, timeoutMs = 10_000) {
     const end = Date.now() + timeoutMs;
     for (;;) {

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
 const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { RAIL, AUTH_KEY, placeholderTitle } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+const { RAIL, AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 
 export function frameTests({ browser, binary, use, invoke, eventually }) {
   const buildDir = join(dirname(binary), '..');
@@ -24,7 +24,6 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     browser.execute(() => ({
       path: location.pathname,
       active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
-      page: document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ?? null,
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   const railIds = () => browser.execute(() => [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')));
@@ -59,18 +58,18 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
         // A user who has been through the interface guides: none covers the frame.
         await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.refresh();
-        await expectShown({ path: '/app/today', active: 'today', page: null, empty: false });
+        await expectShown({ path: '/app/today', active: 'today', empty: false });
         assert.deepEqual(await railIds(), RAIL.map(([id]) => id));
         // Inside the host the system draws the window buttons: the page's dots are hidden.
         assert.equal(await browser.execute(() => getComputedStyle(document.querySelector('[data-app-shell] header [aria-hidden]')).visibility), 'hidden');
 
-        for (const [id, label, path] of [...RAIL].reverse()) {
+        for (const [id, , path] of [...RAIL].reverse()) {
           await browser.$(`button[data-nav-id="${id}"]`).click();
-          await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
+          await expectShown({ path, active: id, empty: false });
         }
-        for (const [index, [id, label, path]] of RAIL.entries()) {
+        for (const [index, [id, , path]] of RAIL.entries()) {
           await browser.keys(['Control', String(index + 1)]);
-          await expectShown({ path, active: id, page: placeholderTitle(id, label), empty: false });
+          await expectShown({ path, active: id, empty: false });
         }
         await browser.keys(['Control', '9']);
         await browser.keys(['Control', 'Shift', '1']);
@@ -108,12 +107,12 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     assert.deepEqual(ids, RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
     assert.equal(await browser.$('[data-guide="display-mode"]').getAttribute('title'), '显示模式：工作模式');
     await browser.keys(['Control', '2']);
-    await expectShown({ path: '/app/tasks', active: 'tasks', page: null, empty: true });
+    await expectShown({ path: '/app/tasks', active: 'tasks', empty: true });
     await chooseMode('标准模式');
     await eventually(railIds, (r) => r.includes('jar'));
 
     await browser.$('button[data-nav-id="today"]').click();
-    await expectShown({ path: '/app/today', active: 'today', page: null, empty: false });
+    await expectShown({ path: '/app/today', active: 'today', empty: false });
     // Wait for the menu to close before the screen is taken.
     await eventually(() => browser.execute(() => !document.querySelector('.ant-dropdown:not(.ant-dropdown-hidden)')), Boolean);
     screen('host-frame-light.png');
@@ -131,13 +130,13 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     screen('host-rooms-directory-light.png');
 
     await browser.execute(() => location.assign('/app/stats/focus'));
-    await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
+    await expectShown({ path: '/app/stats/focus', active: 'stats', empty: false });
     await browser.refresh();
-    await expectShown({ path: '/app/stats/focus', active: 'stats', page: null, empty: false });
+    await expectShown({ path: '/app/stats/focus', active: 'stats', empty: false });
     // The statistics page reached by its path: the focus tab is drawn, a tab button goes to the todos.
     await eventually(() => browser.execute(() => Boolean(document.querySelector('section[aria-label="专注统计"]'))), Boolean, 10000);
     await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="待办统计"]').click();
-    await expectShown({ path: '/app/stats/todos', active: 'stats', page: null, empty: false });
+    await expectShown({ path: '/app/stats/todos', active: 'stats', empty: false });
     assert.ok(await browser.execute(() => Boolean(document.querySelector('section[aria-label="待办统计"]'))));
     screen('host-stats-todos-light.png');
     await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="专注统计"]').click();
@@ -151,7 +150,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     const out = await browser.$('//li[@role="menuitem"][normalize-space(.)="退出登录"]');
     await out.waitForDisplayed({ timeout: 5000 });
     await out.click();
-    await expectShown({ path: '/login', active: null, page: null, empty: false });
+    await expectShown({ path: '/login', active: null, empty: false });
     assert.equal(await browser.execute((key) => localStorage.getItem(key), AUTH_KEY), null);
   }
 }

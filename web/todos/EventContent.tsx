@@ -56,8 +56,6 @@ export interface EventContentActions {
 
 export interface EventContentProps {
   list: Row & { name?: string };
-  /** The "新建" entries whose editors are there; the others show as not open yet. All when absent. */
-  createKeys?: ReadonlySet<CreateMenuKey>;
   /** The normal lists: "移动到" offers the others. */
   moveTargets: ReadonlyArray<Row & { name?: string }>;
   eventCards: EventCardItem[];
@@ -86,8 +84,6 @@ export interface EventContentProps {
   onSelectionChange?(selection: EventSelection | null): void;
   now?: number;
 }
-
-export const CREATE_NOT_OPEN_HINT = '尚未开放';
 
 const titleOf = (row: Row, key = 'title') => String(row[key] ?? row.name ?? '');
 
@@ -286,8 +282,6 @@ export function EventContent(props: EventContentProps) {
           onClose={() => setCreateMenu(null)}
           items={createMenuEntries({ water: Boolean(waterGoal), weight: Boolean(weightGoal), sleep: Boolean(sleepGoal) }).map((entry) => ({
             label: entry.label,
-            disabled: props.createKeys ? !props.createKeys.has(entry.key) : false,
-            hint: CREATE_NOT_OPEN_HINT,
             onClick: () => actions.onCreate(entry.key),
           }))}
         />

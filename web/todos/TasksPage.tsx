@@ -7,7 +7,7 @@ import { ListHeaderSlotContext } from './ListHeader';
 import { TaskListSidebar } from './TaskListSidebar';
 import { TodoContent } from './TodoContent';
 import { EventContent, type EventContentActions, type EventContentProps, type EventSelection, type PlainCardItem, type RenderSectionCard } from './EventContent';
-import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type CreateMenuKey, type SidebarEntry } from './tasks_page_rules';
+import { clampSidebarWidth, loadSidebarWidth, saveSidebarWidth, type SidebarEntry } from './tasks_page_rules';
 import type { TasksPageModel } from './tasks_page_model';
 import type { Tag, Todo, TodoGroup } from './todo_model';
 import type { RenderScheduleEditor, RenderTodoDetail, TodoViewActions } from './todo_view_types';
@@ -36,8 +36,6 @@ export interface TasksPageProps {
   listActions: TaskListActions;
   todoActions: TodoViewActions;
   eventActions: EventContentActions;
-  /** The "新建" entries of a normal list that open an editor (see `EventContent`). */
-  createKeys?: ReadonlySet<CreateMenuKey>;
   renderTodoDetail: RenderTodoDetail;
   renderScheduleEditor?: RenderScheduleEditor;
   renderEventDetail(selection: EventSelection, onClose: () => void): ReactNode;
@@ -139,7 +137,6 @@ export function TasksPage(props: TasksPageProps) {
         noteCards={props.sectionCards?.noteCards}
         weekRecordCount={model.normal?.weekRecordCount ?? 0}
         actions={props.eventActions}
-        createKeys={props.createKeys}
         renderDetail={props.renderEventDetail}
         countdownEditing={props.countdownEditing}
         onCountdownEditingChange={props.onCountdownEditingChange}

@@ -4,11 +4,9 @@ import { createContext, useContext } from 'react';
 export interface FrameDialogs {
   openSettings(): void;
   openDisplayModeDialog(targetMode: 'work' | 'life' | null): void;
-  /** Says that a piece of the window is not there yet. */
-  notAvailable(feature: string): void;
 }
 
-const inert: FrameDialogs = { openSettings: () => undefined, openDisplayModeDialog: () => undefined, notAvailable: () => undefined };
+const inert: FrameDialogs = { openSettings: () => undefined, openDisplayModeDialog: () => undefined };
 
 export const FrameDialogsContext = createContext<FrameDialogs>(inert);
 

@@ -55,9 +55,8 @@ async function open(path: string) {
 }
 
 const where = () => screen.getByTestId('where').textContent;
-// The page shown: an empty page by its title, the pages built so far by their own marks.
+// The page shown, by its own mark.
 const page = () =>
-  document.querySelector('[data-pending-page]')?.getAttribute('data-pending-page') ??
   (document.querySelector('[data-page="focus"]')
     ? '专注'
     : document.querySelector('[data-testid="tasks-page"]')

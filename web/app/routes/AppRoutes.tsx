@@ -4,10 +4,9 @@ import { type ReactNode, Suspense } from 'react';
 import { matchRoutes, Navigate, Route, Routes } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../state/main_state';
-import { PendingPage } from '../frames/EmptyFrames';
 import { lazyNamed } from '../../ui';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
-import { appRoutes, PAGE_TITLES } from './app_routes';
+import { appRoutes } from './app_routes';
 import { ProtectedShell } from './ProtectedShell';
 
 // The pages that exist are chunks of their own, loaded when first shown.
@@ -28,10 +27,10 @@ export function LoginRoute() {
 }
 
 /** A signed-in page: the frame with the page's view (an empty page until that view lands). */
-function PageRoute({ page, children }: { page: NavPage; children?: ReactNode }) {
+function PageRoute({ page, children }: { page: NavPage; children: ReactNode }) {
   return (
     <ProtectedShell active={page}>
-      <Suspense fallback={null}>{children ?? <PendingPage title={PAGE_TITLES[page]} />}</Suspense>
+      <Suspense fallback={null}>{children}</Suspense>
     </ProtectedShell>
   );
 }

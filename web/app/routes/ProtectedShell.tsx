@@ -9,7 +9,6 @@ import { log } from '../../core/log';
 import { isActiveTaskList } from '../../core/model_status';
 import { useAppState, useRawAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { notAvailableText } from '../frames/seams';
 import { AppModals } from '../editors/AppModals';
 import { lazyNamed } from '../../ui';
 import type { SettingsModalProps } from '../settings/SettingsModal';
@@ -45,7 +44,6 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
   const [displayDialog, setDisplayDialog] = useState<DisplayDialog>({ open: false });
   const token = state.auth?.token ?? '';
 
-  const notAvailable = useCallback((feature: string) => actions.setMessage(notAvailableText(feature)), [actions]);
   const [settingsUsed, setSettingsUsed] = useState(false);
   const openSettings = useCallback(() => {
     setSettingsOpen(true);
@@ -55,9 +53,8 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
     () => ({
       openSettings,
       openDisplayModeDialog: (targetMode) => setDisplayDialog({ open: true, targetMode }),
-      notAvailable,
     }),
-    [openSettings, notAvailable],
+    [openSettings],
   );
 
   const closeSettings = useCallback(() => setSettingsOpen(false), []);

@@ -4,7 +4,7 @@ import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppState } from '../state/main_state';
 import { rowsOf } from '../../core/sync_data';
-import { activeTags, type CreateMenuKey, type EventSelection, type Tag, TasksPage, createTasksPageModel } from '../../todos';
+import { activeTags, type EventSelection, type Tag, TasksPage, createTasksPageModel } from '../../todos';
 import { useLedgerSection } from '../../ledger';
 import { CardContextMenu } from '../../ui';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
@@ -16,9 +16,6 @@ import { focusPath } from './app_routes';
 import { useNoteSection } from '../../notes';
 import { taskListType } from '../../core/model_status';
 import { cardsForList, type HealthKind, useHealthSection, usePeriodSection } from '../../health';
-
-/** The "新建" entries of a normal list whose editors are built. */
-export const TASKS_CREATE_KEYS: ReadonlySet<CreateMenuKey> = new Set<CreateMenuKey>(['event', 'countdown', 'note-group', 'water', 'weight', 'sleep', 'period', 'ledger']);
 
 type Row = Record<string, unknown> & { id: string };
 
@@ -93,7 +90,6 @@ export function TasksPageRoute() {
           reorderTaskLists: (ids) => void actions.reorderTaskLists(ids),
         }}
         todoActions={todoActions}
-        createKeys={TASKS_CREATE_KEYS}
         eventActions={{
           onCreate: (key) => {
             if (key === 'event') actions.openEventModal(null);

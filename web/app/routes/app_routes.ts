@@ -13,17 +13,6 @@ export const appRoutes: Readonly<Record<PageId, string>> = {
   group: '/app/group',
 };
 
-export const PAGE_TITLES: Readonly<Record<Exclude<PageId, 'login'>, string>> = {
-  today: '今天',
-  tasks: '事项',
-  stats: '统计',
-  view: '回顾',
-  focus: '专注',
-  jar: '罐罐',
-  records: '记录',
-  group: '自习室',
-};
-
 const OWN_PATH: readonly string[] = ['today', 'stats', 'view', 'focus', 'jar', 'records', 'group'];
 
 /** Where navigation to a page id goes: its own path, or the tasks page for anything else. */

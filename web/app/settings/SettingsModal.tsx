@@ -4,8 +4,7 @@ import { X } from 'lucide-react';
 import { Fragment, useEffect, useMemo, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { LayerZ, useLayer } from '../../ui';
-import { isSettingsTabId, SETTINGS_TABS, type SettingsPanelContext, type SettingsTabId, TAB_NOT_OPEN } from './settings_tabs';
-import { notAvailableText } from '../frames/seams';
+import { isSettingsTabId, SETTINGS_TABS, type SettingsPanelContext, type SettingsTabId } from './settings_tabs';
 import styles from './SettingsModal.module.css';
 
 export const SETTINGS_TAB_KEY = 'ziruvivuvu_settings_tab';
@@ -72,7 +71,7 @@ export function SettingsModal(props: SettingsModalProps) {
   const { zIndex } = useLayer(open, { onEscape: () => (debugRef.current ? setDebugOpen(false) : close.current()) });
 
   if (!open) return null;
-  const shown = SETTINGS_TABS.find((t) => t.id === tab && t.render) ?? SETTINGS_TABS[0];
+  const shown = SETTINGS_TABS.find((t) => t.id === tab) ?? SETTINGS_TABS[0];
   const choose = (id: SettingsTabId) => {
     if (!isSettingsTabId(id)) return;
     setTab(id);
@@ -109,13 +108,10 @@ export function SettingsModal(props: SettingsModalProps) {
                   aria-controls="settings-panel"
                   data-tab={t.id}
                   className={styles.tab}
-                  disabled={!t.render}
-                  title={t.render ? undefined : notAvailableText(t.label)}
                   onClick={() => choose(t.id)}
                 >
                   <t.icon size={17} strokeWidth={2} aria-hidden="true" />
                   <span>{t.label}</span>
-                  {t.render ? null : <small className={styles.notOpen}>{TAB_NOT_OPEN}</small>}
                 </button>
               </Fragment>
             ))}
@@ -128,7 +124,7 @@ export function SettingsModal(props: SettingsModalProps) {
           aria-labelledby={`settings-tab-${shown.id}`}
           data-panel={debugOpen && shown.id === 'about' ? 'debug' : shown.id}
         >
-          <LayerZ z={zIndex}>{shown.render?.(context)}</LayerZ>
+          <LayerZ z={zIndex}>{shown.render(context)}</LayerZ>
         </div>
       </section>
     </div>,

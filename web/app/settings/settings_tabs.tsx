@@ -44,8 +44,7 @@ export interface SettingsTab {
   icon: LucideIcon;
   /** A line above the tab in the list. */
   dividerBefore?: boolean;
-  /** Absent while the tab's panel is not built: the tab is shown disabled. */
-  render?(context: SettingsPanelContext): ReactNode;
+  render(context: SettingsPanelContext): ReactNode;
   /** Runs each time the tab is chosen. */
   onSelect?(context: SettingsPanelContext): void;
 }
@@ -99,7 +98,4 @@ export const SETTINGS_TABS: readonly SettingsTab[] = [
 ];
 
 /** A tab that can be chosen: one whose panel is built. */
-export const isSettingsTabId = (value: unknown): value is SettingsTabId => SETTINGS_TABS.some((t) => t.id === value && t.render);
-
-/** What a tab not open yet says beside its label. */
-export const TAB_NOT_OPEN = '未开放';
+export const isSettingsTabId = (value: unknown): value is SettingsTabId => SETTINGS_TABS.some((t) => t.id === value);
