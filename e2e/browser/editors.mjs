@@ -191,7 +191,9 @@ async function main() {
       assert.equal(await editor.getByLabel('记录时间').inputValue(), '2026/06/11 09:30');
       assert.equal(await editor.getByLabel('结束时间', { exact: true }).last().inputValue(), '2026/06/11 10:15');
       await editor.getByRole('button', { name: '结束时间推后 10 分钟' }).click();
-      assert.equal(await editor.getByLabel('结束时间', { exact: true }).last().inputValue(), '2026/06/11 10:25');
+      // The field shows the shifted time once the editor has drawn it again.
+      const end = editor.getByLabel('结束时间', { exact: true }).last();
+      await until('the end time pushed back', async () => (await end.inputValue()) === '2026/06/11 10:25');
       await editor.getByLabel('距离').fill('6.5');
       await editor.locator('label', { hasText: '晴' }).click();
       await shoot('record-new');
