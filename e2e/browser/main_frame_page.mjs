@@ -69,7 +69,7 @@ export class MainFramePage {
   }
 
   async waitForPath(path) {
-    await this.page.waitForFunction((p) => location.pathname === p, path);
+    await this.page.waitForFunction((p) => location.pathname === p, path, { polling: 100 });
   }
 
   switcher() {

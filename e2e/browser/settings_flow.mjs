@@ -96,7 +96,7 @@ async function main() {
   const scheme = async (dark) => {
     const name = dark ? '切换到深色模式' : '切换到浅色模式';
     await page.getByRole('button', { name }).click();
-    await page.waitForFunction((d) => document.body.dataset.colorScheme === (d ? 'dark' : 'light'), dark);
+    await page.waitForFunction((d) => document.body.dataset.colorScheme === (d ? 'dark' : 'light'), dark, { polling: 100 });
   };
   /** A new tab on a path of the app, the way a window of the program opens. */
   const openTab = async (path, { clock = false } = {}) => {
@@ -123,7 +123,7 @@ async function main() {
       assert.equal(await app.dialog().count(), 0);
       for (const title of ['快速找到你的内容', '选择当前显示的内容', '同步与设置在这里']) {
         await app.guideButton('下一步').click();
-        await page.waitForFunction((t) => document.querySelector('.interface-guide-overlay [data-interface-guide] span:last-child')?.textContent === t, title);
+        await page.waitForFunction((t) => document.querySelector('.interface-guide-overlay [data-interface-guide] span:last-child')?.textContent === t, title, { polling: 100 });
       }
       await app.guideButton('知道了').click();
       await app.guideCard().waitFor({ state: 'detached' });
@@ -163,7 +163,7 @@ async function main() {
         if (query === '5公里') await shot('search-light');
         await page.keyboard.press('Enter');
         await app.searchPanel().waitFor({ state: 'detached' });
-        await page.waitForFunction((p) => location.pathname === p, path);
+        await page.waitForFunction((p) => location.pathname === p, path, { polling: 100 });
       }
       // The countdown's list is the one selected on the tasks page.
       await page.getByText('期末考试').first().waitFor();
@@ -280,7 +280,7 @@ async function main() {
       assert.equal(await page.getByRole('alert').textContent(), '请选择图片文件');
       assert.equal((await app.look()).background, 'seacoast');
       await pick(join(webDir, 'app-icon.png'));
-      await page.waitForFunction(() => document.body.dataset.windowBg === 'custom');
+      await page.waitForFunction(() => document.body.dataset.windowBg === 'custom', undefined, { polling: 100 });
       assert.ok((await app.look()).image.startsWith('url("data:image/jpeg;base64,'));
       await app.still();
       await shot('appearance-custom-light');

@@ -39,7 +39,8 @@ export class SettingsPage extends MainFramePage {
 
   async tab(label) {
     await this.dialog().getByRole('tab', { name: label }).click();
-    await this.page.waitForFunction((l) => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === l, label);
+    // The settings dialog's own tab: the page behind it may have tabs of its own.
+    await this.page.waitForFunction((l) => document.querySelector('[role="dialog"] [role="tab"][aria-selected="true"]')?.textContent === l, label, { polling: 100 });
   }
 
   async panel() {
@@ -84,7 +85,7 @@ export class SettingsPage extends MainFramePage {
     }
     await this.page.mouse.up();
     // The row glides into its place before the order changes.
-    await this.page.waitForFunction(() => !document.querySelector('[data-rail-row][data-dragging]'));
+    await this.page.waitForFunction(() => !document.querySelector('[data-rail-row][data-dragging]'), undefined, { polling: 100 });
   }
 
   async modeMenu(item) {
