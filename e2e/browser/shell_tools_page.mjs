@@ -11,12 +11,14 @@ export class ShellToolsPage extends SettingsPage {
     return this.page.getByRole('region', { name: '搜索结果' });
   }
 
-  /** Ctrl+K, the query typed, and the titles of the results once the count shows. */
+  /** Ctrl+K, the query typed, and the keys of the results once they show. */
   async search(query) {
     await this.page.keyboard.press('Control+k');
     await this.searchPanel().waitFor();
     await this.searchField().fill(query);
     await this.searchPanel().getByText(`搜索“${query}”`).waitFor();
+    // The rows follow the header once the index over the data set is built.
+    await this.searchPanel().locator('[data-key]').first().waitFor();
     return this.searchPanel().locator('[data-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-key')));
   }
 
