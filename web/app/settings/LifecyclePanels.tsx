@@ -132,7 +132,7 @@ export function ArchivedItemsPanel({ data, onRestore }: ArchivedItemsPanelProps)
   );
 }
 
-interface DialogSpec {
+interface QuestionText {
   title: string;
   text: string;
   okText: string;
@@ -142,7 +142,7 @@ interface DialogSpec {
 }
 
 /** A centred question above the settings dialog; Escape closes it before the dialog. */
-function LifecycleDialog({ spec, onClose }: { spec: DialogSpec; onClose(): void }) {
+function LifecycleDialog({ question, onClose }: { question: QuestionText; onClose(): void }) {
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
   const { zIndex } = useLayer(true, { onEscape: () => closeRef.current() });
@@ -150,28 +150,28 @@ function LifecycleDialog({ spec, onClose }: { spec: DialogSpec; onClose(): void 
     <Modal
       open
       centered
-      title={spec.title}
+      title={question.title}
       zIndex={zIndex}
       width={400}
       keyboard={false}
       onCancel={onClose}
       footer={[
-        spec.cancelText ? <Button key="cancel" autoInsertSpace={false} onClick={onClose}>{spec.cancelText}</Button> : null,
+        question.cancelText ? <Button key="cancel" autoInsertSpace={false} onClick={onClose}>{question.cancelText}</Button> : null,
         <Button
           key="ok"
           autoInsertSpace={false}
           type="primary"
-          danger={spec.danger}
+          danger={question.danger}
           onClick={() => {
             onClose();
-            spec.onOk?.();
+            question.onOk?.();
           }}
         >
-          {spec.okText}
+          {question.okText}
         </Button>,
       ]}
     >
-      <p className={styles.dialogText}>{spec.text}</p>
+      <p className={styles.dialogText}>{question.text}</p>
     </Modal>
   );
 }
@@ -188,7 +188,7 @@ export interface TrashPanelProps {
 
 export function TrashPanel({ data, onRestore, onPermanentDelete, onEmpty, onCleanup, now }: TrashPanelProps) {
   const items = useMemo(() => createTrashItems(data, now), [data, now]);
-  const [dialog, setDialog] = useState<DialogSpec | null>(null);
+  const [dialog, setDialog] = useState<QuestionText | null>(null);
   const cleanup = useRef(onCleanup);
   useEffect(() => {
     void cleanup.current?.();
@@ -241,7 +241,7 @@ export function TrashPanel({ data, onRestore, onPermanentDelete, onEmpty, onClea
         onSecondary={remove}
         now={now}
       />
-      {dialog ? <LifecycleDialog spec={dialog} onClose={() => setDialog(null)} /> : null}
+      {dialog ? <LifecycleDialog question={dialog} onClose={() => setDialog(null)} /> : null}
     </div>
   );
 }
