@@ -147,7 +147,12 @@ async function main() {
       const meanX = (list) => list.reduce((n, f) => n + f.x, 0) / list.length;
       const slider = page.getByRole('slider', { name: '倾斜' });
       await slider.focus();
-      for (let i = 0; i < 30; i += 1) await page.keyboard.press('ArrowRight');
+      // The page clock stands still between calls: each press lets a key-repeat interval pass, as a held key
+      // would, so work the page put off to a timer (a commit waiting on pictures) gets its turn.
+      for (let i = 0; i < 30; i += 1) {
+        await page.keyboard.press('ArrowRight');
+        await page.clock.runFor(33);
+      }
       await page.getByText('30°').waitFor();
       await ui.letJarRest(6_000);
       assert.ok(meanX(await ui.fruitCentres()) > meanX(before), 'tilted right, the pile moved right');
