@@ -162,6 +162,41 @@ describe('the today model', () => {
   });
 });
 
+describe('the today model after a change', () => {
+  // The model keeps what it read per collection and per row: every change below must still show.
+  const base = createTodayPageModel(fixture, null, NOW);
+  const replace = (key: keyof SyncData, id: string, fields: Record<string, unknown>) => ({
+    data: { ...fixture.data, [key]: (fixture.data[key] as { id: string }[]).map((r) => (r.id === id ? { ...r, ...fields } : r)) },
+  });
+  const add = (key: keyof SyncData, row: Record<string, unknown>) => ({ data: { ...fixture.data, [key]: [row, ...(fixture.data[key] as unknown[])] } });
+
+  it.each([
+    ['a todo ticked', replace('todos', 'noon', { is_completed: true, completed_at: day('2026-03-10', 9) }),
+      (m: TodayPageModel) => [ids(m.pendingTodos).includes('noon'), m.completedTodoCount], [false, 3]],
+    ['a sub-todo renamed', replace('todos', 'sub', { name: '改名' }), (m: TodayPageModel) => [m.pendingTodos.find((i) => i.todo.id === 'noon')?.subNames], [['改名']]],
+    ['an event recorded', add('event_records', { id: 'er9', event_id: 'E-open', start_timestamp: day('2026-03-10', 9), status: 'active' }),
+      (m: TodayPageModel) => m.events.map((e) => [e.event.id, e.recordCount, e.lastRecordLabel]), [['E-free', 0, '0 / 2 次'], ['E-open', 2, '2 / 3 次']]],
+    ['a plan checked in', add('plan_completion_records', { id: 'r9', plan_id: 'P-open', date: '2026-03-10', completed_amount: 18, status: 'active' }),
+      (m: TodayPageModel) => [m.plans.find((p) => p.plan.id === 'P-open')?.complete, m.completedPlanCount], [true, 3]],
+    ['a series occurrence done', add('todo_execution_records', { id: 'x9', todo_id: 'noon', scheduled_at: day('2026-03-10'), execution_status: 'completed', completed_at: day('2026-03-10', 9), status: 'active' }),
+      (m: TodayPageModel) => [m.completedTodoCount], [3]],
+    ['a focus session ended', add('focus_sessions', { id: 'f9', start_time: day('2026-03-10', 9), duration: 600, status: 'normal' }),
+      (m: TodayPageModel) => [m.focusMinutes, m.focusCount], [36, 3]],
+    ['a list archived', replace('task_lists', 'L1', { status: 'archived' }), (m: TodayPageModel) => [m.overdueTodos.length, m.pendingTodos.length], [0, 0]],
+  ])('shows %s', (_, state, read, expected) => {
+    expect(read(base)).not.toEqual(expected);
+    expect(read(createTodayPageModel(state as never, null, NOW))).toEqual(expected);
+  });
+
+  it('reads the same rows again for another day', () => {
+    const tomorrow = createTodayPageModel(fixture, null, day('2026-03-11', 9));
+    expect(ids(tomorrow.overdueTodos)).toEqual(['late', 'morning', 'noon', 'anytime', 'series']);
+    expect(tomorrow.pendingTodos.find((i) => i.todo.id === 'tomorrow')?.dueLabel).toBe('今天');
+    expect([tomorrow.focusCount, tomorrow.completedTodoCount]).toEqual([0, 0]);
+    expect(ids(createTodayPageModel(fixture, null, NOW).overdueTodos)).toEqual(['late']);
+  });
+});
+
 describe('todo order', () => {
   const item = (overdue: boolean, fields: Record<string, unknown>) => ({ overdue, todo: { id: 'x', name: 'x', ...fields } });
   it.each([

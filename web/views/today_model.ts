@@ -1,9 +1,9 @@
-// What the today page shows, built from the state in one pass: open todos of today, today's plans
+// What the today page shows, built from the state: open todos of today, today's plans
 // and event goals, the countdowns of the next 30 days, today's focus and what was done. Pure.
 import type { AppState } from '../core/app_state';
 import { localDayNumber } from '../core/calendar_days';
 import { activeStatus, isActiveFocusSession, taskListType } from '../core/model_status';
-import { rowsOf, type SyncData } from '../core/sync_data';
+import { rowsOf, type SyncRow } from '../core/sync_data';
 import { pageBridge } from '../core/bridge';
 import { dateKey, timestamp } from '../core/time';
 import { countdownParts, countdownTargetMs, effectiveTargetAt, countdownRepeatType } from '../events';
@@ -20,6 +20,8 @@ export interface TodayTodoItem {
   listName: string;
   overdue: boolean;
   dueLabel: string;
+  /** The first three open sub-todos' names. */
+  subNames: string[];
 }
 
 export interface TodayPlanItem {
@@ -98,100 +100,237 @@ function groupBy<T>(rows: readonly T[], keys: (row: T) => string[]): Map<string,
   return out;
 }
 
+/**
+ * One value per collection or row, built on first use. A writer never changes a collection or a
+ * row in place (it makes new ones), so an entry holds for as long as its key is alive; a tick
+ * leaves every other collection, and every other todo, as it was.
+ */
+function perObject<K extends object, V>(build: (key: K) => V): (key: K) => V {
+  const cache = new WeakMap<K, V>();
+  return (key) => {
+    let value = cache.get(key);
+    if (value === undefined) {
+      value = build(key);
+      cache.set(key, value);
+    }
+    return value;
+  };
+}
+
+/** A value per object that also depends on a few plain inputs (the day, the list filter). */
+function perObjectAnd<K extends object, V>(): (key: K, inputs: string, build: () => V) => V {
+  const cache = new WeakMap<K, { inputs: string; value: V }>();
+  return (key, inputs, build) => {
+    const hit = cache.get(key);
+    if (hit && hit.inputs === inputs) return hit.value;
+    const value = build();
+    cache.set(key, { inputs, value });
+    return value;
+  };
+}
+
+const dayOf = (value: unknown) => {
+  const at = timestamp(value);
+  return at > 0 ? dateKey(at) : '';
+};
+
+const openLists = perObject((rows: SyncRow[]) => new Map(rows.filter((l) => activeStatus(l.status)).map((l) => [text(l.id), l as Row])));
+const todosById = perObject((rows: SyncRow[]) => new Map(rows.map((t) => [text(t.id), t as unknown as Todo])));
+/** The names of each todo's first three open sub-todos, in their order. */
+const subNamesByParent = perObject((rows: SyncRow[]) => {
+  const children = groupBy(rows.filter((t) => t.parent_id && activeStatus(t.status)), (t) => [text(t.parent_id)]);
+  const out = new Map<string, string[]>();
+  for (const [parent, subs] of children) {
+    out.set(parent, [...subs].sort((a, b) => sortOrder(a) - sortOrder(b)).slice(0, 3).map((t) => text(t.name) || '无标题'));
+  }
+  return out;
+});
+/** Completed execution records by the day they count for: their own and the day they were completed. */
+const doneExecutionsByDay = perObject((rows: SyncRow[]) =>
+  groupBy(rows as unknown as TodoExecutionRecord[], (r) => {
+    if (!activeStatus(r.status) || executionStatus(r) !== 'completed') return [];
+    const own = executionRecordDay(r);
+    const done = dayOf(r.completed_at);
+    return own === done ? [own] : [own, done];
+  }),
+);
+const activeRecordsByEvent = perObject((rows: SyncRow[]) => groupBy(rows.filter((r) => activeStatus(r.status)), (r) => [text(r.event_id)]));
+const activeRecordsByDay = perObject((rows: SyncRow[]) => groupBy(rows.filter((r) => activeStatus(r.status)), (r) => [dayOf(r.start_timestamp)]));
+const sessionsByOwner = perObject((rows: SyncRow[]) => groupBy(rows, (s) => [...new Set([text(s.entity_id), text(s.focus_item_id)])]));
+const sessionsByDay = perObject((rows: SyncRow[]) => groupBy(rows, (s) => [dayOf(s.start_time)]));
+const planRecordsByPlan = perObject((rows: SyncRow[]) => groupBy(rows, (r) => [text(r.plan_id)]));
+
+/** What a todo row means for a day, kept per row: a tick re-reads only the row it changed. */
+interface TodoDay {
+  shown: boolean;
+  overdue: boolean;
+  dueLabel: string;
+  doneToday: boolean;
+}
+const todoDays = perObjectAnd<Todo, TodoDay>();
+function todoDay(todo: Todo, today: string, now: number): TodoDay {
+  return todoDays(todo, today, () => {
+    const overdue = isTodoOverdue(todo, today);
+    const hasDay = Boolean(todoStartDay(todo));
+    const markedToday = !hasDay && !isSeriesTodo(todo) && text(todo.date_type).toUpperCase() === 'TODAY';
+    return {
+      shown: overdue || todoOccursOnDate(todo, today) || markedToday,
+      overdue,
+      dueLabel: hasDay ? formatTodoDue(todo, now) : '无日期',
+      doneToday: todo.is_completed === true && dayOf(todo.completed_at) === today,
+    };
+  });
+}
+
+/** An event's goal for a day, kept while the event, its own rows and the day stay the same. */
+type KeptProgress = { today: string; records: readonly Row[]; sessions: readonly Row[]; progress: ReturnType<typeof eventGoalProgress> };
+const eventProgress = new WeakMap<Row, KeptProgress>();
+function eventDayProgress(event: Row, today: string, records: readonly Row[], sessions: readonly Row[]) {
+  const kept = eventProgress.get(event);
+  if (kept && kept.today === today && kept.records === records && kept.sessions === sessions) return kept.progress;
+  const progress = eventGoalProgress(event, today, records, sessions);
+  eventProgress.set(event, { today, records, sessions, progress });
+  return progress;
+}
+const NO_ROWS: readonly Row[] = [];
+
+type Section<T> = { inputs: string; sources: readonly unknown[]; value: T };
+/** The last value of a section, kept while its collections (by identity) and inputs stay the same. */
+function sectionCache<T>() {
+  let last: Section<T> | null = null;
+  return (sources: readonly unknown[], inputs: string, build: () => T): T => {
+    if (last && last.inputs === inputs && last.sources.length === sources.length && last.sources.every((s, i) => s === sources[i])) return last.value;
+    const value = build();
+    last = { inputs, sources, value };
+    return value;
+  };
+}
+const todoSection = sectionCache<{ items: TodayTodoItem[]; completedTodoCount: number }>();
+const planSection = sectionCache<TodayPlanItem[]>();
+const eventSection = sectionCache<{ events: TodayEventItem[]; completedEventCount: number }>();
+
 /** Two decimals at most, without trailing zeros. */
 const amountText = (n: number) => String(Math.round(n * 100) / 100);
-
-function openLists(data: SyncData): Map<string, Row> {
-  return new Map(rowsOf(data, 'task_lists').filter((l) => activeStatus(l.status)).map((l) => [text(l.id), l]));
-}
 
 export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedListId: string | null, now: number = Date.now()): TodayPageModel {
   const data = state.data;
   const today = dateKey(now);
   const todayYmd = parseYmd(today)!;
   const todayNumber = localDayNumber(now);
-  const lists = openLists(data);
+  const listRows = rowsOf(data, 'task_lists');
+  const lists = openLists(listRows);
   const inFilter = (listId: unknown) => selectedListId === null || text(listId) === selectedListId;
   const onOpenList = (listId: unknown) => lists.has(text(listId));
   const listName = (listId: unknown, fallback: string) => text(lists.get(text(listId))?.name) || fallback;
+  const inputs = `${today}\u0000${selectedListId ?? ''}`;
 
-  // Todos still to do.
-  const todos = rowsOf(data, 'todos') as unknown as Todo[];
-  const items: TodayTodoItem[] = [];
-  for (const todo of todos) {
-    if (todo.parent_id || !activeStatus(todo.status) || todo.is_completed === true) continue;
-    if (!onOpenList(todo.task_list_id) || !inFilter(todo.task_list_id)) continue;
-    const overdue = isTodoOverdue(todo, today);
-    const hasDay = Boolean(todoStartDay(todo));
-    const markedToday = !hasDay && !isSeriesTodo(todo) && text(todo.date_type).toUpperCase() === 'TODAY';
-    if (!overdue && !todoOccursOnDate(todo, today) && !markedToday) continue;
-    items.push({
-      todo,
-      listName: listName(todo.task_list_id, '待办清单'),
-      overdue,
-      dueLabel: hasDay ? formatTodoDue(todo, now) : '无日期',
-    });
-  }
-  items.sort(todoSort);
+  // Todos still to do, and those done today.
+  const todoRows = rowsOf(data, 'todos');
+  const executionRows = rowsOf(data, 'todo_execution_records');
+  const todoPart = todoSection([todoRows, executionRows, listRows], inputs, () => {
+    const todos = todoRows as unknown as Todo[];
+    const subs = subNamesByParent(todoRows);
+    const countable = (todo: Todo | undefined) =>
+      Boolean(todo) && activeStatus(todo!.status) && onOpenList(todo!.task_list_id) && inFilter(todo!.task_list_id);
+    const items: TodayTodoItem[] = [];
+    const donePlain: Todo[] = [];
+    for (const todo of todos) {
+      if (todo.parent_id || !countable(todo)) continue;
+      const day = todoDay(todo, today, now);
+      if (day.doneToday) donePlain.push(todo);
+      if (todo.is_completed === true || !day.shown) continue;
+      items.push({
+        todo,
+        listName: listName(todo.task_list_id, '待办清单'),
+        overdue: day.overdue,
+        dueLabel: day.dueLabel,
+        subNames: subs.get(text(todo.id)) ?? [],
+      });
+    }
+    items.sort(todoSort);
+    const byId = todosById(todoRows);
+    const withRecord = new Set<string>();
+    let recordCount = 0;
+    for (const record of (doneExecutionsByDay(executionRows).get(today) ?? []) as TodoExecutionRecord[]) {
+      if (!countable(byId.get(text(record.todo_id)))) continue;
+      withRecord.add(text(record.todo_id));
+      recordCount += 1;
+    }
+    const plainCount = donePlain.filter((t) => !withRecord.has(text(t.id))).length;
+    return { items, completedTodoCount: recordCount + plainCount };
+  });
 
   // Plans due today.
-  const groups = new Map(rowsOf(data, 'plan_groups').map((g) => [text(g.id), g]));
-  const goals = rowsOf(data, 'goals').filter((g) => activeStatus(g.status));
-  const records = rowsOf(data, 'plan_completion_records');
-  const plans: (TodayPlanItem & { order: number })[] = [];
-  for (const plan of rowsOf(data, 'plans')) {
-    if (!activeStatus(plan.status)) continue;
-    const group = groups.get(text(plan.plan_group_id));
-    if (!group || !activeStatus(group.status) || !onOpenList(group.task_list_id) || !inFilter(group.task_list_id)) continue;
-    if (!isScheduledDay(plan, todayYmd, todayYmd)) continue;
-    const progress = planDayProgress(plan, todayYmd, records, todayYmd);
-    if (isCumulativeTargetPlan(plan) && progress.complete && progress.todayAmount <= 0) continue;
-    const listId = text(group.task_list_id) || null;
-    const goal = goals.find((g) => text(g.task_list_id) === text(listId));
-    plans.push({
-      plan,
-      listId,
-      goalName: text(goal?.title) || listName(listId, '目标'),
-      groupName: text(group.name),
-      completed: progress.completed,
-      target: progress.target,
-      unit: plan.has_target_amount === true ? text(plan.unit) : '次',
-      complete: progress.complete,
-      order: sortOrder(plan),
-    });
-  }
-  plans.sort((a, b) => Number(a.complete) - Number(b.complete) || a.order - b.order);
+  const planRows = rowsOf(data, 'plans');
+  const groupRows = rowsOf(data, 'plan_groups');
+  const goalRows = rowsOf(data, 'goals');
+  const planRecordRows = rowsOf(data, 'plan_completion_records');
+  const plans = planSection([planRows, groupRows, goalRows, planRecordRows, listRows], inputs, () => {
+    const groups = new Map(groupRows.map((g) => [text(g.id), g]));
+    const goals = goalRows.filter((g) => activeStatus(g.status));
+    const recordsOf = planRecordsByPlan(planRecordRows);
+    const out: (TodayPlanItem & { order: number })[] = [];
+    for (const plan of planRows) {
+      if (!activeStatus(plan.status)) continue;
+      const group = groups.get(text(plan.plan_group_id));
+      if (!group || !activeStatus(group.status) || !onOpenList(group.task_list_id) || !inFilter(group.task_list_id)) continue;
+      if (!isScheduledDay(plan, todayYmd, todayYmd)) continue;
+      const progress = planDayProgress(plan, todayYmd, recordsOf.get(text(plan.id)) ?? [], todayYmd);
+      if (isCumulativeTargetPlan(plan) && progress.complete && progress.todayAmount <= 0) continue;
+      const listId = text(group.task_list_id) || null;
+      const goal = goals.find((g) => text(g.task_list_id) === text(listId));
+      out.push({
+        plan,
+        listId,
+        goalName: text(goal?.title) || listName(listId, '目标'),
+        groupName: text(group.name),
+        completed: progress.completed,
+        target: progress.target,
+        unit: plan.has_target_amount === true ? text(plan.unit) : '次',
+        complete: progress.complete,
+        order: sortOrder(plan),
+      });
+    }
+    out.sort((a, b) => Number(a.complete) - Number(b.complete) || a.order - b.order);
+    return out.map(({ order: _order, ...item }) => item);
+  });
 
   // Events whose goal is due today.
-  const eventRecords = rowsOf(data, 'event_records').filter((r) => activeStatus(r.status));
-  const sessions = rowsOf(data, 'focus_sessions');
-  // Each event's own rows, gathered once: the goal engine then reads a few hundred, not all.
-  const recordsOf = groupBy(eventRecords, (r) => [text(r.event_id)]);
-  const sessionsOf = groupBy(sessions, (s) => [...new Set([text(s.entity_id), text(s.focus_item_id)])]);
-  let completedEventCount = 0;
-  const events: (TodayEventItem & { order: number })[] = [];
-  for (const event of rowsOf(data, 'focus_items')) {
-    if (text(event.status || 'normal').toLowerCase() !== 'normal' || !inFilter(event.task_list_id)) continue;
-    const listId = text(event.task_list_id) || null;
-    if (listId !== null && !(onOpenList(listId) && taskListType(lists.get(listId)) === 'NORMAL')) continue;
-    const own = recordsOf.get(text(event.id)) ?? [];
-    const progress = eventGoalProgress(event, today, own, sessionsOf.get(text(event.id)) ?? []);
-    if (!progress) continue;
-    if (progress.complete || progress.todayComplete) {
-      completedEventCount += 1;
-      continue;
+  const eventRows = rowsOf(data, 'focus_items');
+  const recordRows = rowsOf(data, 'event_records');
+  const sessionRows = rowsOf(data, 'focus_sessions');
+  const eventPart = eventSection([eventRows, recordRows, sessionRows, listRows], inputs, () => {
+    const recordsOf = activeRecordsByEvent(recordRows);
+    const sessionsOf = sessionsByOwner(sessionRows);
+    const todayRecords = activeRecordsByDay(recordRows).get(today) ?? [];
+    let completedEventCount = 0;
+    const events: (TodayEventItem & { order: number })[] = [];
+    for (const event of eventRows) {
+      if (text(event.status || 'normal').toLowerCase() !== 'normal' || !inFilter(event.task_list_id)) continue;
+      const listId = text(event.task_list_id) || null;
+      if (listId !== null && !(onOpenList(listId) && taskListType(lists.get(listId)) === 'NORMAL')) continue;
+      const id = text(event.id);
+      const own = recordsOf.get(id) ?? NO_ROWS;
+      const ownSessions = sessionsOf.get(id) ?? NO_ROWS;
+      const progress = eventDayProgress(event, today, own, ownSessions);
+      if (!progress) continue;
+      if (progress.complete || progress.todayComplete) {
+        completedEventCount += 1;
+        continue;
+      }
+      events.push({
+        event,
+        listId,
+        listName: listId === null ? '未分类' : listName(listId, '普通清单'),
+        recordCount: todayRecords.filter((r) => text(r.event_id) === id).length,
+        recorded: false,
+        lastRecordLabel: `${amountText(progress.current)} / ${amountText(progress.target)} ${progress.unit}`.trim(),
+        order: sortOrder(event),
+      });
     }
-    events.push({
-      event,
-      listId,
-      listName: listId === null ? '未分类' : listName(listId, '普通清单'),
-      recordCount: own.filter((r) => dateKey(timestamp(r.start_timestamp)) === today && timestamp(r.start_timestamp) > 0).length,
-      recorded: false,
-      lastRecordLabel: `${amountText(progress.current)} / ${amountText(progress.target)} ${progress.unit}`.trim(),
-      order: sortOrder(event),
-    });
-  }
-  events.sort((a, b) => a.order - b.order);
+    events.sort((a, b) => a.order - b.order);
+    return { events: events.map(({ order: _order, ...item }) => item), completedEventCount };
+  });
 
   // Countdowns of the next 30 days, counted in calendar days so a clock change moves none.
   const countdowns: (TodayCountdownItem & { at: number })[] = [];
@@ -221,34 +360,19 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
   countdowns.sort((a, b) => Number(b.today) - Number(a.today) || a.at - b.at);
 
   // Today's focus.
-  const focusToday = sessions.filter((s) => isActiveFocusSession(s) && dateKey(timestamp(s.start_time)) === today && timestamp(s.start_time) > 0);
+  const focusToday = (sessionsByDay(sessionRows).get(today) ?? []).filter((s) => isActiveFocusSession(s));
   const focusMinutes = focusToday.reduce((sum, s) => sum + Math.round(Number(s.duration) / 60), 0);
 
-  // Done today.
-  const byId = new Map(todos.map((t) => [text(t.id), t]));
-  const countable = (todo: Todo | undefined) =>
-    Boolean(todo) && activeStatus(todo!.status) && onOpenList(todo!.task_list_id) && inFilter(todo!.task_list_id);
-  const withRecord = new Set<string>();
-  let recordCount = 0;
-  for (const record of rowsOf(data, 'todo_execution_records') as unknown as TodoExecutionRecord[]) {
-    if (!activeStatus(record.status) || executionStatus(record) !== 'completed') continue;
-    if (!countable(byId.get(text(record.todo_id)))) continue;
-    if (executionRecordDay(record) !== today && dateKey(timestamp(record.completed_at)) !== today) continue;
-    withRecord.add(text(record.todo_id));
-    recordCount += 1;
-  }
-  const plainCount = todos.filter(
-    (t) => !t.parent_id && t.is_completed === true && countable(t) && dateKey(timestamp(t.completed_at)) === today && !withRecord.has(text(t.id)),
-  ).length;
-  const completedTodoCount = recordCount + plainCount;
+  const { items, completedTodoCount } = todoPart;
   const completedPlanCount = plans.filter((p) => p.complete).length;
+  const { events, completedEventCount } = eventPart;
 
   return {
     taskLists: [...lists.values()],
     overdueTodos: items.filter((i) => i.overdue),
     pendingTodos: items.filter((i) => !i.overdue),
-    plans: plans.map(({ order: _order, ...item }) => item),
-    events: events.map(({ order: _order, ...item }) => item),
+    plans,
+    events,
     countdowns: countdowns.slice(0, COUNTDOWN_ROWS).map(({ at: _at, ...item }) => item),
     completedCount: completedTodoCount + completedPlanCount + completedEventCount,
     completedTodoCount,
