@@ -2,13 +2,13 @@
 // ring, the coming countdowns and today's focus, in three resizable columns. Detail panes open
 // in a drawer; what they show is drawn by the caller.
 import { Select } from 'antd';
-import { type CSSProperties, type ReactNode, type RefObject, useCallback, useEffect, useRef, useState } from 'react';
-import { activeStatus } from '../core/model_status';
+import { type CSSProperties, memo, type ReactNode, type RefObject, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { displayColor } from '../events';
 import { PlanRecordCreateDialog, type RecordLike } from '../plans';
 import { createMenuPosition, normalizeTodoQuadrant, type Todo } from '../todos';
 import {
-  askConfirm, CardContextMenu, DetailDrawer, EventIcon, Icon, PageHeader, PLAN_ICON_KEY, TodoCheckbox, type CardMenuItem,
+  askConfirm, CardContextMenu, DetailDrawer, EventIcon, Icon, PageHeader, PLAN_ICON_KEY, TodoCheckbox, useSectionWindow, type CardMenuItem,
+  type WindowSection,
 } from '../ui';
 import type { FocusSession } from '../events';
 import {
@@ -45,7 +45,6 @@ export interface TodayPageCallbacks {
 export interface TodayPageProps {
   model: TodayPageModel;
   selectedListId: string | null;
-  todos: readonly Todo[];
   planCompletionRecords: readonly Row[];
   focusSessions: readonly Row[];
   callbacks: TodayPageCallbacks;
@@ -53,6 +52,8 @@ export interface TodayPageProps {
 }
 
 const VISIBLE_ROWS = 6;
+/** The space between two todo rows (--space-2). */
+const ROW_GAP = 4;
 const DETAIL_LABELS: Record<TodaySelection['kind'], string> = { todo: '待办详情', plan: '计划详情', event: '事件详情', countdown: '倒数日详情' };
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 
@@ -178,7 +179,64 @@ const activate = (open: () => void) => ({
   },
 });
 
-export function TodayPage({ model, selectedListId, todos, planCompletionRecords, focusSessions, callbacks, now = Date.now() }: TodayPageProps) {
+interface TodoRowProps {
+  item: TodayTodoItem;
+  handlers: RowHandlers;
+}
+
+/** What a row does, stable for the page's life, so that a tick redraws only the rows that changed. */
+interface RowHandlers {
+  select(kind: TodaySelection['kind'], id: unknown): void;
+  openMenu(e: React.MouseEvent, items: CardMenuItem[]): void;
+  callbacks(): TodayPageCallbacks;
+}
+
+const TodoRow = memo(function TodoRow({ item, handlers }: TodoRowProps) {
+  const { todo } = item;
+  const name = todo.name || '无标题';
+  const { select, openMenu, callbacks } = handlers;
+  return (
+    <div
+      className={styles.todoRow}
+      data-overdue={item.overdue ? 'true' : undefined}
+      data-testid="today-todo"
+      aria-label={name}
+      {...activate(() => select('todo', todo.id))}
+      onContextMenu={(e) =>
+        openMenu(e, [
+          { label: '查看详情', onClick: () => select('todo', todo.id) },
+          { label: '开始专注', onClick: () => callbacks().startFocus({ todoId: todo.id }) },
+          {
+            label: '删除待办',
+            danger: true,
+            onClick: () => void askConfirm(`确定删除待办「${name}」吗？`, { danger: true, okText: '删除' }).then((yes) => yes && callbacks().deleteTodo(todo)),
+          },
+        ])
+      }
+    >
+      <span onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
+        <TodoCheckbox
+          checked={false}
+          priority={normalizeTodoQuadrant(todo.quadrant)}
+          aria-label={`完成待办：${name}`}
+          onChange={() => callbacks().toggleTodo(todo)}
+        />
+      </span>
+      <span className={styles.todoText}>
+        <span className={styles.todoName}>{name}</span>
+        {item.subNames.length > 0 ? <span className={styles.subText}>- {item.subNames.join(' / ')}</span> : null}
+      </span>
+      <span className={styles.markers}>
+        {todo.repeat_type && String(todo.repeat_type).toLowerCase() !== 'none' ? <Icon icon="mdi:repeat" aria-label="重复" /> : null}
+        {text(todo.reminders).trim() ? <Icon icon="mdi:bell-outline" aria-label="提醒" /> : null}
+        {todo.linked_event_id ? <Icon icon="mdi:link-variant" aria-label="关联事件" /> : null}
+        {item.dueLabel !== '无日期' || item.overdue ? <span className={styles.due}>{item.dueLabel}</span> : null}
+      </span>
+    </div>
+  );
+});
+
+export function TodayPage({ model, selectedListId, planCompletionRecords, focusSessions, callbacks, now = Date.now() }: TodayPageProps) {
   const wide = useMediaQuery(WIDE_LAYOUT_QUERY);
   const area = useRef<HTMLDivElement>(null);
   const dashboard = useRef<HTMLDivElement>(null);
@@ -197,6 +255,34 @@ export function TodayPage({ model, selectedListId, todos, planCompletionRecords,
     setMenu({ x: e.clientX, y: e.clientY, items });
   };
   const select = (kind: TodaySelection['kind'], id: unknown) => setSelection({ kind, id: text(id) });
+  const latest = useRef(callbacks);
+  latest.current = callbacks;
+  const [rowHandlers] = useState<RowHandlers>(() => ({
+    select: (kind, id) => setSelection({ kind, id: text(id) }),
+    openMenu: (e, items) => {
+      e.preventDefault();
+      setMenu({ x: e.clientX, y: e.clientY, items });
+    },
+    callbacks: () => latest.current,
+  }));
+  // Only the todo rows in view are drawn once the lists are long.
+  const todoSections = useMemo(
+    (): WindowSection[] => [
+      ...(model.overdueTodos.length > 0 ? [{ key: 'overdue', rowKeys: model.overdueTodos.map((i) => i.todo.id) }] : []),
+      { key: 'pending', rowKeys: model.pendingTodos.map((i) => i.todo.id) },
+    ],
+    [model.overdueTodos, model.pendingTodos],
+  );
+  const win = useSectionWindow({ scroller: dashboard, sections: todoSections, headerEstimate: 30, rowEstimate: 50, gap: ROW_GAP });
+  const todoRows = (section: number, items: TodayTodoItem[]) => (
+    <div className={styles.list} role="list" style={win.bodyStyle(section)}>
+      {win.rows(section, (row) => (
+        <div role="listitem">
+          <TodoRow item={items[row]} handlers={rowHandlers} />
+        </div>
+      ))}
+    </div>
+  );
 
   const createButton = (
     <button
@@ -233,72 +319,22 @@ export function TodayPage({ model, selectedListId, todos, planCompletionRecords,
     </span>
   );
 
-  const todoRow = (item: TodayTodoItem) => {
-    const { todo } = item;
-    const name = todo.name || '无标题';
-    const subs = todos
-      .filter((t) => text(t.parent_id) === todo.id && activeStatus(t.status))
-      .sort((a, b) => (Number(a.sort_order) || 0) - (Number(b.sort_order) || 0))
-      .slice(0, 3)
-      .map((t) => t.name || '无标题');
-    return (
-      <li
-        key={todo.id}
-        className={styles.todoRow}
-        data-overdue={item.overdue ? 'true' : undefined}
-        data-testid="today-todo"
-        aria-label={name}
-        {...activate(() => select('todo', todo.id))}
-        onContextMenu={(e) =>
-          openMenu(e, [
-            { label: '查看详情', onClick: () => select('todo', todo.id) },
-            { label: '开始专注', onClick: () => callbacks.startFocus({ todoId: todo.id }) },
-            {
-              label: '删除待办',
-              danger: true,
-              onClick: () => void askConfirm(`确定删除待办「${name}」吗？`, { danger: true, okText: '删除' }).then((yes) => yes && callbacks.deleteTodo(todo)),
-            },
-          ])
-        }
-      >
-        <span onClick={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
-          <TodoCheckbox
-            checked={false}
-            priority={normalizeTodoQuadrant(todo.quadrant)}
-            aria-label={`完成待办：${name}`}
-            onChange={() => callbacks.toggleTodo(todo)}
-          />
-        </span>
-        <span className={styles.todoText}>
-          <span className={styles.todoName}>{name}</span>
-          {subs.length > 0 ? <span className={styles.subText}>- {subs.join(' / ')}</span> : null}
-        </span>
-        <span className={styles.markers}>
-          {todo.repeat_type && String(todo.repeat_type).toLowerCase() !== 'none' ? <Icon icon="mdi:repeat" aria-label="重复" /> : null}
-          {text(todo.reminders).trim() ? <Icon icon="mdi:bell-outline" aria-label="提醒" /> : null}
-          {todo.linked_event_id ? <Icon icon="mdi:link-variant" aria-label="关联事件" /> : null}
-          {item.dueLabel !== '无日期' || item.overdue ? <span className={styles.due}>{item.dueLabel}</span> : null}
-        </span>
-      </li>
-    );
-  };
-
   const total = model.overdueTodos.length + model.pendingTodos.length;
   const todoSection = (
-    <section className={styles.column} ref={todoColumn} aria-label="待办">
+    <section className={styles.column} ref={todoColumn} aria-label="待办" data-windowed={win.windowed ? 'true' : undefined}>
       {model.overdueTodos.length > 0 ? (
         <>
-          <h2 className={`${styles.heading} ${styles.danger}`}>
+          <h2 className={`${styles.heading} ${styles.danger}`} {...win.headerProps(0)}>
             <Icon icon="mdi:alert-circle-outline" aria-hidden="true" />
             已逾期 <span className={styles.count}>{model.overdueTodos.length} 项</span>
           </h2>
-          <ul className={styles.list}>{model.overdueTodos.map(todoRow)}</ul>
+          {todoRows(0, model.overdueTodos)}
         </>
       ) : null}
-      <h2 className={styles.heading}>
+      <h2 className={styles.heading} {...win.headerProps(todoSections.length - 1)}>
         今日待办 <span className={styles.count}>{model.pendingTodos.length} 项</span>
       </h2>
-      {model.pendingTodos.length > 0 ? <ul className={styles.list}>{model.pendingTodos.map(todoRow)}</ul> : null}
+      {model.pendingTodos.length > 0 ? todoRows(todoSections.length - 1, model.pendingTodos) : null}
       {model.pendingTodos.length === 0 ? <p className={styles.empty}>今天没有待处理的待办</p> : null}
     </section>
   );

@@ -6,7 +6,7 @@ import { useAppState } from '../state/main_state';
 import { rowsOf, type SyncRow } from '../../core/sync_data';
 import { activeStatus, isActiveEvent, listSort } from '../../core/model_status';
 import { createTodayPageModel, TodayPage, type TodayPageCallbacks, type TodaySelection } from '../../views';
-import { createEventCardItem, planLinkTargets, type Todo } from '../../todos';
+import { createEventCardItem, planLinkTargets } from '../../todos';
 import { eventActionPresentation, type FocusSession } from '../../events';
 import { nextPlanSortOrder, PlanDetailPane, PlanEditModal } from '../../plans';
 import { ConnectedTodoDetailPane } from './ConnectedTodoDetailPane';
@@ -109,7 +109,6 @@ export function TodayPageRoute() {
       <TodayPage
         model={model}
         selectedListId={selectedListId}
-        todos={rowsOf(data, 'todos') as unknown as Todo[]}
         planCompletionRecords={records}
         focusSessions={sessions}
         callbacks={callbacks}
