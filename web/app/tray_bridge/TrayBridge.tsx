@@ -57,8 +57,9 @@ export interface TrayBridgeProps {
   bridge?: Bridge;
 }
 
-function usePublish<T>(model: T, publish: (model: T, bridge: Bridge) => void, notify: boolean, bridge: Bridge) {
+function usePublish<T>(model: T | null, publish: (model: T, bridge: Bridge) => void, notify: boolean, bridge: Bridge) {
   useEffect(() => {
+    if (model === null) return;
     publish(model, bridge);
     if (notify) notifyDataUpdated(bridge);
   }, [model, publish, notify, bridge]);
@@ -70,22 +71,27 @@ export function TrayBridge({ data, actions, bridge: given }: TrayBridgeProps) {
   const { focusItems, taskLists, todoGroups, todos, eventRecords, focusSessions, planGroups, plans, planCompletionRecords } =
     data;
 
-  const focusModel = useMemo(() => toTrayFocusItems(focusItems, taskLists), [focusItems, taskLists]);
-  const tasksModel = useMemo(() => buildTrayTasks({ taskLists, todoGroups, todos }), [taskLists, todoGroups, todos]);
+  // Outside the desktop host there is no panel to publish to: the models (a pass over every
+  // todo and record on each change) are not built at all.
+  const desktop = bridge.desktop;
+  const focusModel = useMemo(() => (desktop ? toTrayFocusItems(focusItems, taskLists) : null), [desktop, focusItems, taskLists]);
+  const tasksModel = useMemo(() => (desktop ? buildTrayTasks({ taskLists, todoGroups, todos }) : null), [desktop, taskLists, todoGroups, todos]);
   const calendarModel = useMemo(
     () =>
-      buildTrayCalendar(
-        createScheduleEntries({
-          focusItems, eventRecords, focusSessions, todos: todos.filter(isVisibleTodo), plans, planGroups, planCompletionRecords,
-        }),
-      ),
-    [focusItems, eventRecords, focusSessions, todos, plans, planGroups, planCompletionRecords],
+      desktop
+        ? buildTrayCalendar(
+          createScheduleEntries({
+            focusItems, eventRecords, focusSessions, todos: todos.filter(isVisibleTodo), plans, planGroups, planCompletionRecords,
+          }),
+        )
+        : null,
+    [desktop, focusItems, eventRecords, focusSessions, todos, plans, planGroups, planCompletionRecords],
   );
   const signedIn = typeof data.token === 'string' && data.token.trim() !== '';
   const lastSync = data.lastSyncTimestamp;
   const syncModel = useMemo(
-    () => toTraySyncStatus({ token: signedIn ? 'set' : null, syncing: data.syncing, lastSyncTimestamp: lastSync }),
-    [signedIn, data.syncing, lastSync],
+    () => (desktop ? toTraySyncStatus({ token: signedIn ? 'set' : null, syncing: data.syncing, lastSyncTimestamp: lastSync }) : null),
+    [desktop, signedIn, data.syncing, lastSync],
   );
 
   usePublish(focusModel, publishFocusItems, false, bridge);
