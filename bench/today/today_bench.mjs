@@ -88,14 +88,15 @@ async function measure(page, base, record, big) {
   ]);
   await page.goto(new URL('/app/today', base).href);
   await page.getByTestId('today-page').waitFor();
-  if (big) await page.waitForFunction(() => document.querySelectorAll('[data-testid="today-todo"]').length >= 60, null, { timeout: 120_000 });
+  // Long lists draw only the rows in view: the loaded account is read from the section's count.
+  if (big) await page.waitForFunction(() => [...document.querySelectorAll('[data-testid="today-page"] h2')].some((h) => /今日待办\s*(\d+)/.exec(h.textContent)?.[1] >= 60), null, { timeout: 120_000 });
   const out = { tick: [], open: [], month: [] };
   // A todo ticked on the today page: its row leaves the list.
   for (let run = 0; run < RUNS && big; run += 1) {
     out.tick.push(await toPaint(
       page,
-      "window.__rows = document.querySelectorAll('[data-testid=\"today-todo\"]').length; document.querySelector('[data-testid=\"today-todo\"] input[type=checkbox]').click();",
-      "return document.querySelectorAll('[data-testid=\"today-todo\"]').length < window.__rows;",
+      "const row = document.querySelector('[data-testid=\"today-todo\"]'); window.__name = row.getAttribute('aria-label'); row.querySelector('input[type=checkbox]').click();",
+      "return ![...document.querySelectorAll('[data-testid=\"today-todo\"]')].some((r) => r.getAttribute('aria-label') === window.__name);",
     ));
   }
   // The rail from the review page back to 今天: the whole model and page.
