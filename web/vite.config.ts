@@ -1,14 +1,77 @@
 /// <reference types="vitest/config" />
-import { defineConfig } from 'vite';
+import { build, createServer, defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
+const configFile = fileURLToPath(import.meta.url);
+
+/**
+ * The signed-in frame, drawn at build time into the page: its templates (rendered by the
+ * server renderer from the frame's components) and the inline script that puts them in place
+ * from the stored preferences before the first paint (app/frame_prelude.ts).
+ */
+function prerenderedFrame(): Plugin {
+  const templates = async () => {
+    const server = await createServer({
+      configFile,
+      logLevel: 'error',
+      appType: 'custom',
+      server: { middlewareMode: true, hmr: false, ws: false },
+    });
+    try {
+      const module = await server.ssrLoadModule('/app/layout/frame_prerender.tsx');
+      return (module.frameShellTemplates as (css: string) => string)('');
+    } finally {
+      await server.close();
+    }
+  };
+  const prelude = async () => {
+    const out = await build({
+      configFile: false,
+      root,
+      logLevel: 'error',
+      build: {
+        write: false,
+        minify: true,
+        lib: { entry: `${root}app/frame_prelude.ts`, formats: ['iife'], name: 'kavroFramePrelude' },
+        // Only what the script uses: the stylesheet and components beside it in the same folders stay out.
+        rolldownOptions: { treeshake: { moduleSideEffects: false } },
+      },
+    });
+    const outputs = (Array.isArray(out) ? out : [out]) as { output: { type: string; code?: string }[] }[];
+    const chunk = outputs.flatMap((o) => o.output).find((o) => o.type === 'chunk');
+    if (!chunk?.code) throw new Error('the frame prelude did not build');
+    return chunk.code.replaceAll('</script', '<\\/script');
+  };
+  return {
+    name: 'kavro-prerendered-frame',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      async handler(html, ctx) {
+        const [parts, script] = await Promise.all([templates(), prelude()]);
+        const app = '<div id="app"></div>';
+        if (!html.includes(app)) throw new Error('index.html has no app element');
+        // The frame is drawn before any chunk loads: each of its classes must be in the page's first style sheet.
+        const sheets = [...(ctx.chunk?.viteMetadata?.importedCss ?? [])].map((name) => {
+          const asset = ctx.bundle?.[name];
+          return asset?.type === 'asset' ? String(asset.source) : '';
+        });
+        const css = sheets.join("\n");
+        const classes = new Set([...parts.matchAll(/class="([^"]*)"/g)].flatMap((m) => m[1].split(/\s+/)));
+        const missing = [...classes].filter((name) => name && name !== 'app-root' && !name.startsWith('lucide') && !css.includes(`.${name}`));
+        if (missing.length > 0) throw new Error(`the drawn frame's classes are not in the first style sheet: ${missing.join(' ')}`);
+        return html.replace(app, () => `${app}${parts}<script>${script}</script>`);
+      },
+    },
+  };
+}
 
 export default defineConfig({
   root,
   base: '/',
-  plugins: [react()],
+  plugins: [react(), prerenderedFrame()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,

@@ -141,6 +141,50 @@ async function main() {
       await app.waitForPath('/app/today');
     });
 
+    await step('the frame drawn into the page shows the stored look before the main view loads, then hydrates without a mismatch', async () => {
+      const order = ['records', 'group', 'jar', 'view', 'stats', 'focus', 'tasks', 'today'];
+      const before = await page.evaluate(() => localStorage.getItem('ziruvivuvu_ui_prefs'));
+      await page.evaluate((ids) => {
+        const prefs = JSON.parse(localStorage.getItem('ziruvivuvu_ui_prefs') ?? '{}');
+        const sidebarNavigation = ids.map((id) => ({ id, enabled: id !== 'stats' }));
+        localStorage.setItem('ziruvivuvu_ui_prefs', JSON.stringify({ ...prefs, colorScheme: 'dark', themeColor: 'CAMELLIA', sidebarNavigation }));
+      }, order);
+      const errors = [];
+      const onConsole = (message) => message.type() === 'error' && errors.push(message.text());
+      page.on('console', onConsole);
+      page.on('pageerror', (error) => errors.push(String(error)));
+      // The main view's chunk is held back: what shows is only the frame the page drew itself.
+      let release = () => undefined;
+      const held = new Promise((resolve) => (release = resolve));
+      await page.route('**/assets/MainApp-*.js', async (route) => {
+        await held;
+        await route.continue();
+      });
+      try {
+        await page.goto(new URL('/app/tasks', base).href, { waitUntil: 'commit' });
+        await page.locator('#app[data-frame-shell] .app-root[inert] [data-nav-id]').first().waitFor();
+        const drawn = () => page.evaluate(() => ({
+          rail: [...document.querySelectorAll('[data-nav-id]')].map((b) => b.getAttribute('data-nav-id')),
+          active: document.querySelector('[aria-current="page"]')?.getAttribute('data-nav-id'),
+          scheme: document.querySelector('[data-scheme]')?.getAttribute('data-scheme'),
+          body: [document.body.dataset.colorScheme, document.body.dataset.themeColor],
+          inert: Boolean(document.querySelector('.app-root[inert]')),
+        }));
+        const expected = { rail: order.filter((id) => id !== 'stats'), active: 'tasks', scheme: 'dark', body: ['dark', 'CAMELLIA'] };
+        assert.deepEqual(await drawn(), { ...expected, inert: true });
+        await page.screenshot({ path: join(shots, 'chromium-frame-drawn-dark.png') });
+        release();
+        await page.locator('.app-root:not([inert]) [data-nav-id]').first().waitFor();
+        assert.deepEqual(await drawn(), { ...expected, inert: false });
+        assert.deepEqual(errors, []);
+      } finally {
+        release();
+        await page.unroute('**/assets/MainApp-*.js');
+        page.off('console', onConsole);
+        await page.evaluate((prefs) => (prefs === null ? localStorage.removeItem('ziruvivuvu_ui_prefs') : localStorage.setItem('ziruvivuvu_ui_prefs', prefs)), before);
+      }
+    });
+
     await step('sign-out from the account menu ends on the login page and forgets the sign-in', async () => {
       await app.signOut();
       assert.equal(await page.evaluate((key) => localStorage.getItem(key), AUTH_KEY), null);

@@ -1,8 +1,9 @@
-import { cleanup, render, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, cleanup, render, waitFor } from '@testing-library/react';
+import { hydrateRoot } from 'react-dom/client';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../core/bridge';
 import { createFakeBridge } from '../core/bridge_fake';
-import { WindowRoot } from './WindowRoot';
+import { loadWindowView, WindowRoot } from './WindowRoot';
 
 // Unmounted before the next test: a view still loading would otherwise render into a
 // torn-down page.
@@ -30,5 +31,29 @@ describe('WindowRoot', () => {
     await waitFor(() => expect(tray.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
     await waitFor(() => expect(document.querySelector('[data-window-kind="tray"]')).not.toBeNull(), loading);
     expect(document.querySelector('[data-window-kind="tray"]')?.getAttribute('aria-label')).toBe('托盘面板');
+  });
+
+  it('hydrates a frame already in the page as it is, even with the view in, and then shows the view', async () => {
+    setPageBridge(createFakeBridge({ handlers: {} }));
+    await loadWindowView('debug-storage');
+    const element = document.createElement('div');
+    element.innerHTML = '<p data-drawn="">frame</p>';
+    document.body.append(element);
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const recovered: unknown[] = [];
+    let root: ReturnType<typeof hydrateRoot> | null = null;
+    await act(async () => {
+      root = hydrateRoot(element, <WindowRoot kind="debug-storage" shell={<p data-drawn="">frame</p>} />, {
+        onRecoverableError: (error) => recovered.push(error),
+      });
+    });
+    await waitFor(() => expect(element.querySelector('[data-drawn]')).toBeNull());
+    expect(element.textContent).not.toBe('');
+    expect(recovered).toEqual([]);
+    // The view's own warnings are not the hydration's.
+    expect(errors.mock.calls.filter((call) => /hydrat|did not match|didn't match/i.test(String(call[0])))).toEqual([]);
+    act(() => root?.unmount());
+    element.remove();
+    errors.mockRestore();
   });
 });

@@ -3,7 +3,7 @@
 // view is rendered once its chunk is in rather than through a suspended first render:
 // React holds back the content that replaces a shown fallback for 300 ms, which was
 // most of every window's time to its first frame.
-import type { ComponentType } from 'react';
+import { type ComponentType, type ReactNode, useEffect, useState } from 'react';
 import type { WindowKind } from '../core/window_kind';
 import { type Loader, loader, PasswordLockProvider, SharedLockCover, useLoaded } from '../ui';
 
@@ -45,7 +45,15 @@ function KindRoot({ kind, View }: { kind: WindowKind; View: ComponentType }) {
   }
 }
 
-export function WindowRoot({ kind }: { kind: WindowKind }) {
+/**
+ * `shell`: a frame already in the page, hydrated as it is by the first render (even when the
+ * view's chunk is in by then) and shown until the view replaces it.
+ */
+export function WindowRoot({ kind, shell }: { kind: WindowKind; shell?: ReactNode }) {
   const View = useLoaded(viewLoaders[kind]);
-  return View ? <KindRoot kind={kind} View={View} /> : null;
+  const [hydrated, setHydrated] = useState(shell === undefined);
+  useEffect(() => {
+    if (!hydrated) setHydrated(true);
+  }, [hydrated]);
+  return View && hydrated ? <KindRoot kind={kind} View={View} /> : (shell ?? null);
 }

@@ -9,6 +9,7 @@ import {
   applyWindowBackground, applyFontLevel, registerOfflineIcons, applyRenderingEffects, isDesktopRuntime, installWindowDrag,
   followLookOfOtherWindows,
 } from '../ui';
+import { frameDrawn } from './layout/frame_styles';
 import { loadWindowView, WindowRoot } from './WindowRoot';
 
 const windowParam = (search: string) => new URLSearchParams(search).get('window');
@@ -24,7 +25,6 @@ export function draggableWindow(kind: WindowKind): boolean {
 
 export interface StartedWindow {
   kind: WindowKind;
-  root: Root;
   /** Unmounts and removes the drag handler (tests). */
   stop(): void;
 }
@@ -57,16 +57,36 @@ export function startWindow(win: Window = window): StartedWindow {
   if (kind === 'tray') doc.body.setAttribute('data-tray-window', '1');
   if (kind === 'focus-float') doc.body.setAttribute('data-focus-float', '1');
 
-  const root = createRoot(element);
-  root.render(<WindowRoot kind={kind} />);
+  let root: Root | null = null;
+  let stopped = false;
+  const render = () => {
+    if (stopped) return;
+    root = createRoot(element);
+    root.render(<WindowRoot kind={kind} />);
+  };
+  if (kind === 'main' && frameDrawn(element)) {
+    // The page's inline script drew the signed-in frame for the stored look: the frame's code
+    // (a chunk of its own, fetched beside the view's) hydrates it, and the view replaces it.
+    import('./layout/frame_hydrate').then(
+      ({ hydrateFrameShell }) => {
+        if (!stopped) root = hydrateFrameShell(element, win, (shell) => <WindowRoot kind={kind} shell={shell} />);
+      },
+      () => {
+        element.replaceChildren();
+        render();
+      },
+    );
+  } else {
+    render();
+  }
   return {
     kind,
-    root,
     stop() {
+      stopped = true;
       cancelEffects();
       stopEffects();
       stopFollowingLook();
-      root.unmount();
+      root?.unmount();
       removeDrag();
     },
   };

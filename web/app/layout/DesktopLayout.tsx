@@ -1,6 +1,5 @@
 // The signed-in window's layout: the top bar and the navigation rail around the page, and the
 // keyboard shortcuts that move between pages.
-import { Moon, Sun } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useRef } from 'react';
 import { useRawAppState } from '../state/main_state';
 import { visibleInMode } from '../../core/display_modes';
@@ -10,11 +9,12 @@ import { useThemeLook } from '../routes/AppProviders';
 import { GlobalSearch } from '../search/GlobalSearch';
 import { MessageBell } from '../messages/MessageCenter';
 import { DisplayModeSwitcher } from './DisplayModeSwitcher';
+import { FrameLayout } from './FrameLayout';
 import { shortcutAction } from './shortcuts';
+import { ColorSchemeButton } from './TopBarButtons';
 import { type NavItemId, useSidebarNavigation, visibleSidebarItems } from './sidebar_navigation';
 import { SidebarNav } from './SidebarNav';
 import { UserAvatarMenu } from './UserAvatarMenu';
-import styles from './DesktopLayout.module.css';
 import bar from './TopBar.module.css';
 
 export interface DesktopLayoutProps {
@@ -33,21 +33,7 @@ export interface DesktopLayoutProps {
 
 function ColorSchemeToggle() {
   const { scheme } = useThemeLook();
-  const dark = scheme === 'dark';
-  const title = dark ? '切换到浅色模式' : '切换到深色模式';
-  return (
-    <button
-      type="button"
-      className={bar.iconButton}
-      title={title}
-      aria-label={title}
-      data-scheme={scheme}
-      data-no-window-drag=""
-      onClick={() => setColorScheme(dark ? 'light' : 'dark')}
-    >
-      {dark ? <Moon size={18} /> : <Sun size={18} />}
-    </button>
-  );
+  return <ColorSchemeButton scheme={scheme} onClick={() => setColorScheme(scheme === 'dark' ? 'light' : 'dark')} />;
 }
 
 export function DesktopLayout(props: DesktopLayoutProps) {
@@ -76,27 +62,22 @@ export function DesktopLayout(props: DesktopLayoutProps) {
     return () => document.removeEventListener('keydown', onKey);
   }, []);
 
-  const desktop = isDesktopRuntime();
   return (
-    <div className={styles.shell} data-app-shell="" data-window-drag-region="" data-active-page={active}>
-      <header className={bar.topBar} data-shell-chrome="" data-window-drag-region="">
-        <div className={bar.dots} aria-hidden="true" data-hidden={desktop}>
-          <span style={{ background: '#ff5f57' }} />
-          <span style={{ background: '#febc2e' }} />
-          <span style={{ background: '#28c840' }} />
-        </div>
-        <GlobalSearch key={display.revision} data={props.data} onSelect={(entry) => onSearchResultSelect?.(entry)} />
-        <div className={bar.actions}>
+    <FrameLayout
+      active={active}
+      desktop={isDesktopRuntime()}
+      search={<GlobalSearch key={display.revision} data={props.data} onSelect={(entry) => onSearchResultSelect?.(entry)} />}
+      actions={
+        <>
           <MessageBell className={bar.iconButton} />
           <DisplayModeSwitcher />
           <ColorSchemeToggle />
           <UserAvatarMenu user={user} userInitial={userInitial} apiBase={apiBase} onLogout={onLogout} />
-        </div>
-      </header>
-      <SidebarNav active={active} items={items} onNavigate={onNavigate} onSettings={onSettings} onSync={onSync} />
-      <main className={styles.panel} data-no-window-drag="">
-        {children}
-      </main>
-    </div>
+        </>
+      }
+      rail={<SidebarNav active={active} items={items} onNavigate={onNavigate} onSettings={onSettings} onSync={onSync} />}
+    >
+      {children}
+    </FrameLayout>
   );
 }

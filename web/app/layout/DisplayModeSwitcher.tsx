@@ -2,13 +2,13 @@
 // manage what each shows, and reach the password lock.
 import type { MenuProps } from 'antd';
 import { TopBarDropdown, usePasswordLock } from '../../ui';
-import { BriefcaseBusiness, Check, House, Layers } from 'lucide-react';
+import { Check } from 'lucide-react';
 import { useRawAppState } from '../state/main_state';
 import { DISPLAY_MODE_LABELS, type DisplayMode } from '../../core/display_modes';
 import { useFrameDialogs } from './frame_dialogs';
+import { DisplayModeButton, MODE_ICONS } from './TopBarButtons';
 import styles from './TopBar.module.css';
 
-const MODE_ICONS = { standard: Layers, work: BriefcaseBusiness, life: House } as const;
 const MODES: readonly DisplayMode[] = ['standard', 'work', 'life'];
 
 export function DisplayModeSwitcher() {
@@ -17,7 +17,6 @@ export function DisplayModeSwitcher() {
   const lock = usePasswordLock();
   const { preferences } = display;
   const current = preferences.mode;
-  const Icon = MODE_ICONS[current];
 
   const choose = (mode: DisplayMode) => {
     if ((mode === 'work' || mode === 'life') && !preferences.configured[mode]) {
@@ -56,17 +55,7 @@ export function DisplayModeSwitcher() {
 
   return (
     <TopBarDropdown trigger={['click']} placement="bottomRight" menu={{ items, onClick }}>
-      <button
-        type="button"
-        className={styles.iconButton}
-        data-guide="display-mode"
-        data-mode={current}
-        title={`显示模式：${DISPLAY_MODE_LABELS[current]}`}
-        aria-label={`显示模式：${DISPLAY_MODE_LABELS[current]}`}
-        data-no-window-drag=""
-      >
-        <Icon size={18} />
-      </button>
+      <DisplayModeButton mode={current} />
     </TopBarDropdown>
   );
 }

@@ -2,14 +2,15 @@
 // and the sheet with the messages, announcements, the user's feedback threads and the form for
 // new feedback. Everything the service sends is shown as text; links open outside the app.
 import { Button, Input } from 'antd';
-import { Bell, ChevronLeft } from 'lucide-react';
+import { ChevronLeft } from 'lucide-react';
 import { type ReactNode, useCallback, useEffect, useRef, useState } from 'react';
 import type { KavroApi } from '../../core/api_client';
 import { ImagePreview, Sheet } from '../../ui';
 import { VirtualRows } from '../../notes';
 import { useRawAppState } from '../state/main_state';
 import { ImagePickerRow, useImagePicker } from './ImagePicker';
-import { formatTime, unreadBadge } from './message_time';
+import { formatTime } from './message_time';
+import { MessageBellButton } from './MessageBellButton';
 import { uploadImages, uploadRecentLogs } from './object_upload';
 import styles from './MessageCenter.module.css';
 
@@ -428,7 +429,6 @@ export function MessageBell({ className }: { className?: string }) {
     );
   }, [api, token]);
   if (!token) return null;
-  const badge = unreadBadge(total);
   const closePopup = () => {
     const id = popup?.id;
     setPopup(null);
@@ -439,20 +439,7 @@ export function MessageBell({ className }: { className?: string }) {
   };
   return (
     <>
-      <button
-        type="button"
-        className={className}
-        title="消息"
-        aria-label={badge ? `消息，${total} 条未读` : '消息'}
-        data-no-window-drag=""
-        data-message-bell=""
-        onClick={() => setOpen(true)}
-      >
-        <span className={styles.bell}>
-          <Bell size={18} />
-          {badge ? <span className={styles.badge} data-unread-badge="">{badge}</span> : null}
-        </span>
-      </button>
+      <MessageBellButton className={className} total={total} onClick={() => setOpen(true)} />
       {open ? (
         <MessageCenterSheet
           onClose={() => {

@@ -7,6 +7,7 @@ import { useRawAppState } from '../state/main_state';
 import { lazyNamed } from '../../ui';
 import { LoginRoute as LoginView } from '../login/LoginRoute';
 import { appRoutes } from './app_routes';
+import { MainViewBox } from '../layout/FrameLayout';
 import { ProtectedShell } from './ProtectedShell';
 
 // The pages that exist are chunks of their own, loaded when first shown.
@@ -105,13 +106,13 @@ export function settleInitialPath(win: Window = window): void {
 
 export function AppRoutes() {
   return (
-    <div className="app-root" data-window-kind="main" style={{ height: '100%' }}>
+    <MainViewBox>
       <Routes>
         {ROUTES.map(({ path, View }) => (
           <Route key={path} path={path} element={<View />} />
         ))}
         <Route path="*" element={<Navigate to={appRoutes.today} replace />} />
       </Routes>
-    </div>
+    </MainViewBox>
   );
 }

@@ -14,6 +14,7 @@ import { lazyNamed } from '../../ui';
 import type { SettingsModalProps } from '../settings/SettingsModal';
 import type { DisplayModeDialogProps } from '../settings/DisplayModeDialog';
 import { DesktopLayout } from '../layout/DesktopLayout';
+import { FrameBox, FramePage } from '../layout/FrameLayout';
 import { type FrameDialogs, FrameDialogsContext } from '../layout/frame_dialogs';
 import { userInitialOf } from '../layout/user_profile';
 import { appRoutes, pagePath } from './app_routes';
@@ -121,7 +122,7 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
 
   return (
     <FrameDialogsContext.Provider value={dialogs}>
-      <div className={styles.frame} data-settings-open={settingsOpen} data-display-dialog-open={displayDialog.open}>
+      <FrameBox settingsOpen={settingsOpen} displayDialogOpen={displayDialog.open}>
         <DesktopLayout
           active={active}
           user={user}
@@ -144,9 +145,9 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
           ) : (
             // Pages are rebuilt when the display mode or what it shows changes; the focus
             // page keeps its key so a running session's view is never torn down for it.
-            <div key={active === 'focus' ? 'focus' : display.revision} className={styles.page} data-page={active}>
+            <FramePage key={active === 'focus' ? 'focus' : display.revision} active={active}>
               {children}
-            </div>
+            </FramePage>
           )}
         </DesktopLayout>
         <AppModals />
@@ -170,7 +171,7 @@ export function ProtectedShell({ active, children }: { active: NavPage; children
         {displayDialog.open ? (
           <DisplayModeDialog targetMode={displayDialog.targetMode} onClose={() => setDisplayDialog({ open: false })} />
         ) : null}
-      </div>
+      </FrameBox>
     </FrameDialogsContext.Provider>
   );
 }

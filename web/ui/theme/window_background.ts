@@ -1,7 +1,7 @@
 // The window background (plain colour, three landscape pictures or the user's own
 // picture under a dim), the theme colour and the colour scheme: read from the UI
 // preferences, applied to the body, and changed through the three setters.
-import { loadUiPrefs, saveUiPrefs, UI_PREFS_KEY } from '../ui_prefs';
+import { loadUiPrefs, saveUiPrefs, UI_PREFS_KEY, type UiPrefsRecord as UiPrefs } from '../ui_prefs';
 import { applyRuntimeTokenTheme } from './runtime_theme';
 import { colorWithAlpha, normalizeAppThemeColorId, tokens, type AppThemeColorId, type ColorScheme } from './tokens';
 
@@ -44,8 +44,7 @@ export function isCustomBackgroundPicture(value: unknown): value is string {
   return typeof value === 'string' && CUSTOM_PICTURE.test(value);
 }
 
-export function currentWindowBackground(): WindowBackground {
-  const prefs = loadUiPrefs();
+export function currentWindowBackground(prefs: UiPrefs = loadUiPrefs()): WindowBackground {
   const dim = typeof prefs.windowBackgroundDim === 'number' && Number.isFinite(prefs.windowBackgroundDim)
     ? prefs.windowBackgroundDim
     : DEFAULT_DIM;
@@ -56,12 +55,12 @@ export function currentWindowBackground(): WindowBackground {
   return { type, custom, dim };
 }
 
-export function currentThemeColor(): AppThemeColorId {
-  return normalizeAppThemeColorId(loadUiPrefs().themeColor);
+export function currentThemeColor(prefs: UiPrefs = loadUiPrefs()): AppThemeColorId {
+  return normalizeAppThemeColorId(prefs.themeColor);
 }
 
-export function currentColorScheme(): ColorScheme {
-  return loadUiPrefs().colorScheme === 'dark' ? 'dark' : 'light';
+export function currentColorScheme(prefs: UiPrefs = loadUiPrefs()): ColorScheme {
+  return prefs.colorScheme === 'dark' ? 'dark' : 'light';
 }
 
 // Picture backgrounds make the surfaces translucent so the picture shows through.
@@ -85,9 +84,9 @@ function translucentSurfaces(): Record<string, string> {
 }
 
 /** Applies the stored theme colour, scheme and background to the page. */
-export function applyWindowBackground(): void {
-  const background = currentWindowBackground();
-  applyRuntimeTokenTheme(currentThemeColor(), currentColorScheme());
+export function applyWindowBackground(prefs: UiPrefs = loadUiPrefs()): void {
+  const background = currentWindowBackground(prefs);
+  applyRuntimeTokenTheme(currentThemeColor(prefs), currentColorScheme(prefs));
   if (typeof document === 'undefined' || !document.body) return;
   const style = document.body.style;
   if (background.type !== 'gradient') {
