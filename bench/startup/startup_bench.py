@@ -38,7 +38,7 @@ SETTLE_S = 2.0
 KINDS = ("trivial", "app", "host")
 NAMES = {"trivial": "bare program, trivial page", "app": "bare program, the app's page", "host": "host"}
 # Budgets for the screens to come, as ratios host / bare program on a trivial page.
-BUDGETS = {"main_paint": 1.5, "tray_load": 1.3, "float_paint": 1.3, "pss": 1.3}
+BUDGETS = {"main_paint": 1.2, "main_data": 1.6, "tray_load": 1.3, "float_paint": 1.3, "pss": 1.3}
 
 
 def pss_kib(pids):
@@ -73,7 +73,7 @@ def read_notes(path):
 
 # The storage viewer's page is an empty frame until its screen exists, so it
 # never paints content: its load event says it is open.
-WANTED = [("main", "paint"), ("main", "invoke"), ("tray-panel", "load"), ("focus-float", "paint"),
+WANTED = [("main", "paint"), ("main", "data"), ("main", "invoke"), ("tray-panel", "load"), ("focus-float", "paint"),
           ("debug-storage", "load")]
 
 
@@ -111,6 +111,7 @@ def one_run(kind):
         return {
             "main_script": since(("main", "script"), start),
             "main_paint": since(("main", "paint"), start),
+            "main_data": since(("main", "data"), start),
             "tray_load": since(("tray-panel", "load"), start),
             "float_paint": since(("focus-float", "paint"), opening) if opening else None,
             "debug_paint": since(("debug-storage", "paint"), opening) if opening else None,
@@ -130,6 +131,7 @@ def one_run(kind):
 
 
 results = {kind: [] for kind in KINDS}
+load_before = os.getloadavg()
 for kind in KINDS:
     one_run(kind)  # warms the file cache for every program
 for _ in range(runs):
@@ -137,6 +139,7 @@ for _ in range(runs):
         results[kind].append(one_run(kind))
 
 FIGURES = [("main_script", "main: first script", "ms"), ("main_paint", "main: first painted frame", "ms"),
+           ("main_data", "main: frame with the page's data painted", "ms"),
            ("tray_load", "tray panel (hidden): page loaded", "ms"),
            ("float_paint", "floating window: painted, from the request", "ms"),
            ("debug_paint", "storage viewer: painted, from the request", "ms"),
@@ -153,7 +156,9 @@ def median(kind, key):
     return statistics.median(v) if v else None
 
 
+load_after = os.getloadavg()
 print(f"{runs} runs per program, {state}, small calls in 5 batches of {batch}; medians (min-max)")
+print(f"load average (1 min) {load_before[0]:.2f} before, {load_after[0]:.2f} after")
 for key, what, unit in FIGURES:
     print(f"{what}:")
     for kind in KINDS:

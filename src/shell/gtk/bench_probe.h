@@ -1,7 +1,7 @@
 // For bench/startup only, injected when KAVRO_BENCH_READY_FILE is set: the
 // page notes when its first script runs ("script"), its load event
-// ("load") and the first frame after its body shows something ("paint").
-// In "main" it then times small calls in batches (the bridge's invoke in the
+// ("load"), the first frame after its body shows something ("paint") and the
+// first with the page's own data ("data", see `live`). In "main" it then times small calls in batches (the bridge's invoke in the
 // host, a raw script message with reply in the bare program) and asks for the
 // other windows. With `signed_in`, the page starts with a stored sign-in (a
 // made-up token and user, which no service accepts), so the main window
@@ -61,6 +61,17 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
       if (!shows) return requestAnimationFrame(look);
       requestAnimationFrame(() => setTimeout(() => {
         post('paint');
+        requestAnimationFrame(live);
+      }));
+    };
+    // The frame with the page's own data: nothing is still only drawn (inert), and a signed-in
+    // frame shows its page's content. A page without that frame is live at its first paint.
+    const live = () => {
+      const drawnOnly = document.querySelector('[inert]');
+      const frame = document.querySelector('[data-app-shell]');
+      if (drawnOnly || (frame && !document.querySelector('[data-page] > *'))) return requestAnimationFrame(live);
+      requestAnimationFrame(() => setTimeout(() => {
+        post('data');
         if (label === 'main') timeCalls().catch((e) => post('error ' + String(e)));
       }));
     };
