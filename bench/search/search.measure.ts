@@ -1,9 +1,12 @@
 // The top bar's search over 20,000 rows: one index build (once per data change) and one query
 // (per keystroke), against a baseline measured in the same run: one pass over the same rows
-// that lower-cases each name and tests it for the query. Prints figures only.
+// that lower-cases each name and tests it for the query. Also the same build in idle slices, as
+// the panel runs it, slice after slice with no page in between: the longest slice is the longest
+// a frame waits for the index. Prints figures only.
 import { loadavg } from 'node:os';
 import { it } from 'vitest';
-import { createSearchIndex, searchIndex } from '../../web/app/search/search_index';
+import { runInSlices, SLICE_MS, type Slicer } from '../../web/app/search/idle_slices';
+import { createSearchIndex, searchIndex, searchIndexSteps } from '../../web/app/search/search_index';
 import type { SyncData } from '../../web/core/sync_data';
 
 const RUNS = Number(process.env.RUNS ?? 15);
@@ -31,6 +34,18 @@ function time(fn: () => unknown): number {
   return performance.now() - start;
 }
 
+/** The build in slices of SLICE_MS run back to back; the length of each slice and of the whole. */
+function sliced(data: SyncData): { slices: number[]; total: number } {
+  const queue: ((budget: number) => void)[] = [];
+  const slicer: Slicer = { now: () => performance.now(), later: (run) => (queue.push(run), () => {}) };
+  const slices: number[] = [];
+  let finished = false;
+  const start = performance.now();
+  runInSlices(searchIndexSteps(data), () => (finished = true), slicer);
+  while (!finished) slices.push(time(() => queue.shift()?.(SLICE_MS)));
+  return { slices, total: performance.now() - start };
+}
+
 it('search figures', () => {
   const data = dataSet();
   const rows = Object.values(data).flatMap((v) => (Array.isArray(v) ? v : [])) as Record<string, unknown>[];
@@ -42,18 +57,32 @@ it('search figures', () => {
     baseline();
     createSearchIndex(data);
     searchIndex(index, query);
+    sliced(data);
   }
   const base: number[] = [];
   const build: number[] = [];
   const search: number[] = [];
+  const slicedTotal: number[] = [];
+  const longest: number[] = [];
+  const allSlices: number[] = [];
   for (let i = 0; i < RUNS; i += 1) {
     base.push(time(baseline));
     build.push(time(() => createSearchIndex(data)));
     search.push(time(() => searchIndex(index, query)));
+    const run = sliced(data);
+    slicedTotal.push(run.total);
+    longest.push(Math.max(...run.slices));
+    allSlices.push(...run.slices);
   }
   const ratio = (xs: number[]) => (median(xs) / median(base)).toFixed(1);
   console.log(`rows: ${rows.length}, entries: ${index.length}, load ${loadavg()[0].toFixed(1)}`);
   console.log(`baseline (one lower-cased name test per row): ${fmt(base)}`);
   console.log(`index build: ${fmt(build)}; ${ratio(build)}x the baseline`);
   console.log(`one query: ${fmt(search)}; ${ratio(search)}x the baseline`);
+  console.log(`index build in ${SLICE_MS} ms slices: ${fmt(slicedTotal)}; ${ratio(slicedTotal)}x the baseline`);
+  console.log(`longest slice of a build: ${fmt(longest)}; ${ratio(longest)}x the baseline`);
+  // A slice ends after the step that crosses its budget; one that runs far over it met a collection
+  // or lost the processor.
+  const over = allSlices.filter((ms) => ms > 2 * SLICE_MS).length;
+  console.log(`slices: ${fmt(allSlices)}; ${over} of ${allSlices.length} over ${2 * SLICE_MS} ms`);
 });

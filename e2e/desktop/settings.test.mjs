@@ -132,7 +132,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         await until('the settings closed', async () => !(await settingsOpen()));
         // The top bar's search and message centre in the host.
         await browser.keys(['Control', 'k']);
-        await until('the search panel', () => exists('[aria-label="搜索结果"]'));
+        await until('the search panel with its index built', () => exists('[aria-label="搜索结果"][aria-busy="false"]'));
         screen('search-light');
         await browser.keys(['Escape']);
         await click('消息');

@@ -391,7 +391,8 @@ describe('top bar', () => {
     const user = userEvent.setup();
     await user.type(field, '考试');
     const panel = screen.getByRole('region', { name: '搜索结果' });
-    expect(within(panel).getByText('1 个结果')).toBeTruthy();
+    // The index is built in idle slices after the panel opens.
+    expect(await within(panel).findByText('1 个结果')).toBeTruthy();
     await user.keyboard('{ArrowUp}{Enter}');
     expect(where()).toBe('/app/tasks');
     expect(kit.store.state.ui.selectedTaskListId).toBe('home');

@@ -1,23 +1,15 @@
-// The top bar's search field and its result panel. The index is built once per data change;
-// each keystroke only scans it.
+// The top bar's search field and its result panel. The index is built once per data change, in
+// idle slices so that opening the panel never holds up a frame; each keystroke only scans it.
 import { Search, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { SyncData } from '../../core/sync_data';
 import { EventIcon, useDismiss } from '../../ui';
-import { createSearchIndex, searchIndex, type SearchEntry } from './search_index';
+import { runInSlices } from './idle_slices';
+import { searchIndex, searchIndexSteps, type SearchEntry } from './search_index';
 import styles from './GlobalSearch.module.css';
 
-const EMPTY: SearchEntry[] = [];
 // The store's data sets are never changed in place: an index stays valid for its data set.
 const built = new WeakMap<SyncData, SearchEntry[]>();
-function indexOf(data: SyncData): SearchEntry[] {
-  let index = built.get(data);
-  if (!index) {
-    index = createSearchIndex(data);
-    built.set(data, index);
-  }
-  return index;
-}
 
 export interface GlobalSearchProps {
   data: SyncData;
@@ -31,9 +23,29 @@ export function GlobalSearch({ data, onSelect }: GlobalSearchProps) {
   const area = useRef<HTMLDivElement>(null);
   const field = useRef<HTMLInputElement>(null);
   // Built when the panel opens, then once per data change while it is open: a closed panel costs
-  // the window's other changes nothing.
-  const index = useMemo(() => (open ? indexOf(data) : EMPTY), [open, data]);
-  const results = useMemo(() => searchIndex(index, query), [index, query]);
+  // the window's other changes nothing. While a newer data set is indexed the last complete index
+  // stays on screen; rows only ever come from a complete index.
+  const [shown, setShown] = useState<SearchEntry[] | null>(null);
+  const ready = open ? built.get(data) : undefined;
+  const index = ready ?? (open ? shown : null);
+  const building = open && !ready;
+  useEffect(() => {
+    if (!open) {
+      setShown(null);
+      return;
+    }
+    const cached = built.get(data);
+    if (cached) {
+      setShown(cached);
+      return;
+    }
+    // A data change or a close cancels the build under way.
+    return runInSlices(searchIndexSteps(data), (entries) => {
+      built.set(data, entries);
+      setShown(entries);
+    });
+  }, [open, data]);
+  const results = useMemo(() => (index ? searchIndex(index, query) : []), [index, query]);
   const trimmed = query.trim();
 
   const close = () => {
@@ -110,21 +122,16 @@ export function GlobalSearch({ data, onSelect }: GlobalSearchProps) {
         )}
       </label>
       {open ? (
-        <div className={styles.panel} role="region" aria-label="搜索结果">
+        <div className={styles.panel} role="region" aria-label="搜索结果" aria-busy={building}>
           <header className={styles.head}>
-            {trimmed ? (
-              <>
-                <strong>{`搜索“${trimmed}”`}</strong>
-                <span>{`${results.length} 个结果`}</span>
-              </>
-            ) : (
-              <>
-                <strong>最近内容</strong>
-                <span>输入关键词可搜索全部内容</span>
-              </>
-            )}
+            <strong>{trimmed ? `搜索“${trimmed}”` : '最近内容'}</strong>
+            <span>{building ? '正在搜索…' : trimmed ? `${results.length} 个结果` : '输入关键词可搜索全部内容'}</span>
           </header>
-          {results.length ? (
+          {!index ? (
+            <div className={styles.empty} role="status">
+              <strong>正在准备搜索内容…</strong>
+            </div>
+          ) : results.length ? (
             <div className={styles.list}>
               {results.map((entry, i) => (
                 <button

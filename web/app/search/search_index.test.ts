@@ -1,6 +1,9 @@
-import { describe, expect, it } from 'vitest';
-import type { SyncData } from '../../core/sync_data';
-import { createSearchIndex, formatDateValue, formatDuration, joinParts, normalize, searchIndex, type SearchEntry } from './search_index';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { rowsOf, type SyncData } from '../../core/sync_data';
+import { pageSlicer, runInSlices, SLICE_MS, type Slicer } from './idle_slices';
+import {
+  createSearchIndex, formatDateValue, formatDuration, joinParts, normalize, searchIndex, searchIndexSteps, type SearchEntry,
+} from './search_index';
 
 const r = (id: string, fields: Record<string, unknown> = {}) => ({ id, updated_at: 1_700_000_000_000, ...fields });
 
@@ -85,6 +88,136 @@ describe('createSearchIndex', () => {
       water_records: [{ id: 'wr', water_goal_id: 'w', amount: 1, record_time: 1_800_000_000_000 }],
     });
     expect(entries.map((e) => e.key)).toEqual(['countdown-new', 'water-record-wr', 'countdown-old', 'todo-t1']);
+  });
+});
+
+/** Slices run by hand with a fixed budget; the clock moves 1 ms per reading. */
+function handSlicer(budgetMs: number) {
+  let clock = 0;
+  let queue: ((budget: number) => void)[] = [];
+  const slicer: Slicer = {
+    now: () => clock++,
+    later(run) {
+      queue.push(run);
+      return () => {
+        queue = queue.filter((r) => r !== run);
+      };
+    },
+  };
+  let slices = 0;
+  const next = () => {
+    const run = queue.shift();
+    if (run) {
+      slices += 1;
+      run(budgetMs);
+    }
+    return Boolean(run);
+  };
+  return {
+    slicer, next, pending: () => queue.length, slices: () => slices,
+    runAll() {
+      while (next());
+    },
+  };
+}
+
+/** 700 countdowns over five change times in scrambled order, and a few todos at the same times. */
+function manyTies(): SyncData {
+  const times = [5, 1_800_000_000_000, 7, 1_700_000_000_000, 7];
+  return {
+    countdowns: Array.from({ length: 700 }, (_, i) => r(`c${(i * 37) % 700}`, { title: `倒数 ${i}`, updated_at: times[i % 5] })),
+    todos: Array.from({ length: 20 }, (_, i) => r(`t${i}`, { name: `待办 ${i}`, updated_at: times[i % 5] })),
+  };
+}
+
+describe('the index built in slices', () => {
+  it.each([['one row of every source', sample()], ['720 rows with many equal change times', manyTies()]])(
+    '%s: the same entries as the build in one go, over many slices', (_, data) => {
+      const hand = handSlicer(3);
+      const done = vi.fn();
+      runInSlices(searchIndexSteps(data), done, hand.slicer);
+      hand.runAll();
+      expect(done).toHaveBeenCalledTimes(1);
+      expect(done.mock.calls[0][0]).toEqual(createSearchIndex(data));
+      expect(hand.slices()).toBeGreaterThan(5);
+    },
+  );
+
+  it('orders beyond one sorted run as a stable sort by change time would', () => {
+    const data = manyTies();
+    const rows = [...rowsOf(data, 'todos').map((t) => ({ key: `todo-${t.id}`, at: t.updated_at })),
+      ...rowsOf(data, 'countdowns').map((c) => ({ key: `countdown-${c.id}`, at: c.updated_at }))];
+    const expected = rows.sort((a, b) => Number(b.at) - Number(a.at)).map((e) => e.key);
+    expect(createSearchIndex(data).map((e) => e.key)).toEqual(expected);
+  });
+
+  it('a cancelled build stops where it is and never reports; the next data set builds in full', () => {
+    const hand = handSlicer(3);
+    const first = vi.fn();
+    const cancel = runInSlices(searchIndexSteps(manyTies()), first, hand.slicer);
+    hand.next();
+    hand.next();
+    cancel();
+    expect(hand.pending()).toBe(0);
+    const second = vi.fn();
+    runInSlices(searchIndexSteps(sample()), second, hand.slicer);
+    hand.runAll();
+    expect(first).not.toHaveBeenCalled();
+    expect(second.mock.calls.map(([entries]) => entries.length)).toEqual([11]);
+  });
+
+  it.each([[0, 1], [1, 1], [4, 4]])('a slice of %s ms takes %s step(s): a busy page still moves on', (budget, perSlice) => {
+    const hand = handSlicer(budget);
+    const taken: number[] = [];
+    function* steps() {
+      for (let i = 0; i < 12; i += 1) {
+        taken.push(hand.slices());
+        yield;
+      }
+      return 'end';
+    }
+    const done = vi.fn();
+    runInSlices(steps(), done, hand.slicer);
+    hand.runAll();
+    expect(done).toHaveBeenCalledWith('end');
+    expect(hand.slices()).toBe(Math.ceil(13 / perSlice));
+    expect(taken.filter((slice) => slice === 1)).toHaveLength(perSlice);
+  });
+});
+
+describe('pageSlicer', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+
+  it.each([
+    ['an idle frame with 40 ms to spare', { didTimeout: false, timeRemaining: () => 40 }, SLICE_MS],
+    ['a frame with 3 ms left', { didTimeout: false, timeRemaining: () => 3 }, 3],
+    ['a page that was never idle', { didTimeout: true, timeRemaining: () => 0 }, SLICE_MS],
+  ])('gives %s a slice of at most %s ms', (_, deadline, budget) => {
+    const calls: IdleRequestCallback[] = [];
+    vi.stubGlobal('requestIdleCallback', (run: IdleRequestCallback) => calls.push(run));
+    vi.stubGlobal('cancelIdleCallback', vi.fn());
+    const run = vi.fn();
+    pageSlicer().later(run);
+    calls[0](deadline as IdleDeadline);
+    expect(run).toHaveBeenCalledWith(budget);
+  });
+
+  it('falls back on a task per slice where idle callbacks are missing, and cancels it', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      vi.stubGlobal('requestIdleCallback', undefined);
+      const kept = vi.fn();
+      const dropped = vi.fn();
+      pageSlicer().later(kept);
+      pageSlicer().later(dropped)();
+      vi.runAllTimers();
+      expect(kept).toHaveBeenCalledWith(SLICE_MS);
+      expect(dropped).not.toHaveBeenCalled();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
 

@@ -1,5 +1,6 @@
 // The top bar's search: an in-memory index over the signed-in user's data set, built once per
-// data change, and a linear scored scan per query. No service call.
+// data change, and a linear scored scan per query. No service call. The build is a generator of
+// small steps, so the panel can run it in idle slices instead of one long frame.
 import {
   activeStatus, isActiveEvent, isActiveFocusSession, isActiveTaskList, isDeletedEntityStatus, isRecordVisibleEvent,
   isRetiredTodoSeries,
@@ -84,24 +85,73 @@ export function formatDuration(seconds: unknown): string {
 
 const idOf = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 
-function byId(rows: readonly SyncRow[]): Map<string, SyncRow> {
+// Entries handled per step by the builder's cheap loops (map inserts, merging).
+const BATCH = 256;
+
+function* byId(rows: readonly SyncRow[]): Generator<void, Map<string, SyncRow>, void> {
   const map = new Map<string, SyncRow>();
-  for (const row of rows) map.set(String(row.id), row);
+  for (let i = 0; i < rows.length; i += 1) {
+    map.set(String(rows[i].id), rows[i]);
+    if (i % BATCH === BATCH - 1) yield;
+  }
   return map;
+}
+
+/**
+ * Newest first, equal times in their order, as a stable `sort` would give: sorted runs merged
+ * pairwise, a batch per step, because one sort of 20,000 entries takes several milliseconds.
+ */
+function* newestFirst(entries: SearchEntry[]): Generator<void, SearchEntry[], void> {
+  const newer = (a: SearchEntry, b: SearchEntry) => b.updatedAt - a.updatedAt;
+  let from = entries;
+  for (let i = 0; i < from.length; i += BATCH) {
+    const run = from.slice(i, i + BATCH).sort(newer);
+    for (let j = 0; j < run.length; j += 1) from[i + j] = run[j];
+    yield;
+  }
+  let to: SearchEntry[] = new Array<SearchEntry>(from.length);
+  for (let width = BATCH; width < from.length; width *= 2) {
+    let done = 0;
+    for (let lo = 0; lo < from.length; lo += 2 * width) {
+      const mid = Math.min(lo + width, from.length);
+      const hi = Math.min(lo + 2 * width, from.length);
+      let a = lo;
+      let b = mid;
+      for (let k = lo; k < hi; k += 1) {
+        // The left run wins ties: that keeps equal times in source order.
+        to[k] = b >= hi || (a < mid && from[a].updatedAt >= from[b].updatedAt) ? from[a++] : from[b++];
+        done += 1;
+        if (done % BATCH === 0) yield;
+      }
+    }
+    [from, to] = [to, from];
+  }
+  return from;
 }
 
 const EVENT_ICON = 'mdi:calendar-check-outline';
 
-/** Every searchable row of the data set, newest first. */
+/** Every searchable row of the data set, newest first, in one go. */
 export function createSearchIndex(data: SyncData): SearchEntry[] {
-  const lists = byId(rowsOf(data, 'task_lists'));
-  const events = byId(rowsOf(data, 'focus_items'));
-  const todos = byId(rowsOf(data, 'todos'));
-  const groups = byId(rowsOf(data, 'plan_groups'));
-  const plans = byId(rowsOf(data, 'plans'));
-  const waterGoals = byId(rowsOf(data, 'water_goals'));
-  const weightGoals = byId(rowsOf(data, 'weight_goals'));
-  const sleepGoals = byId(rowsOf(data, 'sleep_goals'));
+  const steps = searchIndexSteps(data);
+  let step = steps.next();
+  while (!step.done) step = steps.next();
+  return step.value;
+}
+
+/**
+ * The same build as `createSearchIndex`, one row (or a few hundred map inserts or merged entries)
+ * per `next()`. Data sets are never changed in place, so a build may be spread over many tasks.
+ */
+export function* searchIndexSteps(data: SyncData): Generator<void, SearchEntry[], void> {
+  const lists = yield* byId(rowsOf(data, 'task_lists'));
+  const events = yield* byId(rowsOf(data, 'focus_items'));
+  const todos = yield* byId(rowsOf(data, 'todos'));
+  const groups = yield* byId(rowsOf(data, 'plan_groups'));
+  const plans = yield* byId(rowsOf(data, 'plans'));
+  const waterGoals = yield* byId(rowsOf(data, 'water_goals'));
+  const weightGoals = yield* byId(rowsOf(data, 'weight_goals'));
+  const sleepGoals = yield* byId(rowsOf(data, 'sleep_goals'));
 
   const listOk = (listId: unknown) => {
     const id = idOf(listId);
@@ -137,6 +187,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   };
 
   for (const event of events.values()) {
+    yield;
     if (!isActiveEvent(event) || !listOk(event.task_list_id)) continue;
     add('event', event, 'tasks', listIdOf(event.task_list_id), textOf(event.name),
       joinParts([listName(event.task_list_id), event.tags]), '事件', textOf(event.icon) || EVENT_ICON,
@@ -144,6 +195,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const todo of todos.values()) {
+    yield;
     if (!activeStatus(todo.status) || isRetiredTodoSeries(todo) || !listOk(todo.task_list_id)) continue;
     if (todo.parent_id) {
       const parent = todos.get(idOf(todo.parent_id));
@@ -155,6 +207,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const plan of plans.values()) {
+    yield;
     if (!activeStatus(plan.status)) continue;
     const group = liveGroup(plan.plan_group_id);
     if (!group) continue;
@@ -164,6 +217,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const countdown of rowsOf(data, 'countdowns')) {
+    yield;
     if (!activeStatus(countdown.status) || !listOk(countdown.task_list_id)) continue;
     add('countdown', countdown, 'tasks', listIdOf(countdown.task_list_id), textOf(countdown.title),
       joinParts([formatDateValue(countdown.target_at), listName(countdown.task_list_id)]), '倒数日',
@@ -171,6 +225,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const record of rowsOf(data, 'event_records')) {
+    yield;
     if (!activeStatus(record.status)) continue;
     const event = events.get(idOf(record.event_id));
     if (!isRecordVisibleEvent(event)) continue;
@@ -180,6 +235,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const record of rowsOf(data, 'plan_completion_records')) {
+    yield;
     if (!activeStatus(record.status)) continue;
     const plan = plans.get(idOf(record.plan_id));
     if (!plan || isDeletedEntityStatus(plan.status)) continue;
@@ -190,6 +246,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const session of rowsOf(data, 'focus_sessions')) {
+    yield;
     if (!isActiveFocusSession(session)) continue;
     const event = events.get(idOf(session.focus_item_id));
     const type = textOf(session.entity_type).toLowerCase();
@@ -203,6 +260,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const record of rowsOf(data, 'todo_execution_records')) {
+    yield;
     if (!activeStatus(record.status) || textOf(record.execution_status).toLowerCase() === 'cancelled') continue;
     const todo = todos.get(idOf(record.todo_id));
     add('todo-record', record, 'view', listIdOf(todo?.task_list_id), textOf(todo?.name) || '待办记录',
@@ -216,6 +274,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   ] as const;
   for (const h of healthRecords) {
     for (const record of rowsOf(data, h.collection)) {
+      yield;
       if (!activeStatus(record.status)) continue;
       const goal = liveGoal(h.goals, record[h.field]);
       if (!goal) continue;
@@ -226,12 +285,14 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
   }
 
   for (const goal of sleepGoals.values()) {
+    yield;
     if (!liveGoal(sleepGoals, goal.id)) continue;
     add('sleep', goal, 'tasks', listIdOf(goal.task_list_id), textOf(goal.card_title) || '起床睡觉打卡',
       joinParts([listName(goal.task_list_id), '起床睡觉']), '起床睡觉', 'mdi:sleep', '睡觉 起床 睡眠');
   }
 
   for (const record of rowsOf(data, 'sleep_records')) {
+    yield;
     if (!activeStatus(record.status)) continue;
     const goal = liveGoal(sleepGoals, record.sleep_goal_id);
     if (!goal) continue;
@@ -240,8 +301,7 @@ export function createSearchIndex(data: SyncData): SearchEntry[] {
       words(record.record_type, record.cycle_date), record.record_time);
   }
 
-  // Array.prototype.sort is stable: equal times keep the source order.
-  return entries.sort((a, b) => b.updatedAt - a.updatedAt);
+  return yield* newestFirst(entries);
 }
 
 /** The matching entries, best first: 100 equal, 60 begins with, 30 contains; at most 30. */
