@@ -8,29 +8,38 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "crypto.h"
 
 namespace kavro::service {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A listener with two routes on a free loopback port.
-class RunningListener {
+// A listener with three routes on a free loopback port.
+template <class Listener>
+class Running {
  public:
-  explicit RunningListener(ApiListener::Limits limits) : server_(limits) {
+  template <class... Args>
+  explicit Running(ApiListener::Limits limits, Args&&... args) : server_(limits, std::forward<Args>(args)...) {
     server_.Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("pong", "text/plain"); });
-    server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.body, "text/plain");
-    });
+    for (const char* method : {"POST", "PUT"}) {
+      const auto echo = [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.body, "text/plain");
+      };
+      std::string_view(method) == "POST" ? server_.Post("/echo", echo) : server_.Put("/echo", echo);
+    }
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
   }
-  ~RunningListener() {
+  ~Running() {
     server_.stop();
     thread_.join();
     server_.close_connections();
@@ -38,10 +47,11 @@ class RunningListener {
   int port() const { return port_; }
 
  private:
-  ApiListener server_;
+  Listener server_;
   std::thread thread_;
   int port_ = 0;
 };
+using RunningListener = Running<ApiListener>;
 
 // A raw client connection: bytes go out exactly as a test writes them. A reply
 // that does not come within 20 s reads as none.
@@ -80,10 +90,14 @@ class Client {
     received_.erase(0, end + 4 + length);
     return std::make_pair(std::move(head), std::move(body));
   }
-  // True once the service closed the connection (false if it stayed open 20 s).
+  // True once the service closed (or reset) the connection, after whatever it
+  // sent (false if it stayed open 20 s).
   bool closed_by_service() {
-    char byte;
-    return ::recv(fd_, &byte, 1, 0) == 0;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::recv(fd_, chunk, sizeof chunk, 0)) > 0) {
+    }
+    return n == 0 || errno == ECONNRESET;
   }
 
  private:
@@ -150,7 +164,7 @@ TEST(ApiListenerTest, AnswersNewClientsWhileMoreConnectionsThanWorkersAreIdleOrS
 TEST(ApiListenerTest, AnswersRequestsWholeHoweverTheirBytesArrive) {
   RunningListener listener({.workers = 2});
   const std::string small(300, 's');
-  const std::string large(ApiListener::kWaitingBodyBytes + 4096, 'L');  // read by the worker
+  const std::string large(3 << 20, 'L');
   const struct {
     const char* what;
     std::vector<std::string> pieces;
@@ -161,25 +175,29 @@ TEST(ApiListenerTest, AnswersRequestsWholeHoweverTheirBytesArrive) {
       {"a body in pieces after its head",
        {echo_request(small).substr(0, 90), echo_request(small).substr(90, 200), echo_request(small).substr(290)},
        {small}},
-      {"a body larger than the waiting buffer", {echo_request(large)}, {large}},
+      {"a large body", {echo_request(large)}, {large}},
       {"a body, then the next request's first half",
        {echo_request(small) + kPing.substr(0, 10), kPing.substr(10)},
        {small, "pong"}},
   };
+  // Beyond the bytes waiting connections may hold, the worker reads the body.
+  RunningListener tight_listener({.workers = 2, .buffer_budget = 64 * 1024});
   for (const auto& c : cases) {
-    Client client(listener.port());
-    for (const auto& piece : c.pieces) ASSERT_TRUE(client.send(piece)) << c.what;
-    for (const auto& expected : c.replies) {
-      const auto reply = client.reply();
-      ASSERT_TRUE(reply) << c.what;
-      EXPECT_EQ(reply->second, expected) << c.what;
-      EXPECT_EQ(reply->first.find("Connection: close"), std::string::npos) << c.what;
+    for (const int port : {listener.port(), tight_listener.port()}) {
+      Client client(port);
+      for (const auto& piece : c.pieces) ASSERT_TRUE(client.send(piece)) << c.what << " on " << port;
+      for (const auto& expected : c.replies) {
+        const auto reply = client.reply();
+        ASSERT_TRUE(reply) << c.what << " on " << port;
+        EXPECT_EQ(reply->second, expected) << c.what << " on " << port;
+        EXPECT_EQ(reply->first.find("Connection: close"), std::string::npos) << c.what << " on " << port;
+      }
+      // Still open for the next request.
+      ASSERT_TRUE(client.send(kPing)) << c.what << " on " << port;
+      const auto next = client.reply();
+      ASSERT_TRUE(next) << c.what << " on " << port;
+      EXPECT_EQ(next->second, "pong") << c.what << " on " << port;
     }
-    // Still open for the next request.
-    ASSERT_TRUE(client.send(kPing)) << c.what;
-    const auto next = client.reply();
-    ASSERT_TRUE(next) << c.what;
-    EXPECT_EQ(next->second, "pong") << c.what;
   }
   // Many requests on one connection: the library's default closed it after the 5th.
   Client client(listener.port());
@@ -211,6 +229,162 @@ TEST(ApiListenerTest, DropsHeadsThatNeverCompleteAndIdleConnections) {
   sender.join();
   EXPECT_TRUE(silent.closed_by_service());
   EXPECT_TRUE(served.closed_by_service());
+}
+
+// Sends `first`, then one byte every 20 ms until told to stop (or 1,000 were sent).
+class Trickle {
+ public:
+  Trickle(Client& client, const std::string& first) : client_(client) {
+    ok_ = client_.send(first);
+    thread_ = std::thread([this] {
+      for (int i = 0; i < 1000 && !done_ && client_.send("a"); ++i) std::this_thread::sleep_for(20ms);
+    });
+  }
+  ~Trickle() {
+    done_ = true;
+    thread_.join();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  Client& client_;
+  bool ok_ = false;
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+std::string large_body_head(const char* extra_field, size_t length) {
+  return std::string("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n") + extra_field +
+         "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+// A large body that keeps coming, a byte at a time, ends at the body time
+// however short each wait for a byte is; where the watcher reads it, no worker
+// waits for it meanwhile. The stall time is far longer than the test, so only
+// the bound on the whole body can end these.
+TEST(ApiListenerTest, BodiesThatTrickleEndAtTheBodyTime) {
+  const size_t length = 2 << 20;
+  const std::string part(100 * 1024, 'p');
+  const struct {
+    const char* what;
+    size_t budget;
+    std::string first;
+  } cases[] = {
+      {"a body the connection waits for", 256u << 20, large_body_head("", length) + part},
+      {"a body beyond what waiting connections may hold", 1024, large_body_head("", length) + part},
+      {"a chunked body",
+       256u << 20,
+       "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\n" + part},
+      {"a body after 100 Continue", 256u << 20, large_body_head("Expect: 100-continue\r\n", length)},
+  };
+  for (const auto& c : cases) {
+    RunningListener listener({.workers = 1, .head_time = 120s, .idle_time = 120s, .body_time = 400ms,
+                              .stall_time = 120s, .buffer_budget = c.budget});
+    Client slow(listener.port());
+    Trickle trickle(slow, c.first);
+    ASSERT_TRUE(trickle.ok()) << c.what;
+    EXPECT_TRUE(slow.closed_by_service()) << c.what;
+    // The one worker is free again.
+    Client fresh(listener.port());
+    ASSERT_TRUE(fresh.send(kPing)) << c.what;
+    const auto reply = fresh.reply();
+    ASSERT_TRUE(reply) << c.what;
+    EXPECT_EQ(reply->second, "pong") << c.what;
+  }
+
+  // With a body time longer than the test: the one worker serves others while
+  // a large body waits, and the body, once whole, is answered.
+  RunningListener listener({.workers = 1, .body_time = 120s});
+  Client slow(listener.port());
+  ASSERT_TRUE(slow.send(large_body_head("", length) + part));
+  for (int i = 0; i < 3; ++i) {
+    Client fresh(listener.port());
+    ASSERT_TRUE(fresh.send(kPing));
+    const auto reply = fresh.reply();
+    ASSERT_TRUE(reply) << i;
+    EXPECT_EQ(reply->second, "pong");
+  }
+  ASSERT_TRUE(slow.send(std::string(length - part.size(), 'p')));
+  const auto echoed = slow.reply();
+  ASSERT_TRUE(echoed);
+  EXPECT_EQ(echoed->second, std::string(length, 'p'));
+}
+
+// Beyond the cap a new connection closes the longest idle one; when every open
+// connection is in the middle of a request, the new one is answered 503 and
+// closed, and those waiting are unharmed.
+TEST(ApiListenerTest, NewConnectionsBeyondTheCapCloseAnIdleOneOrAreRefused) {
+  RunningListener listener({.workers = 2, .head_time = 120s, .idle_time = 120s, .max_connections = 3});
+  const std::string half_ping = kPing.substr(0, 20);
+  // Accepted in this order, so the listener sees the half heads before `newer`.
+  Client idle(listener.port());
+  Client slow_a(listener.port());
+  ASSERT_TRUE(slow_a.send(half_ping));
+  Client slow_b(listener.port());
+  ASSERT_TRUE(slow_b.send(half_ping));
+
+  Client newer(listener.port());
+  ASSERT_TRUE(newer.send(kPing + half_ping));  // answered, then mid-request
+  const auto pong = newer.reply();
+  ASSERT_TRUE(pong);
+  EXPECT_EQ(pong->second, "pong");
+  EXPECT_TRUE(idle.closed_by_service());
+
+  Client refused(listener.port());
+  const auto busy = refused.reply();
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->first.substr(0, 12), "HTTP/1.1 503");
+  EXPECT_NE(busy->second.find(R"("success":false)"), std::string::npos) << busy->second;
+  EXPECT_TRUE(refused.closed_by_service());
+
+  for (Client* client : {&slow_a, &slow_b, &newer}) {
+    ASSERT_TRUE(client->send(kPing.substr(20)));
+    const auto reply = client->reply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->second, "pong");
+  }
+}
+
+// The TLS listener keeps its connections the same way: handshakes that stall
+// and idle kept-alive connections hold none of its workers.
+TEST(ApiListenerTest, TlsConnectionsWaitWithoutWorkers) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kavro_listener_tls_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(ensure_self_signed_certificate(dir / "cert.pem", dir / "key.pem"));
+  {
+    Running<ObjectListener> listener({.workers = 1, .head_time = 120s, .idle_time = 120s},
+                                     (dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+    const auto tls_client = [&] {
+      auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", listener.port());
+      client->enable_server_certificate_verification(false);
+      client->set_keep_alive(true);
+      client->set_read_timeout(20s);
+      return client;
+    };
+    std::vector<std::unique_ptr<httplib::SSLClient>> idle;
+    for (int i = 0; i < 3; ++i) {
+      idle.push_back(tls_client());
+      const auto res = idle.back()->Get("/ping");
+      ASSERT_TRUE(res) << i;
+      EXPECT_EQ(res->body, "pong");
+    }
+    Client stalled_handshake(listener.port());
+    ASSERT_TRUE(stalled_handshake.send(std::string("\x16\x03\x01\x02\x00\x01", 6)));
+    Client silent(listener.port());
+
+    const std::string body(2 << 20, 'u');
+    const auto fresh = tls_client();
+    const auto res = fresh->Put("/echo", body, "application/octet-stream");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body.size(), body.size());
+    EXPECT_EQ(res->body, body);
+    for (auto& client : idle) {
+      const auto again = client->Get("/ping");
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->body, "pong");
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

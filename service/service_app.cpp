@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,18 @@ Result<int> bind_listener(httplib::Server& server, const std::string& host, int 
   return port;
 }
 
+// Both caps, shrunk to fit the process's descriptor limit (with room for the
+// database, the object files and the listeners), so that a flood of connections
+// meets the cap and not a failing accept.
+std::pair<size_t, size_t> connection_caps(size_t api, size_t objects) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {api, objects};
+  const size_t usable = limit.rlim_cur > 128 ? static_cast<size_t>(limit.rlim_cur) - 128 : 16;
+  if (api + objects <= usable) return {api, objects};
+  const size_t object_share = std::max<size_t>(8, usable * objects / (api + objects));
+  return {std::max<size_t>(8, usable - object_share), object_share};
+}
+
 }  // namespace
 
 bool is_loopback_host(const std::string& host) {
@@ -74,8 +88,12 @@ Result<std::unique_ptr<ServiceApp>> ServiceApp::create(ServiceOptions options) {
   app->objects_ = std::make_unique<ObjectStore>(dir / "objects", *key);
   app->ctx_ = std::make_unique<ServiceContext>(app->options_, *app->db_, *app->objects_);
 
-  app->http_ = std::make_unique<ApiListener>(ApiListener::Limits{.workers = kApiWorkers});
-  app->https_ = std::make_unique<ObjectListener>((dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
+  const auto [api_connections, object_connections] = connection_caps(kApiConnections, kObjectConnections);
+  app->http_ = std::make_unique<ApiListener>(
+      ApiListener::Limits{.workers = kApiWorkers, .max_connections = api_connections});
+  app->https_ = std::make_unique<ObjectListener>(
+      ObjectListener::Limits{.workers = kObjectWorkers, .max_connections = object_connections},
+      (dir / "cert.pem").c_str(), (dir / "key.pem").c_str());
   if (!app->https_->is_valid()) return fail("cannot load the certificate in " + dir.string());
   app->add_routes();
   return app;
@@ -95,17 +113,6 @@ void ServiceApp::add_routes() {
   // other request of a kept-alive connection. Accepted sockets inherit this.
   http_->set_tcp_nodelay(true);
   https_->set_tcp_nodelay(true);
-  https_->new_task_queue = [] { return new httplib::ThreadPool(kObjectWorkers); };
-  // The library closes a kept-alive connection after its 5th request by
-  // default; the client's reconnect then waits in the accept queue.
-  https_->set_keep_alive_max_count(100'000);
-  // An idle kept-alive upload connection holds a worker: give it back after 5 s.
-  https_->set_keep_alive_timeout(5);
-  for (httplib::Server* server : {static_cast<httplib::Server*>(http_.get()), static_cast<httplib::Server*>(https_.get())}) {
-    // Per read and write: a request or reply that stops moving for 5 s ends.
-    server->set_read_timeout(5);
-    server->set_write_timeout(5);
-  }
   http_->set_payload_max_length(kMaxBodyBytes);
   https_->set_payload_max_length(ObjectStore::kMaxObjectBytes + 1024);
   router_ = std::make_unique<ApiRouter>(*http_, *db_, ctx_->clock, options_.test_hooks ? &ctx_->faults : nullptr,
@@ -163,6 +170,7 @@ void ServiceApp::stop() {
   if (https_) https_->stop();
   wait();
   if (http_) http_->close_connections();
+  if (https_) https_->close_connections();
 }
 
 void ServiceApp::wait() {

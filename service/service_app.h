@@ -16,22 +16,14 @@
 
 namespace kavro::service {
 
-// The object store's listener, whose accept queue can be widened after
-// binding as the API listener's can.
-class ObjectListener : public httplib::SSLServer {
- public:
-  using SSLServer::SSLServer;
-  bool widen_backlog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
-};
-
 class ServiceApp {
  public:
-  // Requests the API serves at once; idle and slow connections hold none.
+  // Requests served at once; idle and slow connections hold no worker.
   static constexpr size_t kApiWorkers = 32;
-  // The object store runs on the library's own loop, which gives every
-  // connection a worker for as long as it stays open: this is how many
-  // uploads can be open before a new one waits.
-  static constexpr size_t kObjectWorkers = 32;
+  static constexpr size_t kObjectWorkers = 8;
+  // Connections open at once (fewer when the descriptor limit is low).
+  static constexpr size_t kApiConnections = 1024;
+  static constexpr size_t kObjectConnections = 256;
   static constexpr int kBacklog = 1024;
 
  public:

@@ -243,10 +243,12 @@ Figures many_clients(int port, const std::string& path, int clients, int per_cli
   return all;
 }
 
-// `idle_count` connections left idle after one request each and `slow_count` that send a
-// request head one byte every two seconds, while a new client makes `requests` requests,
-// each on a new connection (so each needs the server to take a new connection at once).
-Figures crowded(int port, const std::string& path, int requests, int idle_count, int slow_count) {
+// `idle_count` connections left idle after one request each, `slow_count` that send a
+// request head one byte every two seconds and `slow_bodies` that send a whole head
+// announcing a 4 MiB body and then the body one byte every two seconds, while a new
+// client makes `requests` requests, each on a new connection (so each needs the
+// server to take a new connection at once).
+Figures crowded(int port, const std::string& path, int requests, int idle_count, int slow_count, int slow_bodies) {
   std::vector<std::unique_ptr<Connection>> idle;
   for (int i = 0; i < idle_count; ++i) {
     idle.push_back(std::make_unique<Connection>(port));
@@ -254,12 +256,19 @@ Figures crowded(int port, const std::string& path, int requests, int idle_count,
   }
   std::atomic<bool> done = false;
   std::vector<std::thread> slow;
-  for (int i = 0; i < slow_count; ++i) {
-    slow.emplace_back([&] {
+  for (int i = 0; i < slow_count + slow_bodies; ++i) {
+    const bool body = i >= slow_count;
+    slow.emplace_back([&, body] {
       const int fd = connect_to(port);
       const std::string head = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+      if (body) {
+        const std::string body_head = "POST " + path +
+                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                      "Content-Length: 4194304\r\n\r\n";
+        send_all(fd, body_head);
+      }
       for (size_t sent = 0; !done; ++sent) {
-        const char byte = sent < head.size() ? head[sent] : 'a';
+        const char byte = !body && sent < head.size() ? head[sent] : 'a';
         if (send(fd, &byte, 1, MSG_NOSIGNAL) != 1) break;
         pollfd p{fd, POLLIN, 0};
         for (int waited = 0; waited < 2000 && !done; waited += 50) poll(&p, 1, 50);  // ~2 s, ends early at the finish
@@ -380,10 +389,11 @@ int main(int argc, char** argv) {
   print_ratio("service / plain", svc_all, plain_all);
 
   for (const auto& [idle_count, slow_count] : {std::pair{64, 16}, std::pair{512, 128}}) {
-    std::printf("\na new client beside %d idle kept-alive connections and %d slow senders, 200 requests\n", idle_count,
-                slow_count);
-    const Figures svc_crowd = crowded(port, path, 200, idle_count, slow_count);
-    const Figures plain_crowd = crowded(plain_port, path, 200, idle_count, slow_count);
+    std::printf("\na new client beside %d idle kept-alive connections, %d slow head senders and %d slow body senders,"
+                " 200 requests\n",
+                idle_count, slow_count, slow_count);
+    const Figures svc_crowd = crowded(port, path, 200, idle_count, slow_count, slow_count);
+    const Figures plain_crowd = crowded(plain_port, path, 200, idle_count, slow_count, slow_count);
     print_row("service", svc_crowd);
     print_row("plain server", plain_crowd);
     print_ratio("service / plain", svc_crowd, plain_crowd);
@@ -402,6 +412,38 @@ int main(int argc, char** argv) {
       return idle;
     });
     std::printf("  %-28s %5.1f %% of one core idle, %5.1f %% with none\n", what, idle, quiet);
+  }
+
+  // A flood of connections that each start a request and stall: the service keeps at most
+  // its cap open and answers the rest at once, so neither its descriptors nor its memory
+  // follow the flood.
+  std::printf("\na flood of 3,000 connections that each send half a request head\n");
+  for (const auto& [what, server] : {std::pair{"service", &service}, std::pair{"plain server", &plain}}) {
+    const int server_port = server == &service ? port : plain_port;
+    std::vector<int> flood;
+    for (int i = 0; i < 3000; ++i) {
+      const int fd = connect_to(server_port);
+      if (fd < 0) break;
+      send_all(fd, "GET " + path + " HTTP/1.1\r\nHost: 12");
+      flood.push_back(fd);
+    }
+    Connection fresh(server_port);
+    const auto t0 = Clock::now();
+    const auto r = fresh.request("GET", path);
+    const double fresh_ms = ms_since(t0);
+    // Connections the server answered or closed are readable.
+    size_t closed = 0;
+    for (const int fd : flood) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 0) == 1) ++closed;
+    }
+    size_t fds = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(server->pid) + "/fd"))
+      ++fds;
+    std::printf("  %-28s %zu connected, %zu answered or closed by the server; server holds %zu descriptors;"
+                " a new client got %d in %.2f ms\n",
+                what, flood.size(), closed, fds, r ? r->first : 0, fresh_ms);
+    for (const int fd : flood) close(fd);
   }
 
   // Other users' requests beside expensive ones, against the same requests on a quiet service.
