@@ -19,7 +19,10 @@ function(kavro_add_test name)
   endif()
   # No accessibility bus: its registry, started on demand by a test's private session bus,
   # outlives the test and holds ctest's output pipe open until the time-out.
-  set(properties LABELS "${T_LABELS}" ENVIRONMENT "TZ=Asia/Shanghai;NO_AT_BRIDGE=1" TIMEOUT 300)
+  # Every property value is a single item: gtest_discover_tests flattens a list value into
+  # separate words, which shifted every later property (time-out, lock) out of its pair.
+  set(properties LABELS "${T_LABELS}" ENVIRONMENT NO_AT_BRIDGE=1 ENVIRONMENT_MODIFICATION TZ=set:Asia/Shanghai
+      TIMEOUT 300)
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${T_RESOURCE_LOCK}")
   endif()

@@ -91,15 +91,16 @@ export default defineConfig({
       // The whole suite in the zone of the test run (Asia/Shanghai).
       { extends: true, test: { name: 'web' } },
       // The day engines (todos, plans, goals, events, health, ledger) again in a zone with daylight-saving
-      // changes: a due day or a day count must not move with the clock change. Not extended: an extended
-      // project would add the whole suite's include to its own.
+      // changes: a due day or a day count must not move with the clock change. Their engine tests only:
+      // the component tests draw what the engines compute, and ran this zone at twice the engines' cost.
+      // Not extended: an extended project would add the whole suite's include to its own.
       {
         plugins: [react()],
         test: {
           name: 'web-new-york',
           root,
           environment: 'jsdom',
-          include: ['{todos,plans,events,health,ledger,views}/**/*.test.{ts,tsx}'],
+          include: ['{todos,plans,events,health,ledger,views}/**/*.test.ts'],
           env: { TZ: 'America/New_York' },
           testTimeout: 30_000,
         },
