@@ -17,9 +17,10 @@ export class ShellToolsPage extends SettingsPage {
     await this.searchPanel().waitFor();
     await this.searchField().fill(query);
     await this.searchPanel().getByText(`搜索“${query}”`).waitFor();
-    // The rows follow the header once the index over the data set is built.
-    await this.searchPanel().locator('[data-key]').first().waitFor();
-    return this.searchPanel().locator('[data-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-key')));
+    // The rows, or the empty state, follow the header once the index over the data set is built.
+    const rows = this.searchPanel().locator('[data-key]');
+    await rows.or(this.searchPanel().getByText('没有找到相关内容')).first().waitFor();
+    return rows.evaluateAll((els) => els.map((e) => e.getAttribute('data-key')));
   }
 
   bell() {
