@@ -96,7 +96,7 @@ describe('the today page on a fixed day', () => {
     const fields = rows();
     const { update, callbacks: given } = page(dataOf(fields));
     fireEvent.click(screen.getByRole('checkbox', { name: '完成待办：晨会' }));
-    const ticked = (fields.todos as { id: string }[]).map((t) => (t.id === given.toggleTodo.mock.calls[0][0].id ? { ...t, is_completed: true, completed_at: NOW } : t));
+    const ticked = (fields.todos as { id: string }[]).map((t) => (t.id === vi.mocked(given.toggleTodo).mock.calls[0][0].id ? { ...t, is_completed: true, completed_at: NOW } : t));
     update(dataOf({ ...fields, todos: ticked }));
     expect(todoNames()).toEqual(['交房租', '写周报']);
     expect(heading(/今日待办/)).toContain('1 项');

@@ -1,7 +1,7 @@
 // What the today page shows, built from the state: open todos of today, today's plans
 // and event goals, the countdowns of the next 30 days, today's focus and what was done. Pure.
 import type { AppState } from '../core/app_state';
-import { localDayNumber } from '../core/calendar_days';
+import { localDayNumber, localMidnight } from '../core/calendar_days';
 import { activeStatus, isActiveFocusSession, taskListType } from '../core/model_status';
 import { rowsOf, type SyncRow } from '../core/sync_data';
 import { pageBridge } from '../core/bridge';
@@ -75,16 +75,31 @@ const COUNTDOWN_ROWS = 3;
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 const sortOrder = (row: Row) => Number(row.sort_order ?? 0) || 0;
 
+/** What todos are ordered by, read once per row: a long list is sorted with thousands of comparisons. */
+interface TodoSortKey {
+  overdue: boolean;
+  day: string;
+  time: string;
+  order: number;
+}
+
+const todoSortKey = (item: Pick<TodayTodoItem, 'todo' | 'overdue'>): TodoSortKey => ({
+  overdue: item.overdue,
+  day: normalizeTodoDate(item.todo.due_date),
+  time: text(item.todo.due_time) || '99:99',
+  order: sortOrder(item.todo),
+});
+
+function compareTodoKeys(a: TodoSortKey, b: TodoSortKey): number {
+  if (a.overdue !== b.overdue) return a.overdue ? -1 : 1;
+  if (a.day !== b.day) return a.day < b.day ? -1 : 1;
+  if (a.time !== b.time) return a.time < b.time ? -1 : 1;
+  return a.order - b.order;
+}
+
 /** Overdue first; then due day (none first), due time ("99:99" when none), sort order. */
 export function todoSort(a: Pick<TodayTodoItem, 'todo' | 'overdue'>, b: Pick<TodayTodoItem, 'todo' | 'overdue'>): number {
-  if (a.overdue !== b.overdue) return a.overdue ? -1 : 1;
-  const dayA = normalizeTodoDate(a.todo.due_date);
-  const dayB = normalizeTodoDate(b.todo.due_date);
-  if (dayA !== dayB) return dayA < dayB ? -1 : 1;
-  const timeA = text(a.todo.due_time) || '99:99';
-  const timeB = text(b.todo.due_time) || '99:99';
-  if (timeA !== timeB) return timeA < timeB ? -1 : 1;
-  return sortOrder(a.todo) - sortOrder(b.todo);
+  return compareTodoKeys(todoSortKey(a), todoSortKey(b));
 }
 
 function groupBy<T>(rows: readonly T[], keys: (row: T) => string[]): Map<string, T[]> {
@@ -155,9 +170,8 @@ const doneExecutionsByDay = perObject((rows: SyncRow[]) =>
   }),
 );
 const activeRecordsByEvent = perObject((rows: SyncRow[]) => groupBy(rows.filter((r) => activeStatus(r.status)), (r) => [text(r.event_id)]));
-const activeRecordsByDay = perObject((rows: SyncRow[]) => groupBy(rows.filter((r) => activeStatus(r.status)), (r) => [dayOf(r.start_timestamp)]));
 const sessionsByOwner = perObject((rows: SyncRow[]) => groupBy(rows, (s) => [...new Set([text(s.entity_id), text(s.focus_item_id)])]));
-const sessionsByDay = perObject((rows: SyncRow[]) => groupBy(rows, (s) => [dayOf(s.start_time)]));
+const sessionsOfDay = perObjectAnd<SyncRow[], SyncRow[]>();
 const planRecordsByPlan = perObject((rows: SyncRow[]) => groupBy(rows, (r) => [text(r.plan_id)]));
 
 /** What a todo row means for a day, kept per row: a tick re-reads only the row it changed. */
@@ -166,18 +180,22 @@ interface TodoDay {
   overdue: boolean;
   dueLabel: string;
   doneToday: boolean;
+  sortKey: TodoSortKey | null;
 }
 const todoDays = perObjectAnd<Todo, TodoDay>();
-function todoDay(todo: Todo, today: string, now: number): TodoDay {
+function todoDay(todo: Todo, today: string, now: number, inToday: (value: unknown) => boolean): TodoDay {
   return todoDays(todo, today, () => {
     const overdue = isTodoOverdue(todo, today);
     const hasDay = Boolean(todoStartDay(todo));
     const markedToday = !hasDay && !isSeriesTodo(todo) && text(todo.date_type).toUpperCase() === 'TODAY';
+    const shown = overdue || todoOccursOnDate(todo, today) || markedToday;
     return {
-      shown: overdue || todoOccursOnDate(todo, today) || markedToday,
+      shown,
       overdue,
-      dueLabel: hasDay ? formatTodoDue(todo, now) : '无日期',
-      doneToday: todo.is_completed === true && dayOf(todo.completed_at) === today,
+      // Labels and sort keys only for the rows listed: most rows of a large data set are not.
+      dueLabel: !shown ? '' : hasDay ? formatTodoDue(todo, now) : '无日期',
+      doneToday: todo.is_completed === true && inToday(todo.completed_at),
+      sortKey: shown ? todoSortKey({ todo, overdue }) : null,
     };
   });
 }
@@ -223,6 +241,12 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
   const onOpenList = (listId: unknown) => lists.has(text(listId));
   const listName = (listId: unknown, fallback: string) => text(lists.get(text(listId))?.name) || fallback;
   const inputs = `${today}\u0000${selectedListId ?? ''}`;
+  // Today as a span of local time: comparing numbers, not day keys, over thousands of rows.
+  const [dayStartsAt, dayEndsAt] = [localMidnight(todayNumber), localMidnight(todayNumber + 1)];
+  const inToday = (value: unknown) => {
+    const at = timestamp(value);
+    return at > 0 && at >= dayStartsAt && at < dayEndsAt;
+  };
 
   // Todos still to do, and those done today.
   const todoRows = rowsOf(data, 'todos');
@@ -232,22 +256,23 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
     const subs = subNamesByParent(todoRows);
     const countable = (todo: Todo | undefined) =>
       Boolean(todo) && activeStatus(todo!.status) && onOpenList(todo!.task_list_id) && inFilter(todo!.task_list_id);
-    const items: TodayTodoItem[] = [];
+    const shown: { item: TodayTodoItem; key: TodoSortKey }[] = [];
     const donePlain: Todo[] = [];
     for (const todo of todos) {
       if (todo.parent_id || !countable(todo)) continue;
-      const day = todoDay(todo, today, now);
+      const day = todoDay(todo, today, now, inToday);
       if (day.doneToday) donePlain.push(todo);
       if (todo.is_completed === true || !day.shown) continue;
-      items.push({
+      const item = {
         todo,
         listName: listName(todo.task_list_id, '待办清单'),
         overdue: day.overdue,
         dueLabel: day.dueLabel,
         subNames: subs.get(text(todo.id)) ?? [],
-      });
+      };
+      shown.push({ item, key: day.sortKey! });
     }
-    items.sort(todoSort);
+    const items = shown.sort((a, b) => compareTodoKeys(a.key, b.key)).map((s) => s.item);
     const byId = todosById(todoRows);
     const withRecord = new Set<string>();
     let recordCount = 0;
@@ -302,7 +327,6 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
   const eventPart = eventSection([eventRows, recordRows, sessionRows, listRows], inputs, () => {
     const recordsOf = activeRecordsByEvent(recordRows);
     const sessionsOf = sessionsByOwner(sessionRows);
-    const todayRecords = activeRecordsByDay(recordRows).get(today) ?? [];
     let completedEventCount = 0;
     const events: (TodayEventItem & { order: number })[] = [];
     for (const event of eventRows) {
@@ -322,7 +346,7 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
         event,
         listId,
         listName: listId === null ? '未分类' : listName(listId, '普通清单'),
-        recordCount: todayRecords.filter((r) => text(r.event_id) === id).length,
+        recordCount: own.filter((r) => inToday(r.start_timestamp)).length,
         recorded: false,
         lastRecordLabel: `${amountText(progress.current)} / ${amountText(progress.target)} ${progress.unit}`.trim(),
         order: sortOrder(event),
@@ -360,7 +384,7 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
   countdowns.sort((a, b) => Number(b.today) - Number(a.today) || a.at - b.at);
 
   // Today's focus.
-  const focusToday = (sessionsByDay(sessionRows).get(today) ?? []).filter((s) => isActiveFocusSession(s));
+  const focusToday = sessionsOfDay(sessionRows, today, () => sessionRows.filter((s) => isActiveFocusSession(s) && inToday(s.start_time)));
   const focusMinutes = focusToday.reduce((sum, s) => sum + Math.round(Number(s.duration) / 60), 0);
 
   const { items, completedTodoCount } = todoPart;
