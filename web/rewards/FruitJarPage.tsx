@@ -179,16 +179,16 @@ export function FruitJarPage(props: FruitJarPageProps) {
           </span>
         </Tooltip>
         <div className={styles.headerActions}>
-          <Button autoInsertSpace={false} icon={<Gift size={15} />} onClick={() => setLayer('vault')}>{` 未开盲盒${count(unopened.length)}`}</Button>
+          <Button autoInsertSpace={false} icon={<Gift size={15} />} data-guide="jar-boxes" onClick={() => setLayer('vault')}>{` 未开盲盒${count(unopened.length)}`}</Button>
           <Button autoInsertSpace={false} icon={<Hammer size={15} />} onClick={() => setLayer('craft')}>{` 合成${count(uncrafted)}`}</Button>
           <Button autoInsertSpace={false} icon={<BookOpen size={15} />} onClick={() => setLayer('pokedex')}> 掉落图鉴</Button>
           <Button autoInsertSpace={false} icon={<Boxes size={15} />} onClick={() => setLayer('shelf')}> 3D 果架</Button>
-          <Button autoInsertSpace={false} icon={<Palette size={15} />} onClick={() => setLayer('skin')}> 换肤</Button>
+          <Button autoInsertSpace={false} icon={<Palette size={15} />} data-guide="jar-skins" onClick={() => setLayer('skin')}> 换肤</Button>
         </div>
       </header>
       <div className={styles.body}>
         <main className={styles.main}>
-          <div className={styles.monthBar}>
+          <div className={styles.monthBar} data-guide="jar-month">
             <Button autoInsertSpace={false} icon={<ChevronLeft size={15} />} onClick={() => showMonth(shiftMonth(month, -1))}>上个月</Button>
             <Select aria-label="查看月份" value={month} onChange={showMonth} className={styles.monthSelect}
               options={months.map((m) => ({ value: m, label: monthLabel(m) }))} />

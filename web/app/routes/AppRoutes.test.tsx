@@ -13,6 +13,7 @@ import { UI_PREFS_KEY } from '../../core/ui_prefs';
 import { FocusTimerProvider } from '../../focus';
 import { applyWindowBackground } from '../../ui';
 import { AppProviders } from './AppProviders';
+import { guideById } from '../guides/interface_guides';
 import { AppRoutes, initialAppPath, settleInitialPath } from './AppRoutes';
 
 type Kit = ReturnType<typeof storeKit>;
@@ -397,5 +398,32 @@ describe('top bar', () => {
     expect(where()).toBe('/app/tasks');
     expect(kit.store.state.ui.selectedTaskListId).toBe('home');
     expect(screen.queryByRole('region', { name: '搜索结果' })).toBeNull();
+  });
+});
+
+describe('interface guides on their pages', () => {
+  // Every step of a page's guides must point at something the page renders; a menu step once its menu is open.
+  const marked = (anchor: string) => document.querySelector(`[data-guide="${anchor}"]`) !== null;
+  it.each([
+    ['/app/today', ['global', 'today']],
+    ['/app/tasks', ['tasks', 'todo-view']],
+    ['/app/focus', ['focus']],
+    ['/app/stats', ['stats']],
+    ['/app/view', ['view']],
+    ['/app/jar', ['jar']],
+  ])('%s marks every target of %j', async (path, ids) => {
+    setUp();
+    await open(path);
+    await waitFor(() => expect(page()).not.toBeNull(), { timeout: 15_000 });
+    const user = userEvent.setup();
+    const missing: string[] = [];
+    for (const g of ids.map((id) => guideById(id)!)) {
+      for (const step of g.steps) {
+        if (step.menu && !marked(step.target)) await user.click(document.querySelector(`[data-guide="${step.menu}"]`)!);
+        if (!marked(step.target)) missing.push(`${g.id}: ${step.target}`);
+      }
+      if (document.querySelector('[role="menu"]')) await user.keyboard('{Escape}');
+    }
+    expect(missing).toEqual([]);
   });
 });
