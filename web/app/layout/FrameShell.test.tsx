@@ -6,6 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH_STORAGE_KEY } from '../../core/account';
 import { DISPLAY_MODES_KEY } from '../../core/display_modes';
 import { UI_PREFS_KEY } from '../../core/ui_prefs';
+import { PASSWORD_LOCK_KEY } from '../../ui';
 import { frameLookOf } from './frame_look';
 import { frameShellTemplates } from './frame_prerender';
 import { FrameShell } from './FrameShell';
@@ -20,6 +21,7 @@ interface Stored {
   path: string;
   desktop?: boolean;
   signedOut?: boolean;
+  lock?: string;
 }
 
 /** Stores the case, builds the page as the build writes it and runs the page's inline script. */
@@ -29,6 +31,7 @@ async function openPage(stored: Stored) {
     UI_PREFS_KEY,
     JSON.stringify({ colorScheme: stored.scheme, themeColor: stored.themeColor, sidebarNavigation: stored.navigation }),
   );
+  if (stored.lock !== undefined) localStorage.setItem(PASSWORD_LOCK_KEY, stored.lock);
   if (stored.display) localStorage.setItem(DISPLAY_MODES_KEY, JSON.stringify({ [USER.id]: stored.display }));
   window.history.replaceState(null, '', stored.path);
   if (stored.desktop) Object.assign(window, { __KAVRO_IPC__: { label: 'main' } });
@@ -111,8 +114,11 @@ describe('the frame drawn before the store', () => {
     { name: 'the floating window', path: '/index.html?window=focus-float', signedOut: false },
     { name: 'signed out', path: '/index.html', signedOut: true },
     { name: 'the login page', path: '/login', signedOut: false },
-  ])('leaves the page as it is for $name', async ({ path, signedOut }) => {
-    await openPage({ scheme: 'dark', themeColor: 'CAMELLIA', path, signedOut });
+    // The lock covers the main window from its start: no frame with the user's name before it.
+    { name: 'a password lock', path: '/index.html', signedOut: false, lock: JSON.stringify({ hash: 'h', salt: 's' }) },
+    { name: 'a damaged password lock', path: '/index.html', signedOut: false, lock: 'not json' },
+  ])('leaves the page as it is for $name', async ({ path, signedOut, lock }) => {
+    await openPage({ scheme: 'dark', themeColor: 'CAMELLIA', path, signedOut, lock });
     expect(document.getElementById('app')?.innerHTML).toBe('');
     expect(document.getElementById('app')?.hasAttribute('data-frame-shell')).toBe(false);
     expect(document.body.dataset.colorScheme).toBeUndefined();

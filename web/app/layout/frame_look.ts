@@ -1,12 +1,13 @@
 // What the signed-in frame shows before the store exists, read from storage alone: the scheme,
 // the display mode, the rail in the user's order, the page the window opens on and the name.
 // Null when the window does not open on the signed-in frame (another window kind, no sign-in,
-// the login page): those start as they always did.
+// the login page, a password lock, which covers the main window from its start): those start
+// as they always did.
 import { readAuthRecord, userStorageId } from '../../core/account';
 import { loadDisplayPreferences, type DisplayMode, visibleInMode } from '../../core/display_modes';
 import { loadUiPrefs } from '../../core/ui_prefs';
 import { windowKindFromSearch } from '../../core/window_kind';
-import type { ColorScheme } from '../../ui';
+import { type ColorScheme, readLockConfigState } from '../../ui';
 import { appRoutes } from '../routes/app_routes';
 import { NAV_ROUTE, type NavItemId, visibleSidebarItems } from './sidebar_navigation';
 
@@ -43,6 +44,8 @@ export function frameLookOf(
   if (!auth?.token) return null;
   const active = framePageOf(location.pathname);
   if (!active) return null;
+  const lock = readLockConfigState(storage);
+  if (lock.config !== null || lock.damaged) return null;
   const prefs = loadUiPrefs(storage);
   const display = loadDisplayPreferences(userStorageId(auth.user), storage);
   const jar = visibleInMode(display.features.jar, display.mode);
