@@ -177,6 +177,13 @@ export function PlanEditModal({ planGroups, events, todos, initialGroupId, plan,
   const event = events.find((e) => e.id === draft.linkedEntityId);
   const numberProps = eventProperties(event).filter((p) => String(p.type ?? '').toUpperCase() === 'NUMBER');
   const property = numberProps.find((p) => String(p.id) === draft.linkedPropertyId);
+  // The plan's own property, gone from its (still chosen) event or with the event itself: shown, not offered.
+  const storedProperty = plan && plan.linked_property_id && draft.linkedEntityId === String(plan.linked_entity_id ?? '')
+    && !numberProps.some((p) => String(p.id) === String(plan.linked_property_id));
+  const propertyOptions = [
+    ...numberProps.map((p) => ({ value: String(p.id), label: String(p.name ?? '') })),
+    ...(storedProperty ? [{ value: String(plan.linked_property_id), label: `${String(plan.linked_property_name || '原属性')}（不可用）`, disabled: true }] : []),
+  ];
   const hasTarget = type === 'QUANTIFIED' || (linked && !todoLink && draft.targetEnabled);
   const fixedUnit = type === 'LINKED_FOCUS_DURATION' ? '分钟' : type === 'LINKED_EVENT_PROP' ? String(property?.unit ?? '') : linked ? '次' : null;
   const chooseMethod = (method: string) =>
@@ -299,7 +306,7 @@ export function PlanEditModal({ planGroups, events, todos, initialGroupId, plan,
                   aria-label="数值属性"
                   placeholder={numberProps.length ? '选择数值属性' : '暂无数值属性'}
                   value={draft.linkedPropertyId ?? undefined}
-                  options={numberProps.map((p) => ({ value: String(p.id), label: String(p.name ?? '') }))}
+                  options={propertyOptions}
                   onChange={(v: string) => set({ linkedPropertyId: v })}
                 />
               </label>

@@ -4,6 +4,7 @@ import { ConfirmDialogHost, installAntdJsdomStubs } from '../ui';
 import { ListHeaderSlotContext } from '../todos';
 import { GoalContent, type GoalContentActions } from './GoalContent';
 import { followedSection, PlanDetailPane } from './PlanDetailPane';
+import { PlanEditModal } from './PlanEditModal';
 
 beforeAll(() => installAntdJsdomStubs());
 afterEach(() => {
@@ -151,5 +152,30 @@ describe('plan detail pane', () => {
     const row = screen.getByRole('tablist', { name: '计划详情分区' });
     fireEvent.click(within(row).getByRole('tab', { name: '执行情况' }));
     expect(within(row).getByRole('tab', { name: '执行情况' }).getAttribute('aria-selected')).toBe('true');
+  });
+});
+
+// A loaded machine draws the dialog slowly.
+describe('plan editor', { timeout: 60_000 }, () => {
+  const run = {
+    id: 'e1', name: '跑步', type: 'NORMAL',
+    dynamic_properties: JSON.stringify([{ id: 'km', name: '公里', type: 'NUMBER' }, { id: 'feel', name: '感受', type: 'TEXT' }]),
+  };
+  const linkedPlan = (over: object) => ({
+    ...reading, record_type: 'LINKED_EVENT_PROP', linked_entity_type: 'event', linked_entity_id: 'e1', linked_entity_name: '跑步',
+    linked_property_id: 'km', linked_property_name: '公里', ...over,
+  });
+  const shown = (label: string) => {
+    const select = screen.getByRole('combobox', { name: label }).closest('.ant-select')!;
+    return select.querySelector('.ant-select-content-has-value')?.getAttribute('title') ?? null;
+  };
+
+  it.each([
+    ['the property is there', [run], {}, '跑步', '公里'],
+    ['the property was deleted', [{ ...run, dynamic_properties: '[]' }], {}, '跑步', '公里（不可用）'],
+    ['the event was deleted, no names kept', [], { linked_entity_name: '', linked_property_name: '' }, '原关联对象（不可用）', '原属性（不可用）'],
+  ])('a plan linked to an event\'s number: %s', (_case, events, over, event, property) => {
+    render(<PlanEditModal planGroups={groups} events={events} todos={[]} initialGroupId="g1" plan={linkedPlan(over)} onClose={vi.fn()} onSave={vi.fn()} now={() => NOW} />);
+    expect([shown('关联事件'), shown('数值属性')]).toEqual([event, property]);
   });
 });
