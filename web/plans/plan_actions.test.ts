@@ -59,6 +59,20 @@ describe('check-in', () => {
     expect(h.messages).toEqual(['记录成功']);
   });
 
+  // The stored day count says 6, but only today's records count: another device's check-in today,
+  // or none at all, whatever the row's own last change.
+  const YESTERDAY = new Date(2025, 2, 4, 22).getTime();
+  it.each([
+    ['stored yesterday, today holds 2', YESTERDAY, records, 5],
+    ['stored yesterday, nothing today', YESTERDAY, [records[1]], 3],
+    ['stored today, today holds 2', NOW - 60_000, records, 5],
+  ])('the day count after checking in 3, %s', async (_case, updatedAt, rows, today) => {
+    const stale = { ...plan, today_completed_count: 6, updated_at: updatedAt };
+    const h = harness({ plans: [stale], plan_completion_records: rows });
+    await checkInPlan(h.deps, stale, 3);
+    expect((h.state().plans as SyncRow[])[0]).toMatchObject({ today_completed_count: today, total_completed_count: 13 });
+  });
+
   it.each([[0], [-1], [Number.NaN], [Number.POSITIVE_INFINITY]])('ignores the amount %d', async (amount) => {
     const h = harness({ plans: [plan] });
     await checkInPlan(h.deps, plan, amount);
