@@ -1,6 +1,7 @@
 // Desktop route of the settings dialog, the password lock and the interface guides: the real host
 // against a fresh kavro_service at the build's own address. A new user meets the first guide, opens
-// the settings by Ctrl+, and from the rail, changes the theme colour, a background and the rail order
+// the settings by Ctrl+, and from the rail, opens the storage viewer from the developer panel (the
+// store file and the web storage listed, the token masked), changes the theme colour, a background and the rail order
 // (kept over a reload), sets up a display mode and switches to it, sets a password that locks when
 // the main window is closed, meets the lock in the tray panel (five wrong passwords and the 30 s
 // lock-out, passed with the page's clock moved on), unlocks there, changes and removes the password.
@@ -143,6 +144,38 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         await until('the centre closed', async () => !(await exists('[data-message-view]')));
         await click('设置');
         await until('the settings again', settingsOpen);
+        assert.equal(await panel(), 'about');
+
+        // The storage viewer as a user reaches it: four quick clicks on the name open the developer panel.
+        for (let i = 0; i < 4; i += 1) await (await browser.$('[data-about-panel] button')).click();
+        await until('the developer panel', () => exists('[data-debug-panel]'));
+        await click('存储数据');
+        await use('debug-storage');
+        const sources = () =>
+          browser.execute(() =>
+            Object.fromEntries([...document.querySelectorAll('section[aria-label]')].map((s) => [
+              s.getAttribute('aria-label'), [...s.querySelectorAll('button')].map((b) => b.firstChild?.textContent ?? ''),
+            ])));
+        const listed = await until('the store file and the web storage listed', async () => {
+          const all = await sources();
+          const store = Object.entries(all).some(([source, keys]) => source !== 'localStorage' && keys.some((k) => /^sync-data-.+\.json$/.test(k)));
+          return store && all.localStorage?.includes(AUTH_KEY) ? all : null;
+        });
+        assert.ok(listed.localStorage.length >= 2, JSON.stringify(listed));
+        await (await byXpath(`//section[@aria-label="localStorage"]//button[span[1][normalize-space(.)="${AUTH_KEY}"]]`)).click();
+        const shownText = await until('the sign-in record', () =>
+          browser.execute((key) => {
+            const main = document.querySelector('main');
+            return main?.querySelector('strong')?.textContent === key && !main.textContent.includes('正在读取') ? main.textContent : null;
+          }, AUTH_KEY));
+        assert.ok(shownText.includes('*'.repeat(record.token.length)), shownText);
+        assert.ok(!shownText.includes(record.token), 'the token is masked');
+        // Closed from main: a window closing under a pending script leaves the driver no answer.
+        await use('main');
+        assert.deepEqual(await invoke('plugin:window|close', { label: 'debug-storage' }), { ok: null });
+        // The viewer had the focus: the main window takes it back for the steps that follow.
+        await invoke('plugin:window|show');
+        await click('返回');
         assert.equal(await panel(), 'about');
       },
     },
