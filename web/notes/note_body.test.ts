@@ -97,6 +97,17 @@ describe('decodeBody', () => {
     ]);
   });
 
+  it.each([
+    ['b true', true, true],
+    ['b "true"', '"true"', undefined],
+    ['b 1', 1, undefined],
+    ['b false', false, undefined],
+    ['b missing', null, undefined],
+  ])('a legacy check line with %s', (_name, b, checked) => {
+    const el = b === null ? '{"a":"check","c":[{"a":"x"}]}' : `{"a":"check","b":${String(b)},"c":[{"a":"x"}]}`;
+    expect(decodeBody(`[${el}]`)[0].checked).toBe(checked);
+  });
+
   it('a broken legacy text reads as plain text', () => {
     expect(decodeBody('[{"a":"p",')).toEqual([p('[{"a":"p",')]);
   });

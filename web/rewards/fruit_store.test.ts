@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { CraftRecipe } from './fruits';
+import { type CraftRecipe, focusMinutesFromSeconds } from './fruits';
 import {
   FRUIT_STORE_CORRUPT, FRUIT_STORE_KEY, FRUIT_STORE_MIGRATED_KEY, FRUIT_STORE_WRITE_FAILED, FruitBoxStore,
   type FruitCollectionRecord, isDebugFruitBox,
@@ -48,7 +48,7 @@ describe('granting boxes', () => {
   it.each([
     ['the very first 24-minute session', 24, true, true],
     ['a later 24-minute session', 24, false, false],
-    ['24 minutes 30 seconds rounds to 25', Math.round(1470 / 60), false, true],
+    ['24 minutes 30 seconds rounds to 25', focusMinutesFromSeconds(24 * 60 + 30), false, true],
   ])('%s', (_name, minutes, first, granted) => {
     const { store } = makeStore();
     expect(store.grantFruitBox({ sessionId: 's1', focusMinutes: minutes, isFirstFocus: first }) !== null).toBe(granted);

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { readCraftRecipe } from './craft_catalog';
 import {
-  adjustedWeight, availableFruits, type CraftRecipe, formatRarityBonus, FRUITS, rarityBonus, recipeDropChance,
-  rollFruit, rollRecipe, totalFocusDays,
+  adjustedWeight, availableFruits, type CraftRecipe, focusMinutesFromSeconds, formatRarityBonus, FRUITS, rarityBonus,
+  recipeDropChance, rollFruit, rollRecipe, totalFocusDays,
 } from './fruits';
 
 const ids = (fruits: { id: string }[]) => fruits.map((f) => f.id);
@@ -102,6 +102,16 @@ describe('catalogue entries', () => {
     ['a text count', { APPLE: '2' }], ['a negative count', { APPLE: 2, PEAR: -1 }],
   ])('refuses %s', (_name, ingredients) => {
     expect(readCraftRecipe({ id: 'r', ingredients })).toBeNull();
+  });
+});
+
+describe('box minutes', () => {
+  // A box needs 25 minutes, so 24:30 is the first run that earns one.
+  it.each<[unknown, number]>([
+    [24 * 60 + 29, 24], [24 * 60 + 30, 25], [25 * 60, 25], ['1530', 26], [29, 0], [30, 1],
+    [0, 0], [-600, 0], [Number.NaN, 0], [Number.POSITIVE_INFINITY, 0], ['abc', 0],
+  ])('%j seconds are %i minutes', (seconds, minutes) => {
+    expect(focusMinutesFromSeconds(seconds)).toBe(minutes);
   });
 });
 

@@ -239,6 +239,23 @@ describe('presence loop', () => {
     expect(calls.length).toBe(before);
   });
 
+  it.each([
+    ['a non-member', (state: ReturnType<typeof fakeService>['state']) => (state.groups = [])],
+    ['a user whose membership is unknown', (state: ReturnType<typeof fakeService>['state']) => (state.failListJoined = true)],
+  ])('a status change of %s sends nothing', async (_name, arrange) => {
+    const { api, calls, state } = fakeService();
+    arrange(state);
+    const timer: PresenceTimer = { status: 'idle', totalFocusTime: 0 };
+    const loop = startPresenceLoop({ api, token: 'tok', readTimer: () => timer, flushOutbox: async () => undefined });
+    await vi.advanceTimersByTimeAsync(5_000);
+    timer.status = 'focusing';
+    loop.timerStatusChanged();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(times(calls, 'listJoined')).toEqual([0]);
+    expect(times(calls, 'sync')).toEqual([]);
+    loop.stop();
+  });
+
   it('the component starts with a token, follows status changes and stops on sign-out and unmount', async () => {
     const { api, calls } = fakeService();
     const settings = vi.fn(async () => undefined);

@@ -9,6 +9,7 @@ import { FocusClock, setPageFocusClock } from '../focus_clock';
 import { FocusTimerProvider } from '../FocusTimerProvider';
 import { REFLECTION_DRAFT_KEY } from '../focus_faces';
 import { createLedger, TIMER_LEDGER_KEY } from '../timer_ledger';
+import { FocusStartPanel, FocusTimerSettingsDialog } from './FocusControls';
 import { FocusPage, type FocusPageProps } from './FocusPage';
 
 const DAY = 86_400_000;
@@ -161,6 +162,7 @@ describe('recording a finished run', () => {
 
   it.each<[number, boolean, string[]]>([
     [25 * 60, false, ['放弃', '先存着', '现在开启']],
+    [24 * 60 + 30, false, ['放弃', '先存着', '现在开启']],
     [24 * 60 + 29, false, ['放弃', '完成']],
     [60, true, ['放弃', '先存着', '现在开启']],
   ])('a run of %i s (first focus %s) offers the buttons %j', async (seconds, first, buttons) => {
@@ -340,5 +342,32 @@ describe('while a run goes on', () => {
     expect(screen.queryByText('阅读')).toBeNull();
     expect(screen.getByRole('button', { name: '暂停' })).toBeTruthy();
     expect(screen.getByRole('button', { name: '结束专注' })).toBeTruthy();
+  });
+});
+
+describe('the rounds controls', () => {
+  const plan = (pomodoroCount: number) => ({ mode: 'pomodoro' as const, focusMinutes: 25, restMinutes: 5, pomodoroCount, autoNext: true });
+
+  // 12 rounds at most; a larger count from older data stays reachable after stepping down.
+  it.each<[number, string[], string, number]>([
+    [11, ['+', '+', '+'], '12 个', 12],
+    [15, ['-', '+'], '15 个', 15],
+  ])('the settings stepper from %i rounds pressed %j shows %s and applies %i', (count, presses, shown, applied) => {
+    const onApply = vi.fn();
+    render(<FocusTimerSettingsDialog plan={plan(count)} onApply={onApply} onClose={() => undefined} />);
+    for (const p of presses) fireEvent.click(screen.getByRole('button', { name: p === '+' ? '增加番茄个数' : '减少番茄个数' }));
+    const stepper = screen.getByRole('group', { name: '番茄个数' });
+    expect(within(stepper).getByText(shown)).toBeTruthy();
+    expect(within(stepper).getByRole<HTMLButtonElement>('button', { name: '增加番茄个数' }).disabled).toBe(applied === Math.max(12, count));
+    fireEvent.click(screen.getByRole('button', { name: '确定' }));
+    expect(onApply).toHaveBeenCalledWith(plan(applied));
+  });
+
+  it.each([
+    [4, '12'],
+    [20, '20'],
+  ])('the start panel slider for %i rounds ends at %s', (count, max) => {
+    render(<FocusStartPanel selection={null} plan={plan(count)} onChange={() => undefined} onStart={() => undefined} />);
+    expect(within(screen.getByRole('group', { name: '专注轮次' })).getByRole('slider').getAttribute('aria-valuemax')).toBe(max);
   });
 });
