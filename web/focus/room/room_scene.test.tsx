@@ -1,4 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import * as THREE from 'three';
+import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import FocusRoomTimer, { type FocusRoomTimerProps } from './FocusRoomTimer';
 import { createFocusRoomScene, type RendererLike, type RoomSceneDeps } from './room_scene';
@@ -6,7 +8,7 @@ import { createFocusRoomScene, type RendererLike, type RoomSceneDeps } from './r
 /** A renderer that draws nothing and counts its frames; WebGL is not there in tests. */
 function fakeRenderer() {
   const canvas = document.createElement('canvas');
-  const renderer: RendererLike & { frames: number; disposed: boolean } = {
+  const renderer: RendererLike & { frames: number; disposed: boolean; drawn: THREE.Scene | null } = {
     domElement: canvas,
     shadowMap: { enabled: false, type: 0 as never },
     outputColorSpace: '',
@@ -14,11 +16,13 @@ function fakeRenderer() {
     toneMappingExposure: 1,
     frames: 0,
     disposed: false,
+    drawn: null,
     setPixelRatio: () => undefined,
     setSize: () => undefined,
     setClearColor: () => undefined,
-    render() {
+    render(scene) {
       this.frames += 1;
+      this.drawn = scene;
     },
     dispose() {
       this.disposed = true;
@@ -71,6 +75,46 @@ describe('createFocusRoomScene', () => {
     expect(scene.resourceCount()).toBe(0);
     expect(renderer.disposed).toBe(true);
     expect(container.querySelector('canvas')).toBeNull();
+  });
+
+  /** Spies on three's own dispose methods; the objects each was called on. */
+  function disposals() {
+    const spies = [THREE.BufferGeometry, THREE.Material, THREE.Texture, OrbitControls].map((k) => vi.spyOn(k.prototype, 'dispose'));
+    return () => ({ objects: new Set(spies.flatMap((s) => s.mock.contexts)), calls: spies.reduce((n, s) => n + s.mock.calls.length, 0) });
+  }
+
+  /** Every geometry, material and texture the drawn scene holds. */
+  function drawnResources(scene: THREE.Scene) {
+    const found = new Set<object>();
+    scene.traverse((o) => {
+      const mesh = o as THREE.Mesh;
+      if (mesh.geometry) found.add(mesh.geometry);
+      for (const m of [mesh.material ?? []].flat()) {
+        found.add(m);
+        for (const v of Object.values(m)) if (v instanceof THREE.Texture) found.add(v);
+      }
+    });
+    return found;
+  }
+
+  it('disposes every geometry, material and texture it drew, its controls and its renderer, once', () => {
+    const disposed = disposals();
+    const renderer = fakeRenderer();
+    const f = frames();
+    const scene = createFocusRoomScene(document.createElement('div'), () => undefined, deps(renderer, f));
+    f.run(0);
+    const drawn = drawnResources(renderer.drawn!);
+    expect(drawn.size).toBeGreaterThan(50);
+    expect([...drawn].some((r) => r instanceof THREE.Texture)).toBe(true);
+    expect(disposed().calls).toBe(0);
+    scene.dispose();
+    const freed = disposed();
+    expect([...drawn].filter((r) => !freed.objects.has(r))).toEqual([]);
+    expect([...freed.objects].filter((r) => r instanceof OrbitControls)).toHaveLength(1);
+    expect(freed.calls).toBe(freed.objects.size);
+    expect(renderer.disposed).toBe(true);
+    scene.dispose();
+    expect(disposed().calls).toBe(freed.calls);
   });
 
   it('running, draws at most one frame per 1/30 s, nothing while the document is hidden, and again once visible', () => {
@@ -188,6 +232,17 @@ describe('FocusRoomTimer', () => {
     fail = false;
     fireEvent.click(screen.getByRole('button', { name: '重新加载' }));
     expect(screen.queryByText('房间暂时无法显示，计时不受影响')).toBeNull();
+  });
+
+  it('unmounting frees the scene: three objects, renderer and canvas', () => {
+    const geometry = vi.spyOn(THREE.BufferGeometry.prototype, 'dispose');
+    const renderer = fakeRenderer();
+    const view = render(<FocusRoomTimer {...props({ sceneDeps: () => deps(renderer) })} />);
+    expect(view.container.querySelector('canvas')).toBe(renderer.domElement);
+    view.unmount();
+    expect(renderer.disposed).toBe(true);
+    expect(geometry.mock.calls.length).toBeGreaterThan(10);
+    expect(renderer.domElement.isConnected).toBe(false);
   });
 
   it('shows the fallback on a lost context', () => {
