@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev rapidjson-dev libsimdjson-dev libxxhash-dev libbrotli-dev brotli libsodium-dev
   libcpp-httplib-dev libsqlite3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   webkit2gtk-driver xvfb xauth dbus dbus-x11 trayer openbox x11-utils libxtst-dev
-  chromium fonts-noto-cjk fonts-noto-color-emoji xdotool imagemagick webp zbar-tools minisign
+  chromium fonts-noto-cjk fonts-noto-color-emoji xdotool imagemagick webp zbar-tools minisign faketime
   nodejs npm curl
 )
 

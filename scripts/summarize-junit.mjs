@@ -4,7 +4,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const dir = process.argv[2];
-const expected = ['ctest.xml', 'depcruise.xml', 'eslint.xml', 'vitest.xml'];
+const expected = ['ctest.xml', 'depcruise.xml', 'eslint.xml', 'vitest.xml', 'vitest-235930.xml', 'vitest-030000.xml'];
 let passed = 0;
 let failed = 0;
 const files = readdirSync(dir).filter((f) => f.endsWith('.xml'));
