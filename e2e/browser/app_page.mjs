@@ -41,7 +41,8 @@ export function fixtureRows(now = Date.now()) {
     todo('todo-report', '写周报', { group_id: 'group-week', sort_order: 1 }),
     todo('todo-review', '准备评审材料', { sort_order: 2 }),
     todo('todo-mail', '回复邮件', { sort_order: 3 }),
-    todo('todo-done', '整理桌面', { is_completed: true, completed_at: now - 3_600_000, sort_order: 4 }),
+    // Done an hour ago, but never before today's midnight: early in the morning that would be yesterday.
+    todo('todo-done', '整理桌面', { is_completed: true, completed_at: Math.max(midnight, now - 3_600_000), sort_order: 4 }),
   ];
   const event = {
     id: 'event-run', name: '晨跑', task_list_id: life.id, status: 'normal', icon: 'mdi:run-fast', color: '#2f9e6a', action_mode: 'focus',

@@ -29,6 +29,7 @@ const NEW_PASSWORD = 'lock-e2e-2';
 const LIST = { id: 'e2e-settings-list', name: '家务' };
 
 const HOUR = 3_600_000;
+const DAY = 24 * HOUR;
 
 async function upload(base, token, domain, body) {
   const reply = await fetch(new URL(`api/${domain}/sync-upload`, base), {
@@ -41,9 +42,11 @@ async function upload(base, token, domain, body) {
 
 /** The list, a todo, an event with a record and a countdown on it; a trip list deleted with its two todos, and an old list deleted alone. */
 async function uploadList(base, token) {
+  // Yesterday's hours, taken from today's midnight: an hour before now is yesterday early in the morning.
+  const midnight = new Date().setHours(0, 0, 0, 0);
   const t = Date.now();
-  const gone = t - HOUR;
-  const row = (id, fields) => ({ id, created_at: t - 2 * HOUR, updated_at: t, ...fields });
+  const gone = midnight - DAY + 20 * HOUR;
+  const row = (id, fields) => ({ id, created_at: midnight - DAY + 6 * HOUR, updated_at: t, ...fields });
   await upload(base, token, 'task', {
     task_lists: [
       row(LIST.id, { ...LIST, type: 'NORMAL', status: 'active', sort_order: 1 }),
@@ -63,10 +66,10 @@ async function uploadList(base, token) {
   });
   await upload(base, token, 'event', {
     event_items: [row('e2e-run', { name: '晨跑', task_list_id: LIST.id, status: 'normal', icon: 'emoji:🏃' })],
-    event_records: [row('e2e-run-1', { event_id: 'e2e-run', start_timestamp: t - HOUR, property_values: '{"距离":"5公里"}', status: 'active' })],
+    event_records: [row('e2e-run-1', { event_id: 'e2e-run', start_timestamp: midnight - DAY + 7 * HOUR, property_values: '{"距离":"5公里"}', status: 'active' })],
   });
   await upload(base, token, 'countdown', {
-    countdowns: [row('e2e-exam', { title: '期末考试', task_list_id: LIST.id, target_at: t + 30 * 24 * HOUR, status: 'active' })],
+    countdowns: [row('e2e-exam', { title: '期末考试', task_list_id: LIST.id, target_at: t + 30 * DAY, status: 'active' })],
   });
 }
 
@@ -168,7 +171,10 @@ async function main() {
       // The countdown's list is the one selected on the tasks page.
       await page.getByText('期末考试').first().waitFor();
       // Escape closes the panel and leaves the field.
-      await app.search('没有这个');
+      // No row ever comes for this one; the index is built by now, so the empty message is the answer.
+      await page.keyboard.press('Control+k');
+      await app.searchPanel().waitFor();
+      await app.searchField().fill('没有这个');
       await app.searchPanel().getByText('没有找到相关内容').waitFor();
       await page.keyboard.press('Escape');
       await app.searchPanel().waitFor({ state: 'detached' });
