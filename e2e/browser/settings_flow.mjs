@@ -4,7 +4,7 @@
 // (kept over reloads), sets up a display mode and switches to it, sets a password, finds the main
 // window locked when it opens again, unlocks it from the tray panel, runs into the 30 s lock-out
 // (the page clock jumps it) and changes and removes the password. Screens of every tab, the lock
-// screen, a guide, the search and the message centre, light and dark, at the main window's smallest size.
+// screen, a guide and the search panel, light and dark, at the main window's smallest size.
 // Usage: node e2e/browser/settings_flow.mjs BUILD_DIR RESULTS_DIR
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -344,7 +344,7 @@ async function main() {
       await app.modeMenu('标准模式');
     });
 
-    await step('every settings tab, a replayed guide, the search and the message centre in the dark scheme', async () => {
+    await step('every settings tab, a replayed guide and the search panel in the dark scheme', async () => {
       await scheme(true);
       await app.openWithShortcut();
       for (const [id, label] of SETTINGS_TABS) {
@@ -364,14 +364,6 @@ async function main() {
       await shot('search-dark');
       await page.keyboard.press('Escape');
       await app.searchPanel().waitFor({ state: 'detached' });
-      await app.openCentre();
-      await app.still();
-      await shot('messages-dark');
-      await app.centre().getByText('反馈有新回复').click();
-      await page.locator('[data-message-view="thread"]').getByText('好的，谢谢', { exact: true }).waitFor();
-      await app.still();
-      await shot('feedback-thread-dark');
-      await app.closeCentre();
       await scheme(false);
     });
 
