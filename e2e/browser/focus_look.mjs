@@ -9,7 +9,7 @@ import { dirname, extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
-import { openProfile, stepRunner, tempDir, writeJUnit } from './support.mjs';
+import { bundledFace, fontsUsed, openProfile, stepRunner, tempDir, writeJUnit } from './support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '../..');
@@ -73,7 +73,12 @@ for (const face of ['ring', 'flip', 'room']) {
       await page.getByRole('button', { name: '暂停' }).waitFor();
       await page.getByRole('button', { name: '停止' }).waitFor();
       if (face === 'ring') assert.equal(await page.locator('[data-face="ring"]').getByText('23:37').count(), 1);
-      if (face === 'flip') assert.equal(await page.getByRole('timer').getAttribute('aria-label'), '23分37秒');
+      if (face === 'flip') {
+        assert.equal(await page.getByRole('timer').getAttribute('aria-label'), '23分37秒');
+        // The digits are drawn in the bundled face, not a fallback picked up from the system.
+        assert.deepEqual(await bundledFace(page, 'Kavro Impact Digits', 'bold', '0123456789:'), { faces: 1, loaded: 1, ready: true });
+        assert.deepEqual(await fontsUsed(page, '[role="timer"] [class*="flipValue"], [role="timer"] [class*="flipColon"]'), ['Anton']);
+      }
       if (face === 'room') {
         await page.locator('[data-face="room"] canvas, [data-face="room"] [role="status"]').first().waitFor();
         await page.clock.runFor(2_000);

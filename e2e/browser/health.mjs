@@ -12,7 +12,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { AUTH_KEY } from './main_frame_page.mjs';
 import { HealthPage } from './health_page.mjs';
-import { buildApiBase, emailSignInRecord, finishSuite, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
+import { buildApiBase, bundledFace, emailSignInRecord, finishSuite, fontsUsed, guidesSeenEntry, openProfile, startService, stepRunner, tempDir, until } from './support.mjs';
 
 const [buildDir, results] = process.argv.slice(2);
 const shots = join(results, 'screens');
@@ -231,6 +231,9 @@ async function main() {
       await pane.getByRole('button', { name: '7月9日，预测经期' }).count();
       await pane.getByText('月经开始').waitFor();
       await pane.getByRole('region', { name: '症状' }).getByText('头疼').waitFor();
+      // The day counts are drawn in the bundled rounded face (bold: the heavier of its two files).
+      assert.deepEqual(await bundledFace(page, 'Kavro Period Numbers', 'bold', '0123456789'), { faces: 2, loaded: 1, ready: true });
+      assert.deepEqual(await fontsUsed(page, '[class*="_countdown_"] b, [class*="_numbers_"]'), ['Fredoka Light SemiBold']);
       await shoot('period-pane');
       await shoot('period-card');
     });

@@ -264,3 +264,28 @@ export function freeLoopbackPort() {
     });
   });
 }
+
+// Families Chromium really used for the text inside the elements matching `selector`.
+export async function fontsUsed(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  const { root: doc } = await cdp.send('DOM.getDocument', { depth: -1 });
+  const { nodeIds } = await cdp.send('DOM.querySelectorAll', { nodeId: doc.nodeId, selector });
+  const used = new Set();
+  for (const nodeId of nodeIds) {
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    for (const f of fonts) used.add(f.familyName);
+  }
+  await cdp.detach();
+  return [...used].sort();
+}
+
+// The @font-face rules declared for `family`, how many of them are loaded, and whether the
+// document reports the family ready to draw `text` at `weight` (true too when nothing is declared).
+export const bundledFace = (page, family, weight, text) =>
+  page.evaluate(async ([name, w, sample]) => {
+    await document.fonts.ready;
+    const faces = [...document.fonts].filter((f) => f.family.replaceAll('"', '') === name);
+    return { faces: faces.length, loaded: faces.filter((f) => f.status === 'loaded').length, ready: document.fonts.check(`${w} 16px "${name}"`, sample) };
+  }, [family, weight, text]);
