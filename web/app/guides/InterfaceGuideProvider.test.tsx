@@ -73,6 +73,19 @@ const stepTitle = () => document.querySelector('[data-interface-guide] span:last
 const press = (name: string) => fireEvent.click(screen.getByRole('button', { name }));
 
 describe('InterfaceGuideProvider', () => {
+  it('draws no frames while a shown card waits, and reacts to a change of the page after it', async () => {
+    setup();
+    await settle(800);
+    expect(stepTitle()).toBe('在这里管理清单');
+    const frames = vi.spyOn(window, 'requestAnimationFrame');
+    await settle(1_000);
+    expect(frames).not.toHaveBeenCalled();
+    // The target goes away: the change alone ends the step, no frame loop needed.
+    act(() => document.querySelector('[data-guide="task-lists"]')?.removeAttribute('data-guide'));
+    await settle(600);
+    expect(guideShown()).toBeNull();
+  });
+
   it('starts the first unseen guide of the page after the quiet period, then the next one once it is completed', async () => {
     const { store } = setup();
     await settle(500);

@@ -158,16 +158,26 @@ export function InterfaceGuideProvider({ accountKey, page, ready, onNavigate, st
     }
     setShown(null);
     const watch = createStepWatch(step, pageStepEnv, { show: (target) => setShown({ active, target }), end: () => finish(null) });
-    const observer = new MutationObserver(() => watch.changed());
+    // Frames only after a change and while the step asks for them: a loop on every frame kept
+    // the window drawing for as long as a card stood open.
+    let frame: number | null = null;
+    const loop = () => {
+      frame = watch.frame() ? requestAnimationFrame(loop) : null;
+    };
+    const changed = () => {
+      watch.changed();
+      if (frame === null) frame = requestAnimationFrame(loop);
+    };
+    const observer = new MutationObserver(changed);
     observer.observe(document.body, STEP_WATCH);
-    let frame = requestAnimationFrame(function loop() {
-      watch.frame();
-      frame = requestAnimationFrame(loop);
-    });
-    watch.changed();
+    // A target that moves in or out by a style transition changes no attribute at its end.
+    const moved = ['transitionend', 'animationend'] as const;
+    for (const e of moved) document.addEventListener(e, changed, true);
+    changed();
     return () => {
       observer.disconnect();
-      cancelAnimationFrame(frame);
+      for (const e of moved) document.removeEventListener(e, changed, true);
+      if (frame !== null) cancelAnimationFrame(frame);
       watch.dispose();
     };
   }, [active, finish]);

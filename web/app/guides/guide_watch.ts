@@ -63,8 +63,9 @@ const sameBox = (a: Box, b: Box) =>
   Math.abs(a.x - b.x) <= STABLE_PX && Math.abs(a.y - b.y) <= STABLE_PX && Math.abs(a.width - b.width) <= STABLE_PX && Math.abs(a.height - b.height) <= STABLE_PX;
 
 /**
- * Watches one step. `changed` runs on every change of the document, `frame` on every animation
- * frame; the owner calls them and `dispose` when the step is left.
+ * Watches one step. `changed` runs on every change of the document, `frame` on the animation
+ * frames that follow a change for as long as it asks for more; the owner calls them and `dispose`
+ * when the step is left.
  */
 export function createStepWatch(step: GuideStep, env: StepWatchEnv, on: StepWatchCallbacks) {
   let shown: HTMLElement | null = null;
@@ -123,14 +124,17 @@ export function createStepWatch(step: GuideStep, env: StepWatchEnv, on: StepWatc
     changed() {
       check();
     },
-    frame() {
+    /** Whether another frame is wanted: only while a menu's target may still be moving. */
+    frame(): boolean {
       const target = check();
-      if (!target || !step.menu || shown === target) return;
+      if (!target || !step.menu || shown === target) return false;
       // A menu opens with an animation: the highlight waits until its box holds still.
       const box = env.measure(target);
       steady = lastBox && sameBox(lastBox, box) ? steady + 1 : 0;
       lastBox = box;
-      if (steady >= 1) show(target);
+      if (steady < 1) return true;
+      show(target);
+      return false;
     },
     dispose,
   };

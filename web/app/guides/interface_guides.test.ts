@@ -174,17 +174,27 @@ describe('timing', () => {
     expect(end).toHaveBeenCalledTimes(1);
   });
 
-  it('shows a menu step once its box held still for two frames', () => {
+  it('shows a menu step once its box held still for two frames, asking for frames only until then', () => {
     const { world, watch, show } = watchSetup({ target: 'b', menu: 'm' });
+    expect(watch.frame()).toBe(false);
     world.target = document.createElement('div');
     watch.changed();
-    watch.frame();
+    expect(watch.frame()).toBe(true);
     world.box = { x: 0, y: 8, width: 10, height: 10 };
-    watch.frame();
+    expect(watch.frame()).toBe(true);
     expect(show).not.toHaveBeenCalled();
     world.box = { x: 0, y: 8.3, width: 10, height: 10 };
-    watch.frame();
+    expect(watch.frame()).toBe(false);
     expect(show).toHaveBeenCalledTimes(1);
+    expect(watch.frame()).toBe(false);
+  });
+
+  it('asks for no frames for a step outside a menu, shown or not', () => {
+    const { world, watch, show } = watchSetup({ target: 'a' });
+    expect(watch.frame()).toBe(false);
+    world.target = document.createElement('div');
+    expect(watch.frame()).toBe(false);
+    expect(show).toHaveBeenCalledWith(world.target);
   });
 
   it('ends at once when a dialog opens', () => {
