@@ -226,6 +226,51 @@ describe('one window', () => {
     expect(reads()).toBe(paused);
   });
 
+  it('while hidden reads the clock only at each second and still writes the phase end; shown again it reads at once', async () => {
+    const hub = createWindowHub();
+    const w = hub.open('main');
+    const page = Object.assign(new EventTarget(), { visibilityState: 'visible' as DocumentVisibilityState });
+    const main = new SharedFocusTimer({ bridge: w.bridge, clock: w.clock, events: w.events, owner: 'main', focusMinutes: 1, restMinutes: 1, page });
+    timers.push(main);
+    main.mount();
+    await vi.advanceTimersByTimeAsync(0);
+    const reads = () => w.bridge.calls.filter((c) => c.command === 'focus_clock_read').length;
+    await main.actions.start();
+    const started = Date.now();
+    await vi.advanceTimersByTimeAsync(10_000);
+    page.visibilityState = 'hidden';
+    page.dispatchEvent(new Event('visibilitychange'));
+    let before = reads();
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(reads() - before).toBe(10);
+    await vi.advanceTimersByTimeAsync(41_000);
+    expect(stored(hub)).toMatchObject({ status: 'resting', completedRounds: 1, phase: 'rest' });
+    expect(stored(hub).runWallStartedAt).toBe(started + 60_000);
+    page.visibilityState = 'visible';
+    before = reads();
+    page.dispatchEvent(new Event('visibilitychange'));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(reads() - before).toBe(1);
+    before = reads();
+    await vi.advanceTimersByTimeAsync(1_000);
+    expect(reads() - before).toBe(4);
+  });
+
+  it('wakes its views when the shown second turns, not on every tick, and each wake shows the time then', async () => {
+    const hub = createWindowHub();
+    const main = await mounted(hub.open('main'), 'main');
+    await main.actions.start();
+    await vi.advanceTimersByTimeAsync(100);
+    // As a view does: read, then hear of changes.
+    const shown: string[] = [main.getView().snapshot.displayTime];
+    main.subscribe(() => shown.push(main.getView().snapshot.displayTime));
+    await vi.advanceTimersByTimeAsync(3_000);
+    expect(shown).toEqual(['25:00', '24:59', '24:58', '24:57']);
+    await main.actions.pause();
+    expect(shown).toHaveLength(5);
+    expect(main.getView().snapshot.status).toBe('paused');
+  });
+
   it('writes a phase end when it sees it, dated at the real end', async () => {
     const hub = createWindowHub();
     const w = hub.open('main');

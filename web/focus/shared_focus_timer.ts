@@ -6,7 +6,7 @@ import { pageFocusClock, type FocusClock } from './focus_clock';
 import { isPomodoroCountUp, SYNCED_SETTINGS_EVENT, SYNCED_SETTINGS_KEY } from '../core/synced_settings';
 import { TRAY_PANEL_SHOWN_EVENT } from './tray_channel';
 import { commitLedger, shouldAdoptLedger, type CommitClock } from './timer_commit';
-import { msToNextTick, timerSnapshot, type FocusTimerSnapshot } from './timer_display';
+import { msToNextTick, showsSame, timerSnapshot, type FocusTimerSnapshot } from './timer_display';
 import {
   advancePhases, pauseTimer, resetTimer, restoreClock, resumeTimer, setTimerDurations, setTimerMode, setTimerPlan, settle,
   startTimer, stopTimer, switchPhase, type FocusTimerPlan,
@@ -43,7 +43,15 @@ export interface SharedFocusTimerOptions {
   events?: EventTarget | null;
   /** Whether the pomodoro clock counts up; by default the account's synced setting. */
   countUp?: () => boolean;
+  /** Whose visibility slows the tick while hidden; null for always shown. */
+  page?: (EventTarget & { visibilityState: DocumentVisibilityState }) | null;
 }
+
+/**
+ * A hidden window shows no clock: it ticks only at the second's turn, enough to write a phase end
+ * when no shown window holds the timer, and ticks at once when shown again.
+ */
+export const HIDDEN_TICK_MS = 1_000;
 
 export interface SharedFocusTimerView {
   record: FocusTimerRecord;
@@ -70,6 +78,7 @@ export class SharedFocusTimer {
   private readonly wallNow: () => number;
   private readonly events: EventTarget | null;
   private readonly countUp: () => boolean;
+  private readonly page: (EventTarget & { visibilityState: DocumentVisibilityState }) | null;
 
   constructor(options: SharedFocusTimerOptions = {}) {
     this.focusMinutes = options.focusMinutes ?? 25;
@@ -79,6 +88,7 @@ export class SharedFocusTimer {
     this.clock = options.clock ?? pageFocusClock();
     this.wallNow = options.wallNow ?? (() => Date.now());
     this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
+    this.page = options.page === undefined ? (typeof document === 'undefined' ? null : document) : options.page;
     this.countUp =
       options.countUp ??
       (() =>
@@ -127,7 +137,7 @@ export class SharedFocusTimer {
     if (!this.view) {
       this.view = {
         record: this.record,
-        snapshot: timerSnapshot(this.record, this.ready ? this.time : null, this.countUp()),
+        snapshot: this.snapshot(),
       };
     }
     return this.view;
@@ -157,6 +167,16 @@ export class SharedFocusTimer {
         this.events?.removeEventListener('focus', reread);
         this.events?.removeEventListener(SYNCED_SETTINGS_EVENT, settingsChanged);
       });
+    }
+    if (this.page) {
+      const page = this.page;
+      const onVisibility = () => {
+        this.stopTick();
+        if (page.visibilityState === 'hidden') this.syncTick();
+        else if (isRunningStatus(this.record.status)) this.tick();
+      };
+      page.addEventListener('visibilitychange', onVisibility);
+      this.cleanups.push(() => page.removeEventListener('visibilitychange', onVisibility));
     }
     if (this.bridge.desktop) {
       this.listenShell(TIMER_LEDGER_UPDATED_EVENT, (payload) =>
@@ -259,7 +279,13 @@ export class SharedFocusTimer {
       }
     }
     this.syncTick();
+    const shown = this.view;
+    if (shown && shown.record === this.record && showsSame(shown.snapshot, this.snapshot())) return;
     this.changed();
+  }
+
+  private snapshot(): FocusTimerSnapshot {
+    return timerSnapshot(this.record, this.ready ? this.time : null, this.countUp());
   }
 
   /**
@@ -283,10 +309,11 @@ export class SharedFocusTimer {
   private syncTick(): void {
     if (this.mounted && isRunningStatus(this.record.status)) {
       if (this.nextTick === null) {
+        const period = this.page?.visibilityState === 'hidden' ? HIDDEN_TICK_MS : undefined;
         this.nextTick = setTimeout(() => {
           this.nextTick = null;
           this.tick();
-        }, msToNextTick(this.record, this.clock.now()));
+        }, msToNextTick(this.record, this.clock.now(), period));
       }
     } else {
       this.stopTick();

@@ -6,14 +6,14 @@ import {
 } from './timer_ledger';
 
 /**
- * Ms until the shown clock next reaches a quarter of its second (the second turns exactly there).
- * Every window that ticks at these instants of the shared clock turns the second in the same
- * frame as the others, whenever each started ticking.
+ * Ms until the shown clock next reaches a quarter of its second (the second turns exactly there),
+ * or with `period` 1000 its next whole second. Every window that ticks at these instants of the
+ * shared clock turns the second in the same frame as the others, whenever each started ticking.
  */
-export function msToNextTick(record: FocusTimerRecord, now: number): number {
+export function msToNextTick(record: FocusTimerRecord, now: number, period: number = TICK_MS): number {
   const shown = record.mode === 'timer' ? liveMs(record, 'focus', now) : roundLiveMs(record, record.phase, now);
-  const into = ((shown % TICK_MS) + TICK_MS) % TICK_MS;
-  return TICK_MS - into;
+  const into = ((shown % period) + period) % period;
+  return period - into;
 }
 
 const two = (n: number) => String(n).padStart(2, '0');
@@ -108,4 +108,22 @@ export function timerSnapshot(record: FocusTimerRecord, now: number | null, coun
     displayTime,
     progress: clamp01(progress),
   };
+}
+
+/** A change of the ring's progress below this is not drawn: a thousandth of the circle. */
+export const PROGRESS_STEP = 0.001;
+
+/**
+ * Whether two snapshots show the same: every field equal and the progress within a step. A tick
+ * that changes nothing shown wakes no view (three ticks in four, as the second turns on the fourth).
+ */
+export function showsSame(a: FocusTimerSnapshot, b: FocusTimerSnapshot): boolean {
+  for (const key of Object.keys(a) as (keyof FocusTimerSnapshot)[]) {
+    if (key === 'progress') {
+      if (Math.abs(a.progress - b.progress) >= PROGRESS_STEP) return false;
+    } else if (a[key] !== b[key]) {
+      return false;
+    }
+  }
+  return true;
 }
