@@ -4,9 +4,11 @@
 // first with the page's own data ("data", see `live`). In "main" it then times small calls in batches (the bridge's invoke in the
 // host, a raw script message with reply in the bare program) and asks for the
 // other windows. With `signed_in`, the page starts with a stored sign-in (a
-// made-up token and user, which no service accepts), so the main window
-// opens on the signed-in frame. Shared by the host and bench/startup's bare
-// program.
+// made-up token and user, which no service accepts, unless `auth` holds the
+// JSON of a real one), so the main window opens on the signed-in frame. With
+// `start_timer`, the floating window presses its start button once it shows
+// it, as a user would ("timer"). Shared by the host and bench/startup's
+// bare program.
 #pragma once
 
 #include <glib.h>
@@ -16,11 +18,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace kavro::shell::gtk {
 
 inline std::string bench_probe_script(const std::string& label, int batch, int batches, bool signed_in,
-                                      bool storage_viewer = true) {
+                                      bool storage_viewer = true, const std::string& auth = "",
+                                      bool start_timer = false) {
   std::string script = R"JS((() => {
   const post = (m) => window.webkit.messageHandlers.benchReady.postMessage(m);
   const label = __LABEL__, batch = __BATCH__, batches = __BATCHES__, storageViewer = __STORAGE_VIEWER__;
@@ -29,7 +33,7 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
     try {
       const key = 'ziruvivuvu.desktop.auth';
       if (!localStorage.getItem(key)) {
-        localStorage.setItem(key, JSON.stringify({ token: 'bench-token', user: { id: 'bench-user', email: 'bench@example.invalid' } }));
+        localStorage.setItem(key, JSON.stringify(__AUTH__));
       }
     } catch (e) {
       post('error ' + String(e));
@@ -52,6 +56,15 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
     } else {
       post(storageViewer ? 'open-others' : 'open-float');
     }
+  }
+  if (__START_TIMER__ && label === 'focus-float') {
+    const press = () => {
+      const button = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === '开始专注');
+      if (!button) return setTimeout(press, 100);
+      button.click();
+      post('timer');
+    };
+    addEventListener('load', press);
   }
   addEventListener('load', () => {
     post('load');
@@ -86,16 +99,24 @@ inline std::string bench_probe_script(const std::string& label, int batch, int b
   put("__BATCHES__", std::to_string(batches));
   put("__SIGNED_IN__", signed_in ? "true" : "false");
   put("__STORAGE_VIEWER__", storage_viewer ? "true" : "false");
+  // The bench writes the JSON itself; JSON is a script literal.
+  put("__AUTH__", auth.empty() ? "{ token: 'bench-token', user: { id: 'bench-user', email: 'bench@example.invalid' } }" : auth);
+  put("__START_TIMER__", start_timer ? "true" : "false");
   return script;
 }
 
 // The probe as the bench asks for it: KAVRO_BENCH_BATCH calls a batch (1000 by
-// default), a stored sign-in when KAVRO_BENCH_SIGNED_IN is set, and only the
-// floating window opened after the calls when KAVRO_BENCH_NO_STORAGE_VIEWER is.
+// default), a stored sign-in when KAVRO_BENCH_SIGNED_IN is set (the made-up
+// one for "1", else the value is the stored JSON), only the floating window
+// opened after the calls when KAVRO_BENCH_NO_STORAGE_VIEWER is set, and the
+// timer started from the floating window when KAVRO_BENCH_START_TIMER is.
 inline std::string bench_probe_script_from_env(const std::string& label) {
   const char* batch = g_getenv("KAVRO_BENCH_BATCH");
-  return bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5, g_getenv("KAVRO_BENCH_SIGNED_IN") != nullptr,
-                            g_getenv("KAVRO_BENCH_NO_STORAGE_VIEWER") == nullptr);
+  const char* signed_in = g_getenv("KAVRO_BENCH_SIGNED_IN");
+  const std::string auth = signed_in && std::string_view(signed_in) != "1" ? signed_in : "";
+  return bench_probe_script(label, batch ? std::atoi(batch) : 1000, 5, signed_in != nullptr,
+                            g_getenv("KAVRO_BENCH_NO_STORAGE_VIEWER") == nullptr, auth,
+                            g_getenv("KAVRO_BENCH_START_TIMER") != nullptr);
 }
 
 // Appends "<label> <monotonic ns> <message>" to `file`.
