@@ -31,8 +31,10 @@ function PrimaryProbe() {
 
 const list = (id: string) => ({ id, name: id, type: 'TODO', status: 'active', sort_order: 0, updated_at: 1 });
 
-function setUp(options: { auth?: typeof AUTH | null; prefs?: object; modes?: object } = {}) {
-  kit = storeKit({ auth: options.auth === undefined ? AUTH : options.auth, snapshot: { ...createEmptySyncData(), task_lists: [list('home')] } });
+function setUp(options: { auth?: typeof AUTH | null; prefs?: object; modes?: object; data?: object } = {}) {
+  kit = storeKit({
+    auth: options.auth === undefined ? AUTH : options.auth, snapshot: { ...createEmptySyncData(), task_lists: [list('home')], ...options.data },
+  });
   if (options.prefs) kit.storage.setItem(UI_PREFS_KEY, JSON.stringify(options.prefs));
   if (options.modes) kit.storage.setItem(DISPLAY_MODES_KEY, JSON.stringify({ [USER]: options.modes }));
   setPageBridge(kit.bridge);
@@ -411,15 +413,20 @@ describe('interface guides on their pages', () => {
     ['/app/stats', ['stats']],
     ['/app/view', ['view']],
     ['/app/jar', ['jar']],
-  ])('%s marks every target of %j', async (path, ids) => {
-    setUp();
+    ['/app/tasks', ['goal'], {
+      task_lists: [{ ...list('L'), type: 'GOAL' }],
+      goals: [{ id: 'G', task_list_id: 'L', title: '上岸', status: 'active', start_date: 0, end_date: 0, updated_at: 1 }],
+    }],
+  ])('%s marks every target of %j', async (path, ids, data?: object) => {
+    setUp({ data });
     await open(path);
     await waitFor(() => expect(page()).not.toBeNull(), { timeout: 15_000 });
     const user = userEvent.setup();
     const missing: string[] = [];
     for (const g of ids.map((id) => guideById(id)!)) {
       for (const step of g.steps) {
-        if (step.menu && !marked(step.target)) await user.click(document.querySelector(`[data-guide="${step.menu}"]`)!);
+        const opener = step.menu && !marked(step.target) ? document.querySelector(`[data-guide="${step.menu}"]`) : null;
+        if (opener) await user.click(opener);
         if (!marked(step.target)) missing.push(`${g.id}: ${step.target}`);
       }
       if (document.querySelector('[role="menu"]')) await user.keyboard('{Escape}');
