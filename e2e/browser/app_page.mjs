@@ -76,7 +76,7 @@ export class AppPage {
 
   async goto(path) {
     await this.page.goto(new URL(path, this.origin).href);
-    await this.page.locator('[data-window-kind="main"]').waitFor();
+    await this.page.locator('[data-window-kind="main"]:not([inert])').waitFor();
   }
 
   /** Keeps the sign-in record where the store keeps it and opens `path`: the app syncs the account. */
@@ -88,7 +88,7 @@ export class AppPage {
       guidesSeenEntry(record.user),
     ]);
     await this.goto(path);
-    await this.page.locator('[data-app-shell]').waitFor();
+    await this.page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
   }
 
   /** Sets a UI preference of this device (the settings dialog's own store) and reloads. */
@@ -98,7 +98,7 @@ export class AppPage {
       localStorage.setItem('ziruvivuvu_ui_prefs', JSON.stringify({ ...current, ...p }));
     }, prefs);
     await this.page.reload();
-    await this.page.locator('[data-app-shell]').waitFor();
+    await this.page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
   }
 
   listButton(name) {

@@ -135,7 +135,7 @@ async function main() {
       await app.goto('/app/stats/focus');
       await expectShown({ path: '/app/stats/focus', active: 'stats', empty: false });
       await page.reload();
-      await page.locator('[data-app-shell]').waitFor();
+      await page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
       await expectShown({ path: '/app/stats/focus', active: 'stats', empty: false });
       await app.goto('/app/no/such/page');
       await app.waitForPath('/app/today');

@@ -28,7 +28,7 @@ export class MainFramePage {
 
   async goto(path) {
     await this.page.goto(new URL(path, this.origin).href);
-    await this.page.locator('[data-window-kind="main"]').waitFor();
+    await this.page.locator('[data-window-kind="main"]:not([inert])').waitFor();
   }
 
   /**
@@ -39,7 +39,7 @@ export class MainFramePage {
     const entries = [[AUTH_KEY, JSON.stringify(record)], ...(newUser ? [] : [guidesSeenEntry(record.user)])];
     await this.page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), entries);
     await this.page.reload();
-    await this.page.locator('[data-app-shell]').waitFor();
+    await this.page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
   }
 
   railButton(label) {
@@ -53,7 +53,7 @@ export class MainFramePage {
   async shown() {
     return this.page.evaluate(() => ({
       path: location.pathname,
-      active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
+      active: document.querySelector('.app-root:not([inert]) [data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   }

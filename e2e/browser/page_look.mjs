@@ -107,7 +107,7 @@ for (const [name, prefs, background, picture] of MAIN_LOOKS) {
     const { context, page, escaped, failed } = await offlinePage(app.origin, prefs);
     try {
       await page.goto(`${app.origin}/`);
-      await page.locator('[data-window-kind="main"]').waitFor();
+      await page.locator('[data-window-kind="main"]:not([inert])').waitFor();
       const look = await page.evaluate(() => ({
         bg: document.body.dataset.windowBg,
         scheme: document.documentElement.style.colorScheme,

@@ -135,7 +135,7 @@ async function main() {
       // From here on the user has been through every guide, so none covers the steps below.
       await page.evaluate(([k, v]) => localStorage.setItem(k, v), [key, seen]);
       await page.reload();
-      await page.locator('[data-app-shell]').waitFor();
+      await page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
     });
 
     await step('settings open with Ctrl+, and from the rail, on the tab last shown; a screen of every tab', async () => {
@@ -292,7 +292,7 @@ async function main() {
       await shot('appearance-custom-light');
 
       await page.reload();
-      await page.locator('[data-app-shell]').waitFor();
+      await page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
       assert.deepEqual({ ...(await app.look()), image: (await app.look()).image.slice(0, 5) }, {
         primary: '#00c853', background: 'custom', theme: 'EMERALD_GREEN', image: 'url("',
       });
@@ -317,7 +317,7 @@ async function main() {
       await page.keyboard.press('Control+1');
       await app.waitForPath('/app/focus');
       await page.reload();
-      await page.locator('[data-app-shell]').waitFor();
+      await page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
       assert.deepEqual((await app.railIds()).slice(0, 3), ['focus', 'today', 'tasks']);
     });
 
@@ -412,7 +412,7 @@ async function main() {
       await panel.unlock(PASSWORD);
       await panel.lockScreen().waitFor({ state: 'detached', timeout: 20_000 });
       await app.lockScreen().waitFor({ state: 'detached' });
-      await page.locator('[data-app-shell]').waitFor();
+      await page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
       assert.equal(await page.evaluate(() => document.body.dataset.passwordLocked ?? null), null);
       // "立即锁定" in the main window locks the tray panel.
       await app.modeMenu('立即锁定');
@@ -471,7 +471,7 @@ async function main() {
       assert.equal((await page.getByRole('menuitem').allTextContents()).at(-1), '开启密码锁');
       await page.keyboard.press('Escape');
       await page.reload();
-      await page.locator('[data-app-shell]').waitFor();
+      await page.locator('.app-root:not([inert]) [data-app-shell]').waitFor();
       assert.equal(await app.lockScreen().count(), 0);
     });
 

@@ -23,7 +23,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
   const shown = () =>
     browser.execute(() => ({
       path: location.pathname,
-      active: document.querySelector('[data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
+      active: document.querySelector('.app-root:not([inert]) [data-nav-id][data-active="true"]')?.getAttribute('data-nav-id') ?? null,
       empty: Boolean(document.querySelector('[data-empty-frame]')),
     }));
   const railIds = () => browser.execute(() => [...document.querySelectorAll('[data-nav-id]')].map((e) => e.getAttribute('data-nav-id')));

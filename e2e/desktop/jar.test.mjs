@@ -97,7 +97,7 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
         // A user who has been through the interface guides: none covers the jar.
         await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.url('kavro://localhost/app/today');
-        await (await until('the rail', async () => ((await browser.$('button[data-nav-id="jar"]').isExisting()) ? browser.$('button[data-nav-id="jar"]') : null))).click();
+        await (await until('the rail', async () => ((await browser.$('.app-root:not([inert]) button[data-nav-id="jar"]').isExisting()) ? browser.$('.app-root:not([inert]) button[data-nav-id="jar"]') : null))).click();
         await until('the twelve fruits in the jar', async () => (await browser.execute(() => document.body.innerText)).includes('这罐装着 12 颗果实'), 40_000);
         // The gentle sway keeps the pile moving on purpose; without it the fruits come to rest.
         await (await browser.$('//label[contains(., "轻轻摇晃")]')).click();

@@ -98,7 +98,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         await invoke('plugin:window|show');
         await browser.execute((key, value) => localStorage.setItem(key, value), AUTH_KEY, JSON.stringify(record));
         await browser.refresh();
-        await until('the frame', () => exists('[data-app-shell]'));
+        await until('the frame', () => exists('.app-root:not([inert]) [data-app-shell]'));
         // The main window at its smallest size for the screens.
         await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
 
@@ -118,7 +118,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         // From here on the user has been through every guide, so none covers the steps below.
         await browser.execute((pair) => localStorage.setItem(...pair), guidesSeenEntry(record.user));
         await browser.refresh();
-        await until('the frame', () => exists('[data-app-shell]'));
+        await until('the frame', () => exists('.app-root:not([inert]) [data-app-shell]'));
 
         await browser.keys(['Control', ',']);
         await until('the settings', settingsOpen);
@@ -202,7 +202,7 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         await browser.keys(['Escape']);
         assert.deepEqual(await look(), { primary: '#009688', background: 'snowy-mountains', rail: ['focus', 'today', 'tasks'] });
         await browser.refresh();
-        await until('the frame after the reload', () => exists('[data-app-shell]'));
+        await until('the frame after the reload', () => exists('.app-root:not([inert]) [data-app-shell]'));
         assert.deepEqual(await look(), { primary: '#009688', background: 'snowy-mountains', rail: ['focus', 'today', 'tasks'] });
 
         await menu('工作模式');
