@@ -2,7 +2,9 @@
 // the build's own service address. A user signs in (the record the store keeps after a
 // sign-in, obtained through the service's test hook), walks every rail entry by mouse and by
 // Ctrl+1..9, switches the display mode and the colour scheme, reloads a deep path and signs
-// out from the account menu. Screenshots of the screen show the frame light and dark.
+// out from the account menu. Screenshots of the screen show the frame light and dark. Then a
+// user with a day another device wrote starts on 今天, ticks a todo and checks a plan in there, and
+// walks the schedule's views; screens of the today page and the month light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
@@ -10,8 +12,9 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, serviceAs, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { RAIL, AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+const { seedToday, TODAY } = await import(pathToFileURL(join(browserSuite, 'today_page.mjs')).href);
 
 export function frameTests({ browser, binary, use, invoke, eventually }) {
   const buildDir = join(dirname(binary), '..');
@@ -94,7 +97,119 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
         }
       },
     },
+    {
+      name: 'frame: the day another device wrote opens on 今天, is ticked and checked in there, and the schedule walks its views',
+      fn: async () => {
+        try {
+          await todayAndSchedule();
+        } finally {
+          await use('main');
+          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
+          await browser.refresh();
+          await service?.stop();
+          service = null;
+        }
+      },
+    },
   ];
+
+  async function todayAndSchedule() {
+    const { base, port } = await buildApiBase(buildDir);
+    assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
+    service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-today-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
+    const record = await emailSignInRecord(base, 'desktop-today@kavro.test');
+    await seedToday(base, record.token);
+    await use('main');
+    await invoke('plugin:window|show');
+    await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
+    await browser.refresh();
+    await expectShown({ path: '/app/today', active: 'today', empty: false });
+
+    const rowsShown = () =>
+      browser.execute(() => {
+        const page = document.querySelector('[data-testid="today-page"]');
+        const names = (kind) => [...(page?.querySelectorAll(`[data-testid="today-${kind}"]`) ?? [])].map((e) => e.getAttribute('aria-label') ?? e.querySelector('[aria-label]')?.getAttribute('aria-label')).sort();
+        return { todo: names('todo'), plan: names('plan'), event: names('event'), countdown: names('countdown') };
+      });
+    const shownNow = await eventually(rowsShown, (r) => r.todo.length === 3 && r.plan.length === 1, 15000);
+    assert.deepEqual(shownNow, {
+      todo: Object.values(TODAY.todos).sort(),
+      plan: [TODAY.plan],
+      event: [TODAY.event],
+      countdown: [TODAY.countdown],
+    });
+    // However wide the window, the todo, plan and overview columns never draw over each other.
+    const overlaps = await browser.execute(() => {
+      const boxes = ['section[aria-label="待办"]', 'section[aria-label="计划与事件"]', 'aside[aria-label="今日概览"]'].map((s) => [s, document.querySelector(`[data-testid="today-page"] ${s}`).getBoundingClientRect()]);
+      const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      return boxes.flatMap(([s, a], i) => boxes.slice(i + 1).filter(([, b]) => meet(a, b)).map(([t]) => `${s} / ${t}`));
+    });
+    assert.deepEqual(overlaps, []);
+    await settleScreen();
+    screen('host-today-light.png');
+    await setScheme(true);
+    screen('host-today-dark.png');
+    await setScheme(false);
+
+    await browser.$(`input[type="checkbox"][aria-label="完成待办：${TODAY.todos.report}"]`).click();
+    const left = await eventually(rowsShown, (r) => !r.todo.includes(TODAY.todos.report), 10000);
+    assert.deepEqual(left.todo, [TODAY.todos.rent, TODAY.todos.words].sort());
+    await browser.$(`//*[@data-testid="today-plan"][.//*[@aria-label="${TODAY.plan}"]]//button[@aria-label="添加计划记录"]`).click();
+    const save = await browser.$('//div[@role="dialog"]//button[normalize-space(.)="保存记录"]');
+    await save.waitForDisplayed({ timeout: 10000 });
+    await save.click();
+    const complete = await eventually(() => browser.execute(() => document.querySelector('[data-testid="today-plan"]')?.getAttribute('data-complete')), (c) => c === 'true', 10000);
+    assert.equal(complete, 'true');
+    const onService = async () => {
+      const todos = (await serviceAs(base, record.token, 'api/todo/sync-download')).todos;
+      const checkIns = (await serviceAs(base, record.token, 'api/goal/sync-download')).plan_completion_records;
+      return {
+        ticked: todos.find((t) => t.id === 't-report')?.is_completed === true,
+        checkedIn: checkIns.some((r) => r.plan_id === 'p-read' && r.status === 'active'),
+      };
+    };
+    assert.deepEqual(await eventually(onService, (s) => s.ticked && s.checkedIn, 15000), { ticked: true, checkedIn: true });
+
+    await browser.$('button[data-nav-id="view"]').click();
+    await expectShown({ path: '/app/view', active: 'view', empty: false });
+    const viewShows = (view, text) =>
+      eventually(
+        () => browser.execute((v, t) => document.querySelector(`[data-testid="view-page"] [data-view="${v}"]`)?.textContent.includes(t) ?? false, view, text),
+        Boolean,
+        10000,
+      );
+    for (const [label, view] of [['列表', 'list'], ['时间线', 'timeline'], ['日', 'day'], ['周', 'week'], ['月', 'month']]) {
+      await browser.$(`//*[@role="tablist"][@aria-label="回顾视图"]//*[@role="tab"][normalize-space(.)="${label}"]`).click();
+      assert.ok(await viewShows(view, TODAY.event), `the ${view} view shows this morning's ${TODAY.event}`);
+    }
+    const dateLabel = () => browser.execute(() => document.querySelector('[data-testid="view-date-label"]')?.textContent ?? '');
+    const monthOf = (d) => `${d.getFullYear()}年${d.getMonth() + 1}月`;
+    const now = new Date();
+    assert.equal(await dateLabel(), monthOf(now));
+    await settleScreen();
+    screen('host-view-month-light.png');
+    await setScheme(true);
+    screen('host-view-month-dark.png');
+    await setScheme(false);
+    await browser.$('button[aria-label="下一段"]').click();
+    const next = monthOf(new Date(now.getFullYear(), now.getMonth() + 1, 1));
+    assert.equal(await eventually(dateLabel, (l) => l === next), next);
+    await browser.$('button[aria-label="上一段"]').click();
+    assert.equal(await eventually(dateLabel, (l) => l === monthOf(now)), monthOf(now));
+    assert.ok(await viewShows('month', TODAY.event), 'back on this month its records show again');
+  }
+
+  async function setScheme(dark) {
+    await browser.$(`button[aria-label="${dark ? '切换到深色模式' : '切换到浅色模式'}"]`).click();
+    const want = dark ? 'dark' : 'light';
+    assert.equal(await eventually(() => browser.execute(() => document.body.dataset.colorScheme), (s) => s === want), want);
+    await settleScreen();
+  }
+
+  // The screen is taken once nothing on the page is still moving.
+  async function settleScreen() {
+    await eventually(() => browser.execute(() => document.getAnimations().every((a) => a.playState !== 'running')), Boolean, 3000);
+  }
 
   async function displayModesToSignOut() {
     await use('main');
