@@ -114,8 +114,12 @@ await step('a run of a minute is finished, recorded in the dialog, and listed', 
     await page.clock.install();
     await page.goto(`${app.origin}/?face=ring`);
     await page.getByRole('button', { name: '开始专注' }).click();
+    // The installed clock also goes on in real time: the stop lands 61 s in, plus the whole
+    // seconds the steps themselves took on a busy machine.
+    const started = Date.now();
     await page.clock.runFor(61_000);
     await page.getByRole('button', { name: '停止' }).click();
+    const realSeconds = Math.ceil((Date.now() - started) / 1000);
     await page.getByText('专注完成').waitFor();
     await page.getByRole('radio', { name: /全神贯注/ }).click();
     await page.getByLabel('专注感悟（可选）').fill('读完一章');
@@ -124,7 +128,7 @@ await step('a run of a minute is finished, recorded in the dialog, and listed', 
     await page.getByRole('button', { name: '开始专注' }).waitFor();
     const saved = await page.evaluate(() => window.__focusSaved);
     assert.equal(saved.length, 1);
-    assert.equal(saved[0].duration, 61);
+    assert.ok(saved[0].duration >= 61 && saved[0].duration <= 61 + realSeconds, `duration ${saved[0].duration}`);
     assert.equal(saved[0].entity_id, 'e1');
     assert.equal(saved[0].mood, 'focused');
     assert.equal(saved[0].reflection, '读完一章');

@@ -252,7 +252,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     await eventually(() => browser.execute(() => Boolean(document.querySelector('section[aria-label="专注统计"]'))), Boolean, 10000);
     await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="待办统计"]').click();
     await expectShown({ path: '/app/stats/todos', active: 'stats', empty: false });
-    assert.ok(await browser.execute(() => Boolean(document.querySelector('section[aria-label="待办统计"]'))));
+    assert.ok(await eventually(() => browser.execute(() => Boolean(document.querySelector('section[aria-label="待办统计"]'))), Boolean, 10000));
     screen('host-stats-todos-light.png');
     await browser.$('//div[@role="tablist"][@aria-label="统计类型"]//button[normalize-space(.)="专注统计"]').click();
     await browser.$('button[aria-label="切换到深色模式"]').click();

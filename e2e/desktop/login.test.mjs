@@ -136,6 +136,11 @@ export function loginTests({ browser, binary, use, invoke, eventually }) {
           headers: { Authorization: `Bearer ${auth.token}` },
         }).then((r) => r.json());
         assert.equal(todos.data.todos.find((r) => r.id === 'desk-unsent')?.name, '桌面端未发送的待办');
+        // Only the global guide was skipped, so this sign-in is greeted by the today page's own guide.
+        await browser.$('//*[normalize-space(.)="在今天直接添加事项"]').waitForDisplayed({ timeout: 15000 });
+        const skip = await browser.$('//button[normalize-space(.)="跳过"]');
+        await skip.click();
+        await skip.waitForExist({ reverse: true, timeout: 5000 });
       },
     },
     {
