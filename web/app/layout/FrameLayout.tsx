@@ -36,12 +36,20 @@ export interface FrameLayoutProps {
   search: ReactNode;
   actions: ReactNode;
   rail: ReactNode;
+  /** Only drawn, before the app's code runs: it is not marked as the live frame that takes input. */
+  drawn?: boolean;
   children?: ReactNode;
 }
 
-export function FrameLayout({ active, desktop, search, actions, rail, children }: FrameLayoutProps) {
+export function FrameLayout({ active, desktop, search, actions, rail, drawn = false, children }: FrameLayoutProps) {
   return (
-    <div className={styles.shell} data-app-shell="" data-window-drag-region="" data-active-page={active}>
+    <div
+      className={styles.shell}
+      data-app-shell={drawn ? undefined : ''}
+      data-drawn-frame={drawn ? '' : undefined}
+      data-window-drag-region=""
+      data-active-page={active}
+    >
       <header className={bar.topBar} data-shell-chrome="" data-window-drag-region="">
         <div className={bar.dots} aria-hidden="true" data-hidden={desktop}>
           <span style={{ background: '#ff5f57' }} />

@@ -37,6 +37,7 @@ export function FrameShell({ look }: { look: FrameLook }) {
     <MainViewBox inert>
       <FrameBox>
         <FrameLayout
+          drawn
           active={look.active}
           desktop={look.desktop}
           search={<GlobalSearch data={NO_DATA} onSelect={nothing} />}

@@ -24,7 +24,7 @@ export function stampFrameShell(doc: Document, look: FrameLook): boolean {
   if (!app || app.firstChild || !base || !actions || entries.some((entry) => !entry)) return false;
 
   const frame = base.cloneNode(true) as DocumentFragment;
-  const shell = frame.querySelector('[data-app-shell]');
+  const shell = frame.querySelector('[data-drawn-frame]');
   const page = frame.querySelector('[data-page]');
   const dots = frame.querySelector('header')?.firstElementChild;
   const bar = frame.querySelector('[data-top-bar-actions]');
