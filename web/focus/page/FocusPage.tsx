@@ -166,11 +166,15 @@ export function FocusPage(props: FocusPageProps) {
     setDeleting(null);
     setOpenSession(null);
     setEditSession(null);
-    setSearch((s) => {
-      const next = new URLSearchParams(s);
-      for (const k of QUERY_KEYS) next.delete(k);
-      return next;
-    }, { replace: true });
+    // Only when there is a target to drop: the change can land while a rail step is taking the
+    // window elsewhere, and rewriting the query would put the focus page's path back over it.
+    if (QUERY_KEYS.some((k) => search.has(k))) {
+      setSearch((s) => {
+        const next = new URLSearchParams(s);
+        for (const k of QUERY_KEYS) next.delete(k);
+        return next;
+      }, { replace: true });
+    }
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [privacyRevision]);
 
