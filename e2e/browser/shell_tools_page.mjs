@@ -17,9 +17,9 @@ export class ShellToolsPage extends SettingsPage {
     await this.searchPanel().waitFor();
     await this.searchField().fill(query);
     await this.searchPanel().getByText(`搜索“${query}”`).waitFor();
-    // The rows, or the empty state, follow the header once the index over the data set is built.
+    // Rows, or the empty state, are the answer only once the index over the data set is built.
+    await this.page.locator('[role="region"][aria-label="搜索结果"][aria-busy="false"]').waitFor();
     const rows = this.searchPanel().locator('[data-key]');
-    await rows.or(this.searchPanel().getByText('没有找到相关内容')).first().waitFor();
     return rows.evaluateAll((els) => els.map((e) => e.getAttribute('data-key')));
   }
 
