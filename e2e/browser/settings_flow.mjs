@@ -167,6 +167,9 @@ async function main() {
         await page.keyboard.press('Enter');
         await app.searchPanel().waitFor({ state: 'detached' });
         await page.waitForFunction((p) => location.pathname === p, path, { polling: 100 });
+        // The new page's frame replaces the old one once its code is in; a search typed into the
+        // old frame before that would go with it.
+        await page.locator(`[data-page="${path.split('/')[2]}"] > *`).first().waitFor();
       }
       // The countdown's list is the one selected on the tasks page.
       await page.getByText('期末考试').first().waitFor();
