@@ -69,7 +69,9 @@ for (const face of ['ring', 'flip', 'room']) {
       await page.clock.install();
       await page.goto(`${app.origin}/?face=${face}&day=${face === 'room' ? '1' : '0'}`);
       await page.getByRole('button', { name: '开始专注' }).click();
-      await page.clock.runFor(83_000);
+      // The clock's jump runs every animation frame in it: 83 s of the 3-D room under software
+      // drawing took minutes, and the room's check needs only a running timer.
+      await page.clock.runFor(face === 'room' ? 3_000 : 83_000);
       await page.getByRole('button', { name: '暂停' }).waitFor();
       await page.getByRole('button', { name: '停止' }).waitFor();
       if (face === 'ring') assert.equal(await page.locator('[data-face="ring"]').getByText('23:37').count(), 1);
