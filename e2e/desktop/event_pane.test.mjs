@@ -81,6 +81,9 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
         // A user who has been through the interface guides: none covers the pane.
         await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
         await browser.url('kavro://localhost/app/tasks');
+        // Sized again once the page is in: the login view's own resize, still under way when the
+        // previous test signed out, can land after a size set before the page load.
+        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         await clickWhenThere('the list', `//*[@data-list-id][contains(., "${names.life}")]`);
         await until('the event cards', () => exists(card(names.lunch)));
         assert.ok(await exists(`${card(names.run)}//button[@aria-label="快速记录"]`));

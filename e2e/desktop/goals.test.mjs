@@ -119,6 +119,9 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
           // A signed-in user who has seen the interface guides: none covers the tasks page.
           await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
           await browser.url('kavro://localhost/app/tasks');
+          // Sized again once the page is in: the login view's own resize, still under way when the
+          // previous test signed out, can land after a size set before the page load.
+          await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
           await clickWhenThere('the goal list', '//*[@data-list-id][contains(., "读完三本书")]');
           await until('the goal page', async () => (await textOf('[data-testid="goal-overview"]')).includes('每天一点点'));
           await clickWhenThere('the check-in', '//button[@aria-label="输入完成量：读书"]');
