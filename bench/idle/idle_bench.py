@@ -37,7 +37,7 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "startup"))
-from process_tree import tree  # noqa: E402
+from process_tree import noted, pss_kib, stop, tree  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
@@ -110,28 +110,6 @@ def cpu_ticks(pids):
     return out
 
 
-def pss_mib(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                total += sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
-        except OSError:
-            pass
-    return total / 1024
-
-
-def noted(path):
-    seen = set()
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                parts = line.rstrip("\n").split(" ", 2)
-                if len(parts) == 3:
-                    seen.add((parts[0], parts[2]))
-    return seen
-
-
 def one_run(kind, auth):
     tmp = tempfile.mkdtemp(prefix=f"kavro-idle-{kind}-")
     ready = os.path.join(tmp, "ready")
@@ -164,18 +142,13 @@ def one_run(kind, auth):
         cpu = {p: 100.0 * (ticks - before.get(p, 0)) / TICK / wall for p, ticks in after.items()}
         samples = []
         for _ in range(3):
-            samples.append({p: pss_mib([p]) for p in tree(proc.pid)})
+            samples.append({p: pss_kib([p]) / 1024 for p in tree(proc.pid)})
             time.sleep(1)
         pss = sorted(samples, key=lambda s: sum(s.values()))[1]
         split = sorted(((after_names.get(p, "gone"), c, pss.get(p, 0.0)) for p, c in cpu.items()), key=lambda x: -x[1])
         return {"cpu": sum(cpu.values()), "split": split, "pss": sum(pss.values()), "missing": missing}
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
         shutil.rmtree(tmp, ignore_errors=True)
 
 

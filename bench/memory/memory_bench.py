@@ -24,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "startup"))
-from process_tree import tree  # noqa: E402
+from process_tree import noted, stop, tree  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -55,17 +55,6 @@ def pss_by_process(root):
     return out
 
 
-def noted(path):
-    seen = set()
-    if os.path.exists(path):
-        with open(path) as f:
-            for line in f:
-                parts = line.rstrip("\n").split(" ", 2)
-                if len(parts) == 3:
-                    seen.add((parts[0], parts[2]))
-    return seen
-
-
 def one_run(kind):
     tmp = tempfile.mkdtemp(prefix=f"kavro-memory-{kind}-")
     ready = os.path.join(tmp, "ready")
@@ -92,12 +81,7 @@ def one_run(kind):
         samples.sort(key=lambda s: sum(v for _, v in s))
         return samples[1]
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
         shutil.rmtree(tmp, ignore_errors=True)
 
 

@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-from process_tree import tree
+from process_tree import pss_kib, stop, tree
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
@@ -39,19 +39,6 @@ KINDS = ("trivial", "app", "host")
 NAMES = {"trivial": "bare program, trivial page", "app": "bare program, the app's page", "host": "host"}
 # Budgets for the screens to come, as ratios host / bare program on a trivial page.
 BUDGETS = {"main_paint": 1.2, "main_data": 1.6, "tray_load": 1.3, "float_paint": 1.3, "pss": 1.3}
-
-
-def pss_kib(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total
 
 
 def read_notes(path):
@@ -121,12 +108,7 @@ def one_run(kind):
             "windows": 2 + (("focus-float", "paint") in notes) + (("debug-storage", "load") in notes),
         }
     finally:
-        proc.terminate()
-        try:
-            proc.wait(10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
         shutil.rmtree(tmp, ignore_errors=True)
 
 
