@@ -166,6 +166,13 @@ constexpr const char* kWatcherXml =
 // items' registrations, and the test then acts as the host's panel would
 // (activations, the exported menu). Calls are asynchronous: the item answers
 // from this same main loop.
+//
+// The host comes up once the item is exported, not before the item is made:
+// libayatana-appindicator watches for the host and fetches its own bus
+// connection at once, and when the answer about a host already there comes
+// first, it builds its watcher proxy on no connection ("g_dbus_proxy_new:
+// assertion 'G_IS_DBUS_CONNECTION (connection)' failed") and never registers.
+// Its item is exported only once it holds that connection.
 class FakeNotifierHost {
  public:
   FakeNotifierHost() {
@@ -178,20 +185,40 @@ class FakeNotifierHost {
     static const GDBusInterfaceVTable vtable = {on_call, on_property, nullptr, {}};
     object_ = g_dbus_connection_register_object(bus_, "/StatusNotifierWatcher", info_->interfaces[0], &vtable, this,
                                                 nullptr, nullptr);
+  }
+
+  // Takes the watcher's name once this process's indicator is exported on
+  // its session bus; false when it never is, or the name is not had.
+  bool come_up_after_the_item() {
+    GDBusConnection* own = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!own) return false;
+    std::string item_bus = g_dbus_connection_get_unique_name(own);
+    g_object_unref(own);
+    bool exported = pump_until([&] {
+      GVariant* reply = call_on(item_bus, "/org/ayatana/NotificationItem", "org.freedesktop.DBus.Introspectable",
+                                "Introspect", nullptr);
+      if (!reply) return false;
+      const gchar* xml = nullptr;
+      g_variant_get(reply, "(&s)", &xml);
+      bool child = std::string_view(xml).find("<node name=") != std::string_view::npos;
+      g_variant_unref(reply);
+      return child;
+    });
+    if (!exported) return false;
     name_ = g_bus_own_name_on_connection(
         bus_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
         [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakeNotifierHost*>(self)->owned_ = true; },
         nullptr, this, nullptr);
-    pump_until([&] { return owned_; });
+    return pump_until([&] { return owned_; });
   }
+
   ~FakeNotifierHost() {
-    g_bus_unown_name(name_);
+    if (name_) g_bus_unown_name(name_);
     g_dbus_connection_unregister_object(bus_, object_);
     g_dbus_node_info_unref(info_);
     g_dbus_connection_close_sync(bus_, nullptr, nullptr);
     g_object_unref(bus_);
   }
-  bool owned() const { return owned_; }
   bool item_registered() const { return !item_bus_.empty(); }
 
   // The item's status property: "Active" or "Passive".
@@ -258,12 +285,17 @@ class FakeNotifierHost {
 
  private:
   GVariant* call(const std::string& path, const char* interface, const char* method, GVariant* params) {
+    return call_on(item_bus_, path, interface, method, params);
+  }
+
+  GVariant* call_on(const std::string& bus, const std::string& path, const char* interface, const char* method,
+                    GVariant* params) {
     struct Pending {
       bool done = false;
       GVariant* reply = nullptr;
     } pending;
     g_dbus_connection_call(
-        bus_, item_bus_.c_str(), path.c_str(), interface, method, params, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+        bus_, bus.c_str(), path.c_str(), interface, method, params, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
         nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           auto* p = static_cast<Pending*>(data);
@@ -357,15 +389,15 @@ TEST_F(XEmbedTrayTest, IconEmbedsAndALeftClickOpensThePanelUnderIt) {
   EXPECT_TRUE(tray.status_item()->shown_in_tray());
 }
 
-// No tray at start-up; a StatusNotifier host shows the item first. When an
-// XEmbed tray starts later, the icon embeds there, the indicator is
+// No XEmbed tray at start-up; a StatusNotifier host shows the item first.
+// When an XEmbed tray starts later, the icon embeds there, the indicator is
 // withdrawn, and a left click toggles the panel instead of opening a menu.
 TEST_F(XEmbedTrayTest, AnXEmbedTrayThatStartsLaterTakesTheItem) {
   FakeNotifierHost notifier;
-  ASSERT_TRUE(notifier.owned());
   GtkTestHost host;
   Tray tray(host);
   ASSERT_TRUE(tray.init(make_system_status_item).has_value());
+  ASSERT_TRUE(notifier.come_up_after_the_item()) << "the indicator was never exported";
   ASSERT_TRUE(pump_until([&] { return notifier.item_registered(); })) << "the indicator never registered";
   EXPECT_EQ(tray.status_item()->backend(), "app-indicator");
   EXPECT_EQ(notifier.item_status(), "Active");
@@ -385,6 +417,7 @@ TEST_F(XEmbedTrayTest, OnAStatusNotifierHostTheActivationTogglesThePanel) {
   GtkTestHost host;
   Tray tray(host);
   ASSERT_TRUE(tray.init(make_system_status_item).has_value());
+  ASSERT_TRUE(notifier.come_up_after_the_item()) << "the indicator was never exported";
   ASSERT_TRUE(pump_until([&] { return notifier.item_registered(); })) << "the indicator never registered";
   EXPECT_EQ(tray.status_item()->backend(), "app-indicator");
   EXPECT_TRUE(pump_until([&] { return tray.status_item()->shown_in_tray(); }));
