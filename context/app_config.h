@@ -12,7 +12,10 @@ namespace kavro::context {
 
 inline constexpr std::string_view kProductName = "卡沃zu";
 inline constexpr std::string_view kBinaryName = "kavro_time";
-inline constexpr std::string_view kVersion = KAVRO_VERSION;
+// The release this program is: its version and (below) the key its updates must be signed
+// with. Defined in one translation unit, release.cpp, so that the update tests can link
+// programs that differ from this one in that unit alone.
+extern const std::string_view kVersion;
 inline constexpr std::string_view kIdentifier = "com.qorvantil.virodozid.desktop";
 inline constexpr std::string_view kDescription = "卡沃zu桌面端";
 inline constexpr std::string_view kPlatform = "linux";
@@ -51,9 +54,7 @@ constexpr std::optional<SemanticVersion> parse_version(std::string_view text) {
 // The numeric version sent to the service: major * 10000 + minor * 100 + patch.
 constexpr int version_code(SemanticVersion v) { return v.major * 10000 + v.minor * 100 + v.patch; }
 
-inline constexpr SemanticVersion kSemanticVersion = *parse_version(kVersion);
-inline constexpr int kVersionCode = version_code(kSemanticVersion);
-static_assert(kVersionCode == 12002 || kVersion != "1.20.2");
+extern const int kVersionCode;
 
 struct Size {
   int width = 0;
@@ -124,8 +125,7 @@ inline constexpr std::string_view kUpdateEndpoint =
     KAVRO_UPDATE_HOST "/api/app-update/" KAVRO_UPDATE_FORMAT
     "?current_version_name={{current_version}}&platform={{target}}&arch={{arch}}&client=desktop";
 // Base64 of the minisign public-key file, 152 characters (checked at configure time).
-inline constexpr std::string_view kUpdatePublicKey = KAVRO_UPDATE_PUBKEY;
-static_assert(kUpdatePublicKey.size() == 152);
+extern const std::string_view kUpdatePublicKey;
 inline constexpr std::string_view kUpdateInstallMode = "passive";
 
 }  // namespace kavro::context
