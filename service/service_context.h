@@ -12,6 +12,7 @@
 #include "auth_store.h"
 #include "clock.h"
 #include "database.h"
+#include "download_gate.h"
 #include "fault_injector.h"
 #include "message_store.h"
 #include "object_store.h"
@@ -52,6 +53,8 @@ struct ServiceContext {
   // "http://host:port" of the API listener, set before it serves (addresses in replies).
   std::string page_base_url;
   FaultInjector faults;
+  // Set through the test hooks only.
+  DownloadGate package_gate;
 
   // Test hooks only: the last code sent to each address.
   std::mutex codes_mutex;

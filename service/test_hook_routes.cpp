@@ -1,5 +1,6 @@
 // Routes that only exist with --test-hooks: read the last e-mail code, move a
-// QR session on, inject failures, move the clock, reset a user's data.
+// QR session on, inject failures, move the clock, reset a user's data, hold
+// update package downloads.
 #include <cmath>
 
 #include "clock.h"
@@ -69,6 +70,22 @@ void add_test_hook_routes(ApiRouter& router, ServiceContext& ctx) {
     ctx.clock.set_offset(ms);
     return json{{"offset_ms", ms}, {"now", ctx.clock.now()}};
   });
+
+  // Package downloads stop after `after_bytes` until released; "waiting" says one stands there.
+  router.post("/__test/update-downloads/hold", Access::kPublic, [&ctx](ApiCall& call) {
+    const json& body = call.body();
+    const auto after = body.is_object() ? body.find("after_bytes") : body.end();
+    if (after == body.end() || !after->is_number_unsigned() || after->get<uint64_t>() == 0)
+      throw ApiFailure{400, "after_bytes 无效"};
+    ctx.package_gate.hold(after->get<uint64_t>());
+    return json{{"after_bytes", after->get<uint64_t>()}};
+  });
+  router.post("/__test/update-downloads/release", Access::kPublic, [&ctx](ApiCall&) {
+    ctx.package_gate.release();
+    return json::object();
+  });
+  router.get("/__test/update-downloads", Access::kPublic,
+             [&ctx](ApiCall&) { return json{{"waiting", ctx.package_gate.waiting()}}; });
 
   router.post("/__test/reset-user", Access::kPublic, [&ctx](ApiCall& call) {
     const std::string email = read_email(call.body());

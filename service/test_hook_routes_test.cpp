@@ -18,6 +18,8 @@ TEST(TestHookRoutesTest, HooksDoNotExistWithoutTheFlag) {
   EXPECT_EQ(svc.post("/__test/reset-user", {{"email", "a@kavro.test"}}).status, 404);
   EXPECT_EQ(svc.get("/__test/qr/latest").status, 404);
   EXPECT_EQ(svc.post("/__test/clock", {{"offset_ms", 1}}).status, 404);
+  EXPECT_EQ(svc.post("/__test/update-downloads/hold", {{"after_bytes", 1}}).status, 404);
+  EXPECT_EQ(svc.post("/__test/update-downloads/release", json::object()).status, 404);
 }
 
 TEST(TestHookRoutesTest, LatestQrSessionIsTheOneMadeLast) {

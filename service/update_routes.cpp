@@ -54,10 +54,11 @@ void add_update_routes(ApiRouter& router, ServiceContext& ctx) {
                    res.set_header("Cache-Control", "no-store");
                    res.set_content_provider(
                        package->size, "application/octet-stream",
-                       [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                       [in, &ctx](size_t offset, size_t length, httplib::DataSink& sink) {
                          char buffer[64 * 1024];
+                         length = ctx.package_gate.pass(offset, std::min(length, sizeof buffer));
                          in->seekg(static_cast<std::streamoff>(offset));
-                         const auto want = static_cast<std::streamsize>(std::min(length, sizeof buffer));
+                         const auto want = static_cast<std::streamsize>(length);
                          in->read(buffer, want);
                          const auto got = in->gcount();
                          return got > 0 && sink.write(buffer, static_cast<size_t>(got));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
 
 #include "test_service.h"
 
@@ -101,6 +103,36 @@ TEST_F(UpdateRoutesTest, TheFeedNamesThePackageItsSignatureAndServesItsBytes) {
   // A package dropped in while the service runs is offered at once.
   package("kavro_time-1.24.0-linux-x86_64.tar.gz", "newer");
   EXPECT_EQ(svc.get("/api/app-update/v2" + query("1.20.2")).body["version"], "1.24.0");
+}
+
+// The test hook that shows a client in the middle of a download: the bytes up to the gate
+// arrive, the rest only once released, and the package is whole.
+TEST_F(UpdateRoutesTest, AHeldDownloadStopsAtTheGateAndFinishesWhole) {
+  TestService svc({.updates_dir = dir});
+  EXPECT_EQ(svc.post("/__test/update-downloads/hold", {{"after_bytes", 0}}).status, 400);
+  ASSERT_EQ(svc.post("/__test/update-downloads/hold", {{"after_bytes", 70'000}}).status, 200);
+  const int port = svc.app().port();
+  std::atomic<size_t> received = 0;
+  auto download = std::async(std::launch::async, [port, &received] {
+    httplib::Client client("127.0.0.1", port);
+    std::string got;
+    auto result = client.Get("/api/app-update/packages/kavro_time-1.21.0-linux-x86_64.tar.gz",
+                             [&](const char* data, size_t n) {
+                               got.append(data, n);
+                               received = got.size();
+                               return true;
+                             });
+    return std::make_pair(result ? result->status : -1, got);
+  });
+  auto waiting = [&svc] { return svc.get("/__test/update-downloads").body["data"]["waiting"] == true; };
+  while (!waiting() || received < 70'000)
+    ASSERT_EQ(download.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+  EXPECT_EQ(received, 70'000u);
+  ASSERT_EQ(svc.post("/__test/update-downloads/release", json::object()).status, 200);
+  const auto [status, got] = download.get();
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(got, std::string(200'000, 'k'));
+  EXPECT_FALSE(waiting());
 }
 
 }  // namespace
