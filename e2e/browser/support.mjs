@@ -28,10 +28,11 @@ export async function stopServices() {
 }
 
 /** Starts the service and resolves once it printed its ready line. */
-export async function startService(binary, { dataDir, corsOrigin, port = 0, webDir = null }) {
+export async function startService(binary, { dataDir, corsOrigin, port = 0, webDir = null, updatesDir = null }) {
   if (port) await running.get(port)?.stop();
   const args = ['--port', String(port), '--data-dir', dataDir, '--test-hooks', '--cors-origin', corsOrigin];
   if (webDir) args.push('--web-dir', webDir);
+  if (updatesDir) args.push('--updates-dir', updatesDir);
   const proc = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let stderr = '';
   proc.stderr.on('data', (chunk) => (stderr += chunk));

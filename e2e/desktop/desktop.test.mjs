@@ -318,7 +318,7 @@ try {
 
 // Flows that restart the program run after, each in its own process and sessions;
 // they write their own report beside this one.
-for (const flow of ['focus_page_flow.mjs', 'page_crash_flow.mjs'].filter((f) => !group && (!only || only.test(f)))) {
+for (const flow of ['focus_page_flow.mjs', 'page_crash_flow.mjs', 'update_flow.mjs'].filter((f) => !group && (!only || only.test(f)))) {
   const run = spawnSync(process.execPath, [join(here, flow), dirname(report)], { stdio: 'inherit' });
   if (run.status !== 0) failures += 1;
 }

@@ -23,7 +23,7 @@ for file in "$here"/*.test.mjs; do
   KAVRO_E2E_GROUP=$group KAVRO_E2E_REPORT=$results/e2e-desktop-$group.xml \
     with_own_folders node "$here/desktop.test.mjs" || status=1
 done
-for flow in focus_page_flow page_crash_flow; do
+for flow in focus_page_flow page_crash_flow update_flow; do
   with_own_folders node "$here/$flow.mjs" "$results" || status=1
 done
 exit $status
