@@ -167,8 +167,7 @@ async function main() {
         await page.keyboard.press('Enter');
         await app.searchPanel().waitFor({ state: 'detached' });
         await page.waitForFunction((p) => location.pathname === p, path, { polling: 100 });
-        // The new page's frame replaces the old one once its code is in; a search typed into the
-        // old frame before that would go with it.
+        // Opened means drawn, not only addressed.
         await page.locator(`[data-page="${path.split('/')[2]}"] > *`).first().waitFor();
       }
       // The countdown's list is the one selected on the tasks page.

@@ -401,6 +401,30 @@ describe('top bar', () => {
     expect(kit.store.state.ui.selectedTaskListId).toBe('home');
     expect(screen.queryByRole('region', { name: '搜索结果' })).toBeNull();
   });
+
+  it('stays mounted from page to page: a search typed right after a choice survives the chosen page loading', async () => {
+    setUp();
+    await open('/app/today');
+    const countdown = { id: 'c1', title: '期末考试', task_list_id: 'home', status: 'active', updated_at: 5 };
+    act(() => kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, countdowns: [countdown] } })));
+    const shell = document.querySelector('[data-app-shell]');
+    const field = screen.getByRole('textbox', { name: '全局搜索' }) as HTMLInputElement;
+    act(() => field.focus());
+    fireEvent.change(field, { target: { value: '考试' } });
+    const panel = screen.getByRole('region', { name: '搜索结果' });
+    expect(await within(panel).findByText('1 个结果')).toBeTruthy();
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(where()).toBe('/app/tasks');
+    // Before the tasks page is drawn, the next search is typed into the field on screen.
+    const next = screen.getByRole('textbox', { name: '全局搜索' });
+    act(() => next.focus());
+    fireEvent.change(next, { target: { value: '期末' } });
+    await waitFor(() => expect(page()).toBe('事项'), { timeout: 15_000 });
+    expect(screen.getByRole('textbox', { name: '全局搜索' })).toBe(field);
+    expect(document.querySelector('[data-app-shell]')).toBe(shell);
+    expect(field.value).toBe('期末');
+    expect(within(screen.getByRole('region', { name: '搜索结果' })).getByText('搜索“期末”')).toBeTruthy();
+  });
 });
 
 describe('interface guides on their pages', () => {

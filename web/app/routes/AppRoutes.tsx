@@ -1,7 +1,7 @@
-// The main window's route table: the login page and the signed-in pages; every other path
-// goes to the today page.
-import { type ReactNode, Suspense } from 'react';
-import { matchRoutes, Navigate, Route, Routes } from 'react-router-dom';
+// The main window's route table: the login page and the signed-in pages inside their frame;
+// every other path goes to the today page.
+import { type ComponentType, Suspense } from 'react';
+import { matchRoutes, Navigate, Outlet, Route, Routes, useLocation } from 'react-router-dom';
 import type { NavPage } from '../../core/app_state';
 import { useRawAppState } from '../state/main_state';
 import { lazyNamed } from '../../ui';
@@ -27,75 +27,43 @@ export function LoginRoute() {
   return <LoginView />;
 }
 
-/** A signed-in page: the frame with the page's view (an empty page until that view lands). */
-function PageRoute({ page, children }: { page: NavPage; children: ReactNode }) {
+// The signed-in pages, each shown inside the one frame.
+const PAGES: { page: NavPage; path: string; View: ComponentType }[] = [
+  { page: 'today', path: appRoutes.today, View: TodayPageRoute },
+  { page: 'tasks', path: appRoutes.tasks, View: TasksPageRoute },
+  { page: 'stats', path: `${appRoutes.stats}/*`, View: StatsPageRoute },
+  { page: 'view', path: appRoutes.view, View: ViewPageRoute },
+  { page: 'focus', path: appRoutes.focus, View: FocusPageRoute },
+  { page: 'jar', path: appRoutes.jar, View: JarPageRoute },
+  { page: 'records', path: appRoutes.records, View: RecordsPageRoute },
+  { page: 'group', path: appRoutes.group, View: GroupPageRoute },
+];
+
+/**
+ * The frame around every signed-in page: one route with the pages below it, so it stays mounted
+ * from page to page and keeps what is typed into its search while a chosen page loads.
+ */
+function SignedInFrame() {
+  const location = useLocation();
+  const page = matchRoutes(PAGES, location)?.[0]?.route.page ?? 'today';
   return (
     <ProtectedShell active={page}>
-      <Suspense fallback={null}>{children}</Suspense>
+      <Suspense fallback={null}>
+        <Outlet />
+      </Suspense>
     </ProtectedShell>
   );
 }
 
-export const TodayRoute = () => (
-  <PageRoute page="today">
-    <TodayPageRoute />
-  </PageRoute>
-);
-export const TasksRoute = () => (
-  <PageRoute page="tasks">
-    <TasksPageRoute />
-  </PageRoute>
-);
-export const StatsRoute = () => (
-  <PageRoute page="stats">
-    <StatsPageRoute />
-  </PageRoute>
-);
-export const ViewRoute = () => (
-  <PageRoute page="view">
-    <ViewPageRoute />
-  </PageRoute>
-);
-export const FocusRoute = () => (
-  <PageRoute page="focus">
-    <FocusPageRoute />
-  </PageRoute>
-);
-export const JarRoute = () => (
-  <PageRoute page="jar">
-    <JarPageRoute />
-  </PageRoute>
-);
-export const RecordsRoute = () => (
-  <PageRoute page="records">
-    <RecordsPageRoute />
-  </PageRoute>
-);
-export const GroupRoute = () => (
-  <PageRoute page="group">
-    <GroupPageRoute />
-  </PageRoute>
-);
-
 // Every path with a view of its own; anything else goes to the today page.
-const ROUTES: readonly { path: string; View: () => ReactNode }[] = [
-  { path: appRoutes.login, View: LoginRoute },
-  { path: appRoutes.today, View: TodayRoute },
-  { path: appRoutes.tasks, View: TasksRoute },
-  { path: `${appRoutes.stats}/*`, View: StatsRoute },
-  { path: appRoutes.view, View: ViewRoute },
-  { path: appRoutes.focus, View: FocusRoute },
-  { path: appRoutes.jar, View: JarRoute },
-  { path: appRoutes.records, View: RecordsRoute },
-  { path: appRoutes.group, View: GroupRoute },
-];
+const PATHS: { path: string }[] = [{ path: appRoutes.login }, ...PAGES.map(({ path }) => ({ path }))];
 
 /**
  * The path the window opens on: `pathname` when a route has it, else the today page, where the
  * catch-all route would send it. Starting there spares the first frame a render of the redirect.
  */
 export function initialAppPath(pathname: string): string {
-  return matchRoutes(ROUTES.map(({ path }) => ({ path })), pathname) ? pathname : appRoutes.today;
+  return matchRoutes(PATHS, pathname) ? pathname : appRoutes.today;
 }
 
 /** Puts the window on the path it opens on, before the router first reads the location. */
@@ -108,9 +76,12 @@ export function AppRoutes() {
   return (
     <MainViewBox>
       <Routes>
-        {ROUTES.map(({ path, View }) => (
-          <Route key={path} path={path} element={<View />} />
-        ))}
+        <Route path={appRoutes.login} element={<LoginRoute />} />
+        <Route element={<SignedInFrame />}>
+          {PAGES.map(({ path, View }) => (
+            <Route key={path} path={path} element={<View />} />
+          ))}
+        </Route>
         <Route path="*" element={<Navigate to={appRoutes.today} replace />} />
       </Routes>
     </MainViewBox>
