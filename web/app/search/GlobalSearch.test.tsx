@@ -83,3 +83,18 @@ describe('GlobalSearch while its index builds', () => {
     expect(keys()).toEqual(['todo-牛奶-0']);
   });
 });
+
+describe('GlobalSearch once its index is built', () => {
+  it.each([
+    ['nothing recent: the empty text without a heading', {}, '', undefined, true],
+    ['no match', {}, '牛奶', '搜索“牛奶”0 个结果', true],
+    ['recent entries', todos('买牛奶'), '', '最近内容输入关键词可搜索全部内容', false],
+  ])('%s', (_, data: SyncData, query, heading, empty) => {
+    const { field } = mount(data);
+    fireEvent.focus(field);
+    if (query) fireEvent.change(field, { target: { value: query } });
+    slices();
+    expect(head()).toBe(heading);
+    expect(panel().textContent?.includes('没有找到相关内容试试名称、备注、日期、完成量或记录属性')).toBe(empty);
+  });
+});
