@@ -15,6 +15,7 @@
 #include "crypto.h"
 #include "routes.h"
 #include "shelf_page.h"
+#include "web_assets.h"
 
 namespace kavro::service {
 namespace {
@@ -133,7 +134,10 @@ void ServiceApp::add_routes() {
   router.finish(has_web ? options_.web_dir : std::filesystem::path());
   add_object_routes(*https_, *ctx_);
   add_feedback_object_routes(*https_, *ctx_);
-  if (has_web) http_->set_mount_point("/", options_.web_dir.string());
+  if (has_web) {
+    add_web_asset_routes(*http_, options_.web_dir);
+    http_->set_mount_point("/", options_.web_dir.string());
+  }
 }
 
 Result<void> ServiceApp::start() {

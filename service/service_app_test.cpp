@@ -102,6 +102,59 @@ TEST(ServiceAppTest, ServesTheBuiltWebAppAtTheRoot) {
   std::filesystem::remove_all(web);
 }
 
+// The hashed scripts of the build are packed by the service itself and kept for good by
+// browsers; what it does not pack (no brotli asked for, a range, another kind of file) comes
+// from the folder as it is, kept as long. The page itself is not kept.
+TEST(ServiceAppTest, ServesHashedAssetsPackedAndKeptForGood) {
+  const auto web = std::filesystem::temp_directory_path() / ("kavro_assets_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(web / "assets");
+  std::ofstream(web / "index.html") << "<!doctype html><title>kavro</title>";
+  std::string script;
+  for (int i = 0; script.size() < 300'000; ++i) script += "export const icon" + std::to_string(i) + " = 'mdi:calendar';\n";
+  std::ofstream(web / "assets" / "icons-Ab12.js", std::ios::binary) << script;
+  std::ofstream(web / "assets" / "font-Cd34.woff2", std::ios::binary) << "wOF2 not text";
+  TestService::Config config;
+  config.web_dir = web;
+  {
+    TestService svc(config);
+    const auto header = [](const Reply& r, const char* key) {
+      const auto it = r.headers.find(key);
+      return it == r.headers.end() ? std::string("(none)") : it->second;
+    };
+    const std::string forever = "public, max-age=31536000, immutable";
+    const httplib::Headers brotli{{"Accept-Encoding", "gzip, deflate, br"}};
+    for (int round = 0; round < 2; ++round) {  // packed once, then from what was kept
+      const Reply packed = svc.get("/assets/icons-Ab12.js", "", brotli);
+      EXPECT_EQ(packed.status, 200);
+      EXPECT_EQ(header(packed, "Content-Encoding"), "br");
+      EXPECT_LT(std::stoul(header(packed, "Content-Length")), script.size() / 10);
+      EXPECT_EQ(header(packed, "Content-Type"), "text/javascript");
+      EXPECT_EQ(header(packed, "Cache-Control"), forever);
+      EXPECT_TRUE(packed.raw == script) << "the unpacked script differs";
+    }
+    struct Case {
+      const char* path;
+      httplib::Headers headers;
+      int status;
+      std::string body;
+      std::string cache;
+    } cases[] = {
+        {"/assets/icons-Ab12.js", {{"Accept-Encoding", "identity"}}, 200, script, forever},
+        {"/assets/icons-Ab12.js", {{"Accept-Encoding", "br"}, {"Range", "bytes=0-5"}}, 206, "export", forever},
+        {"/assets/font-Cd34.woff2", brotli, 200, "wOF2 not text", forever},
+        {"/", brotli, 200, "<!doctype html><title>kavro</title>", "(none)"},
+    };
+    for (const auto& c : cases) {
+      const Reply r = svc.get(c.path, "", c.headers);
+      EXPECT_EQ(r.status, c.status) << c.path;
+      EXPECT_TRUE(r.raw == c.body) << c.path;
+      EXPECT_EQ(header(r, "Cache-Control"), c.cache) << c.path;
+    }
+    EXPECT_EQ(svc.get("/assets/missing-Ef56.js", "", brotli).status, 404);
+  }
+  std::filesystem::remove_all(web);
+}
+
 // The service runs in this process: its end of a connection is one of our
 // own descriptors, the socket whose peer is the client's local address.
 std::optional<int> service_end_of(int client) {

@@ -104,7 +104,7 @@ async function main() {
       const picker = ui.dialog(/^选择图标/);
       await picker.getByText('572 个可选').waitFor();
       await picker.getByLabel('搜索图标').fill('日历');
-      await picker.locator('[data-icon-key="mdi:calendar-clock"] svg').waitFor();
+      await ui.iconsDrawn(picker, 'mdi:calendar-clock');
       await shoot('icon-picker-search');
       await picker.locator('[data-icon-key="mdi:calendar-clock"]').click();
       await picker.waitFor({ state: 'detached' });
@@ -297,7 +297,7 @@ async function main() {
       await ui.openNewList();
       await shoot('list-new-dark');
       await ui.dialog('新建清单').getByRole('button', { name: '选择图标' }).click();
-      await ui.dialog(/^选择图标/).locator('[data-icon-key="mdi:folder-wrench"] svg').waitFor();
+      await ui.iconsDrawn(ui.dialog(/^选择图标/), 'mdi:folder-wrench');
       await shoot('icon-picker-dark');
       await page.keyboard.press('Escape');
       await page.keyboard.press('Escape');

@@ -20,6 +20,15 @@ export class EditorsPage {
     );
   }
 
+  /**
+   * The picker's grid shows `key` drawn, and no icon in it is still a placeholder (the whole icon
+   * set arrives as a chunk of its own; until then an icon is a grey square).
+   */
+  async iconsDrawn(picker, key) {
+    await picker.locator(`[data-icon-key="${key}"] svg:not([data-icon-pending])`).waitFor();
+    await picker.locator('[data-icon-key] [data-icon-pending]').first().waitFor({ state: 'detached' });
+  }
+
   listButton(name) {
     return this.page.locator('[data-list-id]', { hasText: name });
   }
