@@ -32,7 +32,7 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
   const until = async (what, read, ms = 15_000) => {
     const value = await eventually(read, Boolean, ms);
     if (!value) {
-      const page = await browser.execute(() => document.body.innerText.slice(0, 300));
+      const page = await browser.execute(() => `${innerWidth}×${innerHeight}: ${document.body.innerText.slice(0, 300)}`);
       throw new Error(`timed out waiting for ${what}; page: ${JSON.stringify(page)}`);
     }
     return value;
@@ -86,6 +86,9 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
         await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         await clickWhenThere('the list', `//*[@data-list-id][contains(., "${names.life}")]`);
         await until('the event cards', () => exists(card(names.lunch)));
+        // The pane sits beside the list only once the window's new size has reached the page; a
+        // card clicked before opens its pane in a drawer over the whole window instead.
+        await until('the list beside its pane', () => exists('//*[@data-testid="event-detail-column"]'));
         assert.ok(await exists(`${card(names.run)}//button[@aria-label="快速记录"]`));
         assert.ok(await exists(`${card(names.read)}//button[@aria-label="进入专注"]`));
         await (await browser.$(card(names.lunch))).click({ x: -80, y: -20 });
@@ -129,12 +132,19 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
         const amount = async (editor, value) => {
           // Found afresh at each use: the dialog may draw its field again while it opens.
           const field = `${dialog(editor)}//input[@aria-label="金额"]`;
-          await until('the amount field', () => browser.$(field).isExisting());
+          // A click while the dialog zooms in lands where the field is not yet: on the mask, which
+          // closes the dialog, or beside the field, and the keys then go to another field.
+          await until(`the dialog ${editor} zoomed in`, () => browser.execute((x) => {
+            const shown = document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+            return Boolean(shown) && !/-(appear|enter)\b/.test(shown.className);
+          }, dialog(editor)));
           await browser.$(field).click();
+          await until('the amount field focused', () => browser.execute((x) => document.evaluate(x, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue === document.activeElement, field));
           // One key per call: the driver merges a key sent twice in one call.
-          const { text } = await until('the amount field', () => browser.$(field).getValue().then((t) => ({ text: t }), () => null));
+          const text = await browser.$(field).getValue();
           for (let i = text.length; i > 0; i -= 1) await browser.keys('Backspace');
           await browser.$(field).addValue(value);
+          await until(`the amount ${value} typed`, async () => (await browser.$(field).getValue()) === value);
         };
         const amountOf = (r) => JSON.parse(r.property_values)['p-amount'];
         await (await inPane('//button[@aria-label="添加事件记录"]')).click();

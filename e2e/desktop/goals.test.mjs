@@ -69,7 +69,7 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
   const until = async (what, read, ms = 15_000) => {
     const value = await eventually(read, Boolean, ms);
     if (!value) {
-      const page = await browser.execute(() => document.body.innerText.slice(0, 300));
+      const page = await browser.execute(() => `${innerWidth}×${innerHeight}: ${document.body.innerText.slice(0, 300)}`);
       throw new Error(`timed out waiting for ${what}; page: ${JSON.stringify(page)}`);
     }
     return value;
@@ -159,6 +159,9 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
           await browser.keys('Escape');
           await until('the pane closed', async () => !(await exists('//*[@data-testid="plan-detail"]')));
           await clickWhenThere('the normal list', '//*[@data-list-id][contains(., "日子")]');
+          // Beside the list, not in a drawer over the top bar and its scheme button: the list
+          // shows its pane column once the window's size has reached the page.
+          await until('the list beside its pane', () => exists('//*[@data-testid="event-detail-column"]'));
           await clickWhenThere('the countdown card', '//*[@data-card-kind="countdown"][contains(., "出发旅行")]');
           await until('the countdown pane', async () => (await textOf('[data-testid="countdown-detail"]')).includes('距离目标日还有'));
           assert.match(await textOf('[data-card-kind="countdown"]'), /1月/);
