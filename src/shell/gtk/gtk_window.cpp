@@ -277,6 +277,7 @@ GtkShellWindow::GtkShellWindow(WindowHost& host, const WindowSpec& window_spec, 
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
   if (automation) g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -637,6 +638,31 @@ gboolean GtkShellWindow::on_context_menu(WebKitWebView*, WebKitContextMenu* menu
                                          gpointer) {
   // TRUE keeps WebKit from showing any menu.
   return !shape_context_menu(menu, webkit_hit_test_result_context_is_editable(hit));
+}
+
+// WebKit's own dialog would be a native one over the page: none is shown. A page that asks
+// before it unloads (an editor with changes) lets the host's reload or close go on; the page's
+// own alert, confirm and prompt answer as dismissed (false, null) and are written to the log.
+gboolean GtkShellWindow::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+  const char* kind = "alert";
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      return TRUE;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+      kind = "confirm";
+      webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      kind = "prompt";
+      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT:
+      break;
+  }
+  const char* text = webkit_script_dialog_get_message(dialog);
+  std::fprintf(stderr, "warning: page \"%s\" asked for a script %s, not shown: %.200s\n",
+               static_cast<GtkShellWindow*>(self)->label_.c_str(), kind, text ? text : "");
+  return TRUE;
 }
 
 void GtkShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -94,6 +94,7 @@ class GtkShellWindow final : public Window {
   void hide_page_error();
   static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
                                   gpointer self);
+  static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
 
   WindowHost& host_;
   std::string label_;

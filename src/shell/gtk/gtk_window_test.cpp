@@ -8,10 +8,12 @@
 
 #include "context/app_icon.h"
 #include "shell/gtk/gtk_window.h"
+#include "shell/gtk/test_display.h"
 #include "shell/gtk/test_window_host.h"
 #include "shell/window_definition.h"
 
 // X11 headers last: their macros clash with GoogleTest.
+#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace kavro::shell::gtk {
@@ -103,6 +105,72 @@ TEST(GtkShellWindow, TheInspectorIsOffUntilAllowed) {
   EXPECT_FALSE(settle(false)) << "the inspector did not close";
   after.reset();
   before.reset();
+  g_object_unref(context);
+}
+
+// A page that asks before it unloads, once it has been clicked (WebKit asks only then).
+constexpr const char* kAskingPage =
+    "<!doctype html><body style='margin:0;height:100vh' onmousedown=\"document.title='clicked'\">"
+    "<script>addEventListener('beforeunload', (e) => { e.preventDefault(); e.returnValue = ''; });</script>";
+
+// WebKit's own dialogs are native ones: the window shows none. Each would hold the page (an
+// alert's call, a reload) until someone answered it; instead the page's alert, confirm and
+// prompt answer at once as dismissed, and a page that asks before unloading lets a reload go on.
+TEST(GtkShellWindow, PagesGetNoScriptDialogOfWebKitsOwn) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  webkit_web_context_register_uri_scheme(
+      context, "kavro",
+      [](WebKitURISchemeRequest* request, gpointer) {
+        GInputStream* stream = g_memory_input_stream_new_from_data(kAskingPage, -1, nullptr);
+        webkit_uri_scheme_request_finish(request, stream, -1, "text/html");
+        g_object_unref(stream);
+      },
+      nullptr, nullptr);
+  NoHost host;
+  WindowSpec spec;
+  spec.label = "main";
+  spec.url = "index.html";
+  spec.title = "script dialogs";
+  spec.size = {300, 200};
+  auto window = std::make_unique<GtkShellWindow>(host, spec, context, false);
+  WebKitWebView* view = window->view();
+  int loads = 0;
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer count) {
+                     if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(count);
+                   }),
+                   &loads);
+  ASSERT_TRUE(test_display::pump_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(window->gtk_window())) && loads == 1; }, 20))
+      << "the page never loaded";
+
+  int ox = 0, oy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(view)), &ox, &oy);
+  Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XTestFakeMotionEvent(d, -1, ox + 40, oy + 40, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+  ASSERT_TRUE(test_display::pump_until([&] { return std::string_view(webkit_web_view_get_title(view) ?: "") == "clicked"; }, 20))
+      << "the click never reached the page";
+
+  std::string answers;
+  webkit_web_view_evaluate_javascript(
+      view, "JSON.stringify([alert('a'), confirm('b'), prompt('c', 'd')])", -1, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer out) {
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        char* text = value ? jsc_value_to_string(value) : nullptr;
+        *static_cast<std::string*>(out) = text ? text : "(failed)";
+        g_free(text);
+        if (value) g_object_unref(value);
+      },
+      &answers);
+  ASSERT_TRUE(test_display::pump_until([&] { return !answers.empty(); }, 20)) << "a dialog held the page";
+  EXPECT_EQ(answers, "[null,false,null]");
+
+  window->reload();
+  EXPECT_TRUE(test_display::pump_until([&] { return loads == 2; }, 20)) << "the page held the reload";
+
+  window.reset();
   g_object_unref(context);
 }
 
