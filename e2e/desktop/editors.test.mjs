@@ -75,6 +75,18 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
     mkdirSync(shots, { recursive: true });
     execFileSync('import', ['-window', 'root', '-crop', `${size.width}x${size.height}+${at.x}+${at.y}`, '+repage', join(shots, `host-editors-${name}.png`)]);
   };
+  // The picker's grid shows `key` drawn and no icon in it is still a placeholder (the whole icon
+  // set arrives as a chunk of its own; until then an icon is a grey square).
+  const iconsDrawn = (key) =>
+    eventually(
+      () =>
+        browser.execute(
+          (drawn) => document.querySelector(drawn) !== null && document.querySelector('[data-icon-key] [data-icon-pending]') === null,
+          `[data-icon-key="${key}"] svg:not([data-icon-pending])`,
+        ),
+      Boolean,
+      10_000,
+    );
   /** "YYYY-MM-15" of the month after the page's current one (the schedule editor is one "下个月" away). */
   const nextMonthDay = () =>
     browser.execute(() => {
@@ -248,7 +260,7 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
           await click(button('新建清单'));
           assert.ok(await shown(dialog('新建清单')));
           await click(button('选择图标', dialog('新建清单')));
-          await eventually(() => browser.$('//button[@data-icon-key="mdi:folder-wrench"]//*[local-name()="svg"]').isExisting(), Boolean, 10_000);
+          assert.ok(await iconsDrawn('mdi:folder-wrench'), 'the picker still shows placeholders for its icons');
           await screen('icon-picker-dark');
           await browser.keys('Escape');
           await browser.keys('Escape');
