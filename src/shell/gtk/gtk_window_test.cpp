@@ -13,7 +13,6 @@
 #include "shell/window_definition.h"
 
 // X11 headers last: their macros clash with GoogleTest.
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace kavro::shell::gtk {
@@ -143,13 +142,18 @@ TEST(GtkShellWindow, PagesGetNoScriptDialogOfWebKitsOwn) {
   ASSERT_TRUE(test_display::pump_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(window->gtk_window())) && loads == 1; }, 20))
       << "the page never loaded";
 
-  int ox = 0, oy = 0;
-  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(view)), &ox, &oy);
-  Display* d = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  XTestFakeMotionEvent(d, -1, ox + 40, oy + 40, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  XFlush(d);
+  // A press and release handed to the view itself: other tests' windows on the shared display
+  // cannot take it, as they could a click on the screen.
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* click = gdk_event_new(type);
+    click->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(view))));
+    click->button.x = click->button.y = 40;
+    click->button.button = 1;
+    click->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(click, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(GTK_WIDGET(view), click);
+    gdk_event_free(click);
+  }
   ASSERT_TRUE(test_display::pump_until([&] { return std::string_view(webkit_web_view_get_title(view) ?: "") == "clicked"; }, 20))
       << "the click never reached the page";
 
