@@ -84,7 +84,8 @@ async function main() {
       await page.goto(new URL('app/tasks', base).href);
       // A user past the interface guides: none covers what the steps click.
       await page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-      await page.reload();
+      // Again, not a reload: signed out, the page may already have gone to the login view.
+      await page.goto(new URL('app/tasks', base).href);
       await page.getByText('暂无清单').waitFor();
       assert.deepEqual(await rows('task', 'task_lists'), []);
     });

@@ -88,7 +88,8 @@ async function main() {
       await page.goto(new URL('app/tasks', base).href);
       // A signed-in user who has seen the interface guides: none covers the tasks page.
       await page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-      await page.reload();
+      // Again, not a reload: signed out, the page may already have gone to the login view.
+      await page.goto(new URL('app/tasks', base).href);
       await page.getByText('暂无清单').waitFor();
       await ui.newList('普通清单', '纪念日');
       journalId = (await stored('task', 'task_lists', (l) => l.name === '纪念日')).id;

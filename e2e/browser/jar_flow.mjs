@@ -72,7 +72,8 @@ async function main() {
       await page.goto(new URL(`app/focus?eventId=${EVENT.id}`, base).href);
       // A user who has been through the interface guides: none covers the timer.
       await page.evaluate((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-      await page.reload();
+      // Again, not a reload: signed out, the page may already have gone to the login view.
+      await page.goto(new URL(`app/focus?eventId=${EVENT.id}`, base).href);
       await page.getByRole('button', { name: new RegExp(EVENT.name) }).first().waitFor();
       const dialog = await ui.finishRun(25);
       await dialog.getByText('收获水果').waitFor();

@@ -56,7 +56,8 @@ async function main() {
     const record = await emailSignInRecord(base, email);
     await page.goto(new URL('app/today', base).href);
     await page.evaluate((pairs) => pairs.forEach(([k, v]) => localStorage.setItem(k, v)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-    await page.reload();
+    // Again, not a reload: signed out, the page may already have gone to the login view.
+    await page.goto(new URL('app/today', base).href);
     return { context, page, record, ui: new RoomScreens(page) };
   }
 
