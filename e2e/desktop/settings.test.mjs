@@ -1,29 +1,69 @@
 // Desktop route of the settings dialog, the password lock and the interface guides: the real host
 // against a fresh kavro_service at the build's own address. A new user meets the first guide, opens
-// the settings by Ctrl+, and from the rail, opens the storage viewer from the developer panel (the
-// store file and the web storage listed, the token masked), changes the theme colour, a background and the rail order
-// (kept over a reload), sets up a display mode and switches to it, sets a password that locks when
-// the main window is closed, meets the lock in the tray panel (five wrong passwords and the 30 s
-// lock-out, passed with the page's clock moved on), unlocks there, changes and removes the password.
+// the settings by Ctrl+, and from the rail, sends feedback with two pictures and the recent logs
+// (checked in the service's object store), opens a todo, an event record and a countdown by
+// Ctrl+K, restores a todo of a deleted list and the list with it from 最近删除, opens the storage
+// viewer from the developer panel (the store file and the web storage listed, the token masked),
+// changes the theme colour, a background and the rail order (kept over a reload), sets up a
+// display mode and switches to it, sets a password that locks when the main window is closed,
+// meets the lock in the tray panel (five wrong passwords and the 30 s lock-out, passed with the
+// page's clock moved on), unlocks there, changes and removes the password.
 // Screens of the X display: every tab, a guide and the lock screen, light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { SETTINGS_TABS } = await import(pathToFileURL(join(browserSuite, 'settings_page.mjs')).href);
 
 const PASSWORD = 'host-lock-1';
 const NEW_PASSWORD = 'host-lock-2';
 const LIST = { id: 'e2e-host-settings-list', name: '出差' };
+const HOUR = 3_600_000;
+
+/** A todo, an event with a record and a countdown on the list; a trip list deleted yesterday with its two todos. */
+async function uploadFinds(base, token) {
+  const midnight = new Date().setHours(0, 0, 0, 0);
+  const t = Date.now();
+  const gone = midnight - 4 * HOUR;
+  const row = (id, fields) => ({ id, created_at: midnight - 18 * HOUR, updated_at: t, ...fields });
+  const bodies = {
+    task: { task_lists: [row('e2e-host-trip', { name: '旅行', type: 'TODO', status: 'deleted', sort_order: 2, updated_at: gone })], task_items: [] },
+    todo: {
+      todos: [
+        row('e2e-host-milk', { name: '买牛奶', task_list_id: LIST.id, status: 'active', sort_order: 1 }),
+        row('e2e-host-flight', { name: '订机票', task_list_id: 'e2e-host-trip', status: 'deleted', sort_order: 1, updated_at: gone }),
+        row('e2e-host-hotel', { name: '订酒店', task_list_id: 'e2e-host-trip', status: 'deleted', sort_order: 2, updated_at: gone }),
+      ],
+      todo_groups: [],
+      todo_execution_records: [],
+    },
+    event: {
+      event_items: [row('e2e-host-run', { name: '晨跑', task_list_id: LIST.id, status: 'normal', icon: 'emoji:🏃' })],
+      event_records: [row('e2e-host-run-1', { event_id: 'e2e-host-run', start_timestamp: midnight - 17 * HOUR, property_values: '{"距离":"5公里"}', status: 'active' })],
+    },
+    countdown: { countdowns: [row('e2e-host-exam', { title: '期末考试', task_list_id: LIST.id, target_at: t + 720 * HOUR, status: 'active' })] },
+  };
+  for (const [domain, body] of Object.entries(bodies)) {
+    const reply = await fetch(new URL(`api/${domain}/sync-upload`, base), {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    assert.equal(reply.status, 200, domain);
+  }
+}
 
 export function settingsTests({ browser, binary, use, invoke, eventually }) {
   const buildDir = join(dirname(binary), '..');
   const serviceBinary = join(buildDir, 'service/kavro_service');
+  // Made by run.sh: the host trusts its certificate, so feedback uploads reach the object store.
+  const serviceDir = process.env.KAVRO_E2E_SERVICE_DIR;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
   process.once('exit', () => service?.proc.kill('SIGKILL'));
@@ -85,7 +125,8 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         const { base, port } = await buildApiBase(buildDir);
         assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
         assert.ok(existsSync(serviceBinary), 'kavro_service is not built');
-        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-settings-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
+        assert.ok(serviceDir, 'run.sh prepares the service folder and its certificate');
+        service = await startService(serviceBinary, { dataDir: serviceDir, corsOrigin: 'http://127.0.0.1:9', port });
         const record = await emailSignInRecord(base, 'desktop-settings@kavro.test');
         const t = Date.now();
         const upload = await fetch(new URL('api/task/sync-upload', base), {
@@ -142,9 +183,88 @@ export function settingsTests({ browser, binary, use, invoke, eventually }) {
         screen('messages-light');
         await browser.keys(['Escape']);
         await until('the centre closed', async () => !(await exists('[data-message-view]')));
+
+        // Feedback with two pictures and the recent logs, as the service stores them.
+        const objects = join(serviceDir, 'objects');
+        const before = new Set(existsSync(objects) ? readdirSync(objects) : []);
+        await click('消息');
+        await click('意见反馈');
+        await type('反馈内容', '同步后列表偶尔不刷新');
+        // The two pictures as the system's file chooser hands them over. After the driver's own
+        // file upload, the password lock set up below no longer locked the closed window.
+        const picture = readFileSync(join(buildDir, 'web-dist/app-icon.png')).toString('base64');
+        await browser.execute((data) => {
+          const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+          const chosen = new DataTransfer();
+          for (const name of ['a.png', 'b.png']) chosen.items.add(new File([bytes], name, { type: 'image/png' }));
+          const input = document.querySelector('[data-image-input]');
+          input.files = chosen.files;
+          input.dispatchEvent(new Event('change', { bubbles: true }));
+        }, picture);
+        await until('two pictures prepared', () => browser.execute(() => document.querySelectorAll('[aria-label="移除图片"]').length === 2));
+        await click('提交');
+        await until('the feedback under 我的反馈', () =>
+          browser.execute(() => document.querySelector('[data-message-view="feedbacks"]')?.textContent.includes('同步后列表偶尔不刷新')), 30000);
+        await browser.keys(['Escape']);
+        await until('the centre closed', async () => !(await exists('[data-message-view]')));
+        const call = async (path) => (await (await fetch(new URL(path, base), { headers: { Authorization: `Bearer ${record.token}` } })).json()).data;
+        const [sent] = await call('api/feedback/my-list');
+        assert.equal(sent.content, '同步后列表偶尔不刷新');
+        const { feedback } = await call(`api/feedback/${sent.id}/messages`);
+        // The service keeps an object under a name derived from its path.
+        const stored = (url) => createHash('sha256').update(`feedback-object:${new URL(url).pathname}`).digest('hex').slice(0, 32);
+        assert.equal(feedback.images.length, 2);
+        for (const url of feedback.images) assert.deepEqual([...readFileSync(join(objects, stored(url))).subarray(0, 3)], [0xff, 0xd8, 0xff]);
+        const rest = readdirSync(objects).filter((name) => !before.has(name) && !feedback.images.map(stored).includes(name));
+        assert.equal(rest.length, 1, 'one more object: the logs');
+        assert.ok(readFileSync(join(objects, rest[0]), 'utf8').includes('--- current.jsonl ---'), 'the logs are the recent log dump');
+
+        // A todo, an event record and a countdown found by Ctrl+K, each opened on its page.
+        await uploadFinds(base, record.token);
+        await click('同步数据');
+        for (const [query, key, path] of [
+          ['买牛奶', 'todo-e2e-host-milk', '/app/tasks'],
+          ['5公里', 'event-record-e2e-host-run-1', '/app/view'],
+          ['期末', 'countdown-e2e-host-exam', '/app/tasks'],
+        ]) {
+          await browser.keys(['Control', 'k']);
+          await type('全局搜索', query);
+          // The rows of this query, from the index over the synced data.
+          const first = await until(`the results for ${query}`, () =>
+            browser.execute((q) => {
+              const panel = document.querySelector('[aria-label="搜索结果"][aria-busy="false"]');
+              if (!panel?.querySelector('header')?.textContent.startsWith(`搜索“${q}”`)) return null;
+              return panel.querySelector('[data-key]')?.getAttribute('data-key') ?? null;
+            }, query));
+          assert.equal(first, key, query);
+          await browser.keys(['Enter']);
+          await until(`${path} drawn`, () => browser.execute((p) => location.pathname === p && Boolean(document.querySelector(`[data-page="${p.split('/')[2]}"] > *`)), path));
+        }
+        await until('the countdown on its list', () => browser.execute(() => document.body.innerText.includes('期末考试')));
+
+        // A todo of the trip list deleted with it comes back from 最近删除 and brings the list along.
+        await browser.keys(['Control', ',']);
+        await until('the settings', settingsOpen);
+        await tab('最近删除');
+        await until('the list with its two todos', () => browser.execute(() => document.querySelector('[data-item="list-e2e-host-trip"]')?.textContent.includes('2个待办')));
+        await (await byXpath('//*[@data-item="todo-e2e-host-flight"]//button[@aria-label="恢复订机票"]')).click();
+        await (await byXpath('//div[contains(@class,"ant-modal")][.//*[normalize-space(.)="恢复待办"]]//button[normalize-space(.)="确定"]')).click();
+        await until('the list and the todo gone from the trash', () =>
+          browser.execute(() => !document.querySelector('[data-item="list-e2e-host-trip"], [data-item="todo-e2e-host-flight"]')));
+        await browser.keys(['Escape']);
+        await until('the settings closed', async () => !(await settingsOpen()));
+        const status = (rows, id) => rows.find((row) => row.id === id)?.status;
+        const restored = await until('the list and the todo restored on the service', async () => {
+          const lists = (await call('api/task/sync-download')).task_lists;
+          const todos = (await call('api/todo/sync-download')).todos;
+          return status(lists, 'e2e-host-trip') === 'active' && status(todos, 'e2e-host-flight') === 'active' ? todos : null;
+        });
+        assert.equal(status(restored, 'e2e-host-hotel'), 'deleted');
         await click('设置');
         await until('the settings again', settingsOpen);
-        assert.equal(await panel(), 'about');
+        // On the tab last shown.
+        assert.equal(await panel(), 'trash');
+        await tab('关于我们');
 
         // The storage viewer as a user reaches it: four quick clicks on the name open the developer panel.
         for (let i = 0; i < 4; i += 1) await (await browser.$('[data-about-panel] button')).click();
