@@ -86,7 +86,7 @@ describe('GlobalSearch while its index builds', () => {
 
 describe('GlobalSearch once its index is built', () => {
   it.each([
-    ['nothing recent: the empty text without a heading', {}, '', undefined, true],
+    ['nothing recent: the heading of an empty query over the empty text', {}, '', '最近内容输入关键词可搜索全部内容', true],
     ['no match', {}, '牛奶', '搜索“牛奶”0 个结果', true],
     ['recent entries', todos('买牛奶'), '', '最近内容输入关键词可搜索全部内容', false],
   ])('%s', (_, data: SyncData, query, heading, empty) => {

@@ -47,8 +47,6 @@ export function GlobalSearch({ data, onSelect }: GlobalSearchProps) {
   }, [open, data]);
   const results = useMemo(() => (index ? searchIndex(index, query) : []), [index, query]);
   const trimmed = query.trim();
-  // With nothing to list under it, the empty text stands alone.
-  const nothingRecent = !trimmed && !building && !results.length;
 
   const close = () => {
     setOpen(false);
@@ -125,12 +123,10 @@ export function GlobalSearch({ data, onSelect }: GlobalSearchProps) {
       </label>
       {open ? (
         <div className={styles.panel} role="region" aria-label="搜索结果" aria-busy={building}>
-          {nothingRecent ? null : (
-            <header className={styles.head}>
-              <strong>{trimmed ? `搜索“${trimmed}”` : '最近内容'}</strong>
-              <span>{building ? '正在搜索…' : trimmed ? `${results.length} 个结果` : '输入关键词可搜索全部内容'}</span>
-            </header>
-          )}
+          <header className={styles.head}>
+            <strong>{trimmed ? `搜索“${trimmed}”` : '最近内容'}</strong>
+            <span>{building ? '正在搜索…' : trimmed ? `${results.length} 个结果` : '输入关键词可搜索全部内容'}</span>
+          </header>
           {!index ? (
             <div className={styles.empty} role="status">
               <strong>正在准备搜索内容…</strong>
