@@ -7,26 +7,24 @@
 // Screens of the host window with the editors open, light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { signInOnFreshService, signOut } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir, until } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+const { until } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 
 const literal = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
 /** A dialog of the component library by its title: the nearest one around it, since a dialog opened from an editor sits inside it. */
 const titled = (test) => `(//div[contains(@class,"ant-modal-title")][${test}]/ancestor::div[@role="dialog"][1])`;
 const dialog = (title) => titled(`normalize-space(.)=${literal(title)}`);
 
-export function editorsTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function editorsTests(helpers) {
+  const { browser, use, invoke, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
   let record = null;
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
 
   const rows = async (domain, wireKey) => {
     const response = await fetch(new URL(`api/${domain}/sync-download`, service.base), { headers: { Authorization: `Bearer ${record.token}` } });
@@ -115,23 +113,9 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'editors: a new user creates lists, an event with properties and a goal, a record and todos, and edits them',
       fn: async () => {
-        const { base, port } = await buildApiBase(buildDir);
-        assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
-        assert.ok(existsSync(serviceBinary), 'kavro_service is not built');
-        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-editors-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-        record = await emailSignInRecord(base, 'desktop-editors@kavro.test');
-        await use('main');
-        await invoke('plugin:window|show');
         // Past the interface guides: they are not what these steps drive.
-        const [guideKey, guideValue] = guidesSeenEntry(record.user);
-        await browser.execute((key, value, gKey, gValue) => {
-          localStorage.setItem(key, value);
-          localStorage.setItem(gKey, gValue);
-          location.assign('/app/tasks');
-        }, AUTH_KEY, JSON.stringify(record), guideKey, guideValue);
+        ({ service, record } = await signInOnFreshService(helpers, { email: 'desktop-editors@kavro.test' }));
         assert.ok(await shown('//*[normalize-space(.)="暂无清单"]', 20_000));
-        // Sized once the signed-in frame is up: the login view that a fresh program opens on sets its own size.
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         await invoke('plugin:window|center');
 
         // A todo list with an icon found by a search in the picker.
@@ -273,10 +257,7 @@ export function editorsTests({ browser, binary, use, invoke, eventually }) {
           assert.ok(await gone(dialog('编辑事件')));
           await click(button('切换到浅色模式'));
         } finally {
-          await use('main');
-          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-          await browser.refresh();
-          await service?.stop();
+          await signOut(helpers, service);
           service = null;
         }
       },

@@ -7,23 +7,20 @@
 // moves another event to another list; the service holds each change.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { signInOnFreshService, signOut } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { JOURNAL, seedEventJournal, serviceReminder, serviceRows } = await import(pathToFileURL(join(browserSuite, 'event_fixture.mjs')).href);
 
-export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function eventPaneTests(helpers) {
+  const { browser, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   const { names, events, lists } = JOURNAL;
   let service = null;
   let record = null;
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
 
   const shot = (name) => {
     mkdirSync(shots, { recursive: true });
@@ -70,20 +67,8 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'event pane: the journal of another device, each tab of the pane light and dark, a record deleted, added and edited',
       fn: async () => {
-        const { base, port } = await buildApiBase(buildDir);
-        assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
-        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-event-pane-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-        record = await emailSignInRecord(base, 'desktop-journal@kavro.test');
-        await seedEventJournal(base, record.token);
-        await use('main');
-        await invoke('plugin:window|show');
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         // A user who has been through the interface guides: none covers the pane.
-        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-        await browser.url('kavro://localhost/app/tasks');
-        // Sized again once the page is in: the login view's own resize, still under way when the
-        // previous test signed out, can land after a size set before the page load.
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
+        ({ service, record } = await signInOnFreshService(helpers, { email: 'desktop-journal@kavro.test', seed: (base, user) => seedEventJournal(base, user.token) }));
         await clickWhenThere('the list', `//*[@data-list-id][contains(., "${names.life}")]`);
         await until('the event cards', () => exists(card(names.lunch)));
         // The pane sits beside the list only once the window's new size has reached the page; a
@@ -210,11 +195,7 @@ export function eventPaneTests({ browser, binary, use, invoke, eventually }) {
           await clickWhenThere('the other list', `//*[@data-list-id][contains(., "${names.sport}")]`);
           await until('the card in its new list', () => exists(card(names.read)));
         } finally {
-          // The suites after this one start signed out.
-          await use('main');
-          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-          await browser.refresh();
-          await service?.stop();
+          await signOut(helpers, service);
           service = null;
         }
       },

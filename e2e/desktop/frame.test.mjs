@@ -7,21 +7,20 @@
 // walks the schedule's views; screens of the today page and the month light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { signInOnFreshService, signOut } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, serviceAs, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
+const { serviceAs } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
 const { RAIL, AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { seedToday, TODAY } = await import(pathToFileURL(join(browserSuite, 'today_page.mjs')).href);
 
-export function frameTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function frameTests(helpers) {
+  const { browser, use, invoke, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
 
   const shown = () =>
     browser.execute(() => ({
@@ -51,16 +50,9 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'frame: a new user signs in and every rail entry opens by mouse and by Ctrl+1..9',
       fn: async () => {
-        const { base, port } = await buildApiBase(buildDir);
-        assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
-        assert.ok(existsSync(serviceBinary), 'kavro_service is not built');
-        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-frame-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-        const record = await emailSignInRecord(base, 'desktop-frame@kavro.test');
-        await use('main');
-        await invoke('plugin:window|show');
-        // A user who has been through the interface guides: none covers the frame.
-        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-        await browser.refresh();
+        // A user who has been through the interface guides: none covers the frame. The page main
+        // shows is reloaded, at the size it has, so the frame opens where a signed-in user lands.
+        ({ service } = await signInOnFreshService(helpers, { email: 'desktop-frame@kavro.test', path: null, size: null }));
         await expectShown({ path: '/app/today', active: 'today', empty: false });
         assert.deepEqual(await railIds(), RAIL.map(([id]) => id));
         // Inside the host the system draws the window buttons: the page's dots are hidden.
@@ -86,13 +78,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
           await displayModesToSignOut();
         } finally {
           // Whatever happened, the suites after this one start signed out.
-          await use('main');
-          await browser.execute((key) => {
-            localStorage.removeItem(key);
-            localStorage.removeItem('ziruvivuvu_display_modes');
-          }, AUTH_KEY);
-          await browser.refresh();
-          await service?.stop();
+          await signOut(helpers, service, ['ziruvivuvu_display_modes']);
           service = null;
         }
       },
@@ -103,10 +89,7 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
         try {
           await todayAndSchedule();
         } finally {
-          await use('main');
-          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-          await browser.refresh();
-          await service?.stop();
+          await signOut(helpers, service);
           service = null;
         }
       },
@@ -114,15 +97,9 @@ export function frameTests({ browser, binary, use, invoke, eventually }) {
   ];
 
   async function todayAndSchedule() {
-    const { base, port } = await buildApiBase(buildDir);
-    assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
-    service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-today-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-    const record = await emailSignInRecord(base, 'desktop-today@kavro.test');
-    await seedToday(base, record.token);
-    await use('main');
-    await invoke('plugin:window|show');
-    await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-    await browser.refresh();
+    const started = await signInOnFreshService(helpers, { email: 'desktop-today@kavro.test', seed: (at, user) => seedToday(at, user.token), path: null, size: null });
+    const { base, record } = started;
+    service = started.service;
     await expectShown({ path: '/app/today', active: 'today', empty: false });
 
     const rowsShown = () =>

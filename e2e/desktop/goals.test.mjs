@@ -5,13 +5,9 @@
 // Then, in the same list, a water card made from 新建 takes a quick amount.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-
-const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+import { signInOnFreshService, signOut as signOutOf } from './harness.mjs';
 
 async function call(base, token, path, body) {
   const response = await fetch(new URL(path, base), {
@@ -56,12 +52,10 @@ async function seed(base, token, now) {
   });
 }
 
-export function goalsTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function goalsTests(helpers) {
+  const { browser, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
   const shot = (name) => {
     mkdirSync(shots, { recursive: true });
     execFileSync('import', ['-window', 'root', join(shots, `desktop-goals-${name}.png`)]);
@@ -94,10 +88,7 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
   let base = '';
   let record = null;
   const signOut = async () => {
-    await use('main');
-    await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-    await browser.refresh();
-    await service?.stop();
+    await signOutOf(helpers, service);
     service = null;
   };
 
@@ -106,22 +97,8 @@ export function goalsTests({ browser, binary, use, invoke, eventually }) {
       name: 'goals: a plan checked in on the goal page and followed in its pane, a countdown\'s live pane, light and dark',
       fn: async () => {
         try {
-          const found = await buildApiBase(buildDir);
-          base = found.base;
-          const { port } = found;
-          assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
-          service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-goals-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-          record = await emailSignInRecord(base, 'desktop-goals@kavro.test');
-          await seed(base, record.token, Date.now());
-          await use('main');
-          await invoke('plugin:window|show');
-          await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
           // A signed-in user who has seen the interface guides: none covers the tasks page.
-          await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-          await browser.url('kavro://localhost/app/tasks');
-          // Sized again once the page is in: the login view's own resize, still under way when the
-          // previous test signed out, can land after a size set before the page load.
-          await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
+          ({ service, base, record } = await signInOnFreshService(helpers, { email: 'desktop-goals@kavro.test', seed: (at, user) => seed(at, user.token, Date.now()) }));
           await clickWhenThere('the goal list', '//*[@data-list-id][contains(., "读完三本书")]');
           await until('the goal page', async () => (await textOf('[data-testid="goal-overview"]')).includes('每天一点点'));
           await clickWhenThere('the check-in', '//button[@aria-label="输入完成量：读书"]');

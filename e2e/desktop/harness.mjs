@@ -1,6 +1,7 @@
 // A small test runner for the desktop suite: starts WebKitWebDriver on a
 // free local port, opens one session on the host, runs the tests in order
 // and writes a JUnit report.
+import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { mkdtemp, readFile } from 'node:fs/promises';
@@ -11,6 +12,8 @@ import { Buffer } from 'node:buffer';
 import react from '@vitejs/plugin-react';
 import { build } from 'vite';
 import { remote } from 'webdriverio';
+import { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } from '../browser/support.mjs';
+import { AUTH_KEY } from '../browser/main_frame_page.mjs';
 
 export function freePort() {
   return new Promise((resolve, reject) => {
@@ -169,4 +172,46 @@ export function readStoreFile(userId) {
     throw new Error(`no store file ${path}; present: ${existsSync(storeDir) ? readdirSync(storeDir).join(', ') : 'none'}`);
   }
   return JSON.parse(readFileSync(path, 'utf8'));
+}
+
+/** Main's smallest size, the one the suites drive it at. */
+export const MAIN_SMALLEST = { width: 1080, height: 720 };
+
+/**
+ * The suites' start: a fresh kavro_service at the build's own address (in `dataDir`, else a new
+ * folder) holding the account of `email`, which `seed(base, record)` fills, and main signed in
+ * as that user past the interface guides, at `size` (null: as it is), showing `path` (null: the
+ * page it shows, reloaded). Answers the service (killed if the process ends first), the API base
+ * and the sign-in record.
+ */
+export async function signInOnFreshService({ browser, binary, use, invoke }, { email, seed, path = '/app/tasks', size = MAIN_SMALLEST, dataDir = null }) {
+  const buildDir = join(dirname(binary), '..');
+  const serviceBinary = join(buildDir, 'service/kavro_service');
+  const { base, port } = await buildApiBase(buildDir);
+  assert.ok(port, `the build talks to ${base}, not to a service on this machine`);
+  assert.ok(existsSync(serviceBinary), 'kavro_service is not built');
+  const service = await startService(serviceBinary, { dataDir: dataDir ?? (await tempDir('kavro-e2e-desktop-')), corsOrigin: 'http://127.0.0.1:9', port });
+  const kill = () => service.proc.kill('SIGKILL');
+  process.once('exit', kill);
+  service.proc.once('exit', () => process.off('exit', kill));
+  const record = await emailSignInRecord(base, email);
+  if (seed) await seed(base, record);
+  await use('main');
+  await invoke('plugin:window|show');
+  if (size) await invoke('plugin:window|set_size', { value: size });
+  await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
+  if (path) await browser.url(`kavro://localhost${path}`);
+  else await browser.refresh();
+  // Sized again once the page is in: the login view's own resize, still under way when the
+  // program started or the previous test signed out, can land after a size set before.
+  if (size) await invoke('plugin:window|set_size', { value: size });
+  return { service, base, record };
+}
+
+/** Leaves main signed out (the suites after start so), its stored `keys` gone too, and stops `service`. */
+export async function signOut({ browser, use }, service, keys = []) {
+  await use('main');
+  await browser.execute((names) => names.forEach((name) => localStorage.removeItem(name)), [AUTH_KEY, ...keys]);
+  await browser.refresh();
+  await service?.stop();
 }

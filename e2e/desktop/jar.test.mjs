@@ -6,13 +6,9 @@
 // Screenshots of the screen light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-
-const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, startService, tempDir, guidesSeenEntry } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
+import { signInOnFreshService, signOut } from './harness.mjs';
 
 const JAR_LABEL = '水果物理罐，拖动水果可以让它们滚动和碰撞';
 const FRUITS = ['APPLE', 'PEAR', 'TOMATO', 'APPLE', 'PEAR', 'TOMATO', 'APPLE', 'TOMATO', 'PEAR', 'APPLE', 'TOMATO', 'APPLE'];
@@ -34,12 +30,10 @@ async function uploadFruits(base, token) {
   assert.equal(envelope.success, true, JSON.stringify(envelope));
 }
 
-export function jarTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function jarTests(helpers) {
+  const { browser, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
   const shot = (name) => {
     mkdirSync(shots, { recursive: true });
     execFileSync('import', ['-window', 'root', join(shots, `desktop-jar-${name}.png`)]);
@@ -86,17 +80,8 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'jar: fruits from another device fall into the jar, a shake stirs them and a tap shows one; the 3-D shelf loads',
       fn: async () => {
-        const { base, port } = await buildApiBase(buildDir);
-        assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
-        service = await startService(serviceBinary, { dataDir: await tempDir('kavro-e2e-jar-desktop-'), corsOrigin: 'http://127.0.0.1:9', port });
-        const record = await emailSignInRecord(base, 'desktop-jar@kavro.test');
-        await uploadFruits(base, record.token);
-        await use('main');
-        await invoke('plugin:window|show');
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         // A user who has been through the interface guides: none covers the jar.
-        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-        await browser.url('kavro://localhost/app/today');
+        ({ service } = await signInOnFreshService(helpers, { email: 'desktop-jar@kavro.test', seed: (at, user) => uploadFruits(at, user.token), path: '/app/today' }));
         await (await until('the rail', async () => ((await browser.$('.app-root:not([inert]) button[data-nav-id="jar"]').isExisting()) ? browser.$('.app-root:not([inert]) button[data-nav-id="jar"]') : null))).click();
         await until('the twelve fruits in the jar', async () => (await browser.execute(() => document.body.innerText)).includes('这罐装着 12 颗果实'), 40_000);
         // The gentle sway keeps the pile moving on purpose; without it the fruits come to rest.
@@ -138,10 +123,7 @@ export function jarTests({ browser, binary, use, invoke, eventually }) {
           shot('dark');
           await (await button('切换到浅色模式')).click();
         } finally {
-          await use('main');
-          await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-          await browser.refresh();
-          await service?.stop();
+          await signOut(helpers, service);
           service = null;
         }
       },

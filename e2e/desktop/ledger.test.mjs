@@ -5,23 +5,20 @@
 // amounts. Screenshots of the screen at the minimum window size, light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { signInOnFreshService } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { seedLedgerAccount, serviceRows } = await import(pathToFileURL(join(browserSuite, 'ledger_page.mjs')).href);
 
-export function ledgerTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function ledgerTests(helpers) {
+  const { browser, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
   let record = null;
   let base = '';
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
 
   const shot = (name) => {
     mkdirSync(shots, { recursive: true });
@@ -76,19 +73,12 @@ export function ledgerTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'ledger: a book with a weekly budget from 新建, an expense typed on the keyboard with a photo uploaded through the host, an income on the keypad',
       fn: async () => {
-        const found = await buildApiBase(buildDir);
-        base = found.base;
-        assert.ok(found.port && existsSync(serviceBinary), 'a local kavro_service at the build address');
         // The folder run.sh made: the host trusts its certificate (the photo goes to its object store).
-        const dataDir = process.env.KAVRO_E2E_SERVICE_DIR ?? (await tempDir('kavro-e2e-ledger-desktop-'));
-        service = await startService(serviceBinary, { dataDir, corsOrigin: 'http://127.0.0.1:9', port: found.port });
-        record = await emailSignInRecord(base, 'desktop-ledger@kavro.test');
-        await seedLedgerAccount(base, record.token, Date.now());
-        await use('main');
-        await invoke('plugin:window|show');
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
-        await browser.execute((pairs) => pairs.forEach(([k, value]) => localStorage.setItem(k, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-        await browser.url('kavro://localhost/app/tasks');
+        ({ service, base, record } = await signInOnFreshService(helpers, {
+          email: 'desktop-ledger@kavro.test',
+          seed: (at, user) => seedLedgerAccount(at, user.token, Date.now()),
+          dataDir: process.env.KAVRO_E2E_SERVICE_DIR,
+        }));
         await (await until('the list', async () => ((await browser.$('//*[@data-list-id][contains(., "生活")]').isExisting()) ? browser.$('//*[@data-list-id][contains(., "生活")]') : null), 20_000)).click();
         await armToasts();
         await (await browser.$('//button[normalize-space(.)="新建"]')).click();

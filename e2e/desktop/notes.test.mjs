@@ -7,22 +7,20 @@
 // minimum window size, light and dark.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { signInOnFreshService, signOut } from './harness.mjs';
 
 const browserSuite = join(process.cwd(), 'e2e/browser');
-const { buildApiBase, emailSignInRecord, guidesSeenEntry, startService, tempDir } = await import(pathToFileURL(join(browserSuite, 'support.mjs')).href);
-const { AUTH_KEY } = await import(pathToFileURL(join(browserSuite, 'main_frame_page.mjs')).href);
 const { seedNotesAccount } = await import(pathToFileURL(join(browserSuite, 'notes_page.mjs')).href);
 
-export function notesTests({ browser, binary, use, invoke, eventually }) {
-  const buildDir = join(dirname(binary), '..');
-  const serviceBinary = join(buildDir, 'service/kavro_service');
+export function notesTests(helpers) {
+  const { browser, eventually } = helpers;
   const shots = join(dirname(process.env.KAVRO_E2E_REPORT), 'screens');
   let service = null;
   let record = null;
-  process.once('exit', () => service?.proc.kill('SIGKILL'));
+  let base = '';
 
   const shot = (name) => {
     mkdirSync(shots, { recursive: true });
@@ -106,19 +104,13 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
     {
       name: 'notes: a note group and a note with a checklist, bold text, Chinese from the input method and two uploaded pictures',
       fn: async () => {
-        const { base, port } = await buildApiBase(buildDir);
-        assert.ok(port && existsSync(serviceBinary), 'a local kavro_service at the build address');
         // The folder run.sh made: the host trusts its certificate (uploads and pictures go to its object store).
-        const dataDir = process.env.KAVRO_E2E_SERVICE_DIR ?? (await tempDir('kavro-e2e-notes-desktop-'));
-        service = await startService(serviceBinary, { dataDir, corsOrigin: 'http://127.0.0.1:9', port });
-        record = await emailSignInRecord(base, 'desktop-notes@kavro.test');
-        await seedNotesAccount(base, record.token);
-        await use('main');
-        await invoke('plugin:window|show');
-        await invoke('plugin:window|set_size', { value: { width: 1080, height: 720 } });
         // A user who has been through the interface guides: none covers the pane.
-        await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
-        await browser.url('kavro://localhost/app/tasks');
+        ({ service, base, record } = await signInOnFreshService(helpers, {
+          email: 'desktop-notes@kavro.test',
+          seed: (at, user) => seedNotesAccount(at, user.token),
+          dataDir: process.env.KAVRO_E2E_SERVICE_DIR,
+        }));
         await (await until('the list', async () => ((await browser.$('//*[@data-list-id][contains(., "生活")]').isExisting()) ? browser.$('//*[@data-list-id][contains(., "生活")]') : null), 20_000)).click();
         await (await byText('button', '新建')).click();
         await (await browser.$('//*[@role="menuitem"][contains(., "笔记组")]')).click();
@@ -201,7 +193,6 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
         await (await inDialog('新增笔记', '//button[normalize-space(.)="保存"]')).click();
         await toast('添加成功');
         await until('two notes', () => browser.execute(() => document.querySelectorAll('[data-note-id]').length === 2));
-        const { base } = await buildApiBase(buildDir);
         const images = await until('the copied picture rows', async () => {
           const reply = await fetch(new URL('api/note/sync-download', base), { headers: { Authorization: `Bearer ${record.token}` } }).then((r) => r.json());
           const rows = (reply.data.images ?? []).filter((i) => i.status === 'active');
@@ -248,9 +239,7 @@ export function notesTests({ browser, binary, use, invoke, eventually }) {
         await until('one search result', () => browser.execute(() => document.querySelectorAll('[data-note-id]').length === 1 && document.body.innerText.includes('没有找到相关记录')));
         await browser.keys(['Escape']);
         // The suites after this one start signed out.
-        await browser.execute((key) => localStorage.removeItem(key), AUTH_KEY);
-        await browser.refresh();
-        await service.stop();
+        await signOut(helpers, service);
         service = null;
       },
     },
