@@ -96,7 +96,13 @@ export interface UploadBatch {
  */
 export function uploadBatches(domain: Domain, entries: readonly OutboxEntry[], limit: number): { batches: UploadBatch[]; oversized: Set<string> } {
   const ids = new Map<string, string[]>();
-  for (const entry of entries) ids.set(rowKey(entry), [...(ids.get(rowKey(entry)) ?? []), entry.id]);
+  // Appended in place: copying the lists at each row made a large outbox quadratic (16,000 rows
+  // held the page for 45 s).
+  for (const entry of entries) {
+    const known = ids.get(rowKey(entry));
+    if (known) known.push(entry.id);
+    else ids.set(rowKey(entry), [entry.id]);
+  }
   const kept = [...latestByRow(entries).entries()];
   const batches: UploadBatch[] = [];
   const oversized = new Set<string>();
@@ -117,8 +123,10 @@ export function uploadBatches(domain: Domain, entries: readonly OutboxEntry[], l
         current = { data: {}, entryIds: [] };
         size = 0;
       }
-      current.data[collection] = [...((current.data[collection] as SyncRow[] | undefined) ?? []), row];
-      current.entryIds.push(...(ids.get(key) ?? []));
+      const rows = (current.data[collection] as SyncRow[] | undefined) ?? [];
+      rows.push(row);
+      current.data[collection] = rows;
+      for (const id of ids.get(key) ?? []) current.entryIds.push(id);
       size += bytes;
     }
   }
