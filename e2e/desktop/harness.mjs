@@ -199,13 +199,30 @@ export async function signInOnFreshService({ browser, binary, use, invoke }, { e
   await use('main');
   await invoke('plugin:window|show');
   if (size) await invoke('plugin:window|set_size', { value: size });
+  // A page asked for while the program's first page still loads may come in only after the
+  // driver has answered, and then unloads the page the next steps talk to.
+  await pageLoaded(browser);
   await browser.execute((pairs) => pairs.forEach(([key, value]) => localStorage.setItem(key, value)), [[AUTH_KEY, JSON.stringify(record)], guidesSeenEntry(record.user)]);
   if (path) await browser.url(`kavro://localhost${path}`);
   else await browser.refresh();
+  await pageLoaded(browser, path);
   // Sized again once the page is in: the login view's own resize, still under way when the
   // program started or the previous test signed out, can land after a size set before.
   if (size) await invoke('plugin:window|set_size', { value: size });
   return { service, base, record };
+}
+
+/** Waits until the current window's page has loaded, at `path` when one is given. */
+async function pageLoaded(browser, path = null) {
+  const deadline = Date.now() + 20_000;
+  let at = null;
+  while (Date.now() < deadline) {
+    // A page unloading under the call answers with an error: asked again.
+    at = await browser.execute(() => (document.readyState === 'complete' ? location.pathname : null)).catch(() => null);
+    if (at !== null && (path === null || at === path)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`the page did not load${path ? ` ${path}` : ''}; at ${at}`);
 }
 
 /** Leaves main signed out (the suites after start so), its stored `keys` gone too, and stops `service`. */
