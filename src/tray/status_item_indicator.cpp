@@ -161,6 +161,9 @@ Result<std::unique_ptr<IndicatorItem>> make_indicator_item(const StatusItemConfi
   if (!folder) return std::unexpected(folder.error());
   auto icon = write_icon(*folder, config.icon_png);
   if (!icon) return std::unexpected(icon.error());
+  // libayatana-appindicator 0.5.92 asks for the StatusNotifier host and for its own bus
+  // connection at once; if the answer about a host already up comes first, it logs a
+  // g_dbus_proxy_new critical and shows in no host until that host restarts.
   return std::make_unique<AppIndicatorItem>(config, std::move(handlers), *folder, *icon);
 }
 
