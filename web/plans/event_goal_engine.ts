@@ -183,18 +183,28 @@ function sessionTargetsEvent(session: Row, eventId: string): boolean {
   return id !== undefined && id !== null && String(id) === eventId;
 }
 
+/**
+ * The local day of a time: what `keyToDayNumber(dateKey(ms))` gives, without writing and reading
+ * the text for each of thousands of rows (a year outside four digits has no key, so no day).
+ */
+function localDayOf(ms: number): number | null {
+  const date = new Date(ms);
+  const y = date.getFullYear();
+  return y >= 1000 && y <= 9999 ? dayNumber({ y, m: date.getMonth() + 1, d: date.getDate() }) : null;
+}
+
 function collectEntries(event: Row, records: readonly Row[], sessions: readonly Row[]): Entries {
   const eventId = String(event.id ?? '');
   const own = records
     .filter((r) => isActiveEventRecord(r) && String(r.event_id ?? '') === eventId)
     .map((row) => {
       const start = timestamp(row.start_timestamp);
-      return { row, start, day: keyToDayNumber(dateKey(start)) as number };
+      return { row, start, day: localDayOf(start) as number };
     });
   const linked = new Set(own.map((r) => r.row.focus_session_id).filter((id) => id !== undefined && id !== null && id !== '').map(String));
   const mine = sessions
     .filter((s) => isActiveFocusSession(s) && sessionTargetsEvent(s, eventId))
-    .map((row) => ({ row, day: keyToDayNumber(dateKey(timestamp(row.start_time))) as number, counted: !linked.has(String(row.id)) }));
+    .map((row) => ({ row, day: localDayOf(timestamp(row.start_time)) as number, counted: !linked.has(String(row.id)) }));
   return { records: own, sessions: mine };
 }
 

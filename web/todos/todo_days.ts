@@ -31,7 +31,9 @@ export function parseDayKey(key: unknown): { year: number; month: number; day: n
 }
 
 function localKeyOfMillis(ms: number): DayKey {
-  return Number.isFinite(ms) && !Number.isNaN(new Date(ms).getTime()) ? dateKey(new Date(ms)) : '';
+  // One date object: every stored todo date of a long list passes here, some several times.
+  const date = new Date(ms);
+  return Number.isNaN(date.getTime()) ? '' : dateKey(date);
 }
 
 /**

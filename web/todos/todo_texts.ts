@@ -10,12 +10,20 @@ import { todoOccursOnDate, todoScheduleEndDate } from './todo_repeat';
 const WEEKDAYS = ['周一', '周二', '周三', '周四', '周五', '周六', '周日'];
 const UNIT_TEXT = { DAY: '天', WEEK: '周', MONTH: '月', YEAR: '年' } as const;
 
+/** `formatTodoMonthDay` at one time, for many days: the current year is read once. */
+function monthDayFormatter(now: number): (day: DayKey) => string {
+  const year = parseDayKey(todayKey(now))?.year;
+  return (day) => {
+    const f = parseDayKey(day);
+    if (!f) return '';
+    const text = `${f.month}月${f.day}日`;
+    return f.year === year ? text : `${f.year}年${text}`;
+  };
+}
+
 /** "M月D日", with "YYYY年" in front outside the current year. */
 export function formatTodoMonthDay(day: DayKey, now: number = Date.now()): string {
-  const f = parseDayKey(day);
-  if (!f) return '';
-  const text = `${f.month}月${f.day}日`;
-  return f.year === parseDayKey(todayKey(now))?.year ? text : `${f.year}年${text}`;
+  return monthDayFormatter(now)(day);
 }
 
 function repeatEndText(todo: Partial<Todo>, now: number): string {
@@ -78,13 +86,22 @@ export function formatTodoSchedule(todo: Partial<Todo>, now: number = Date.now()
   return t1 ? `${a} ${t1}` : a;
 }
 
-export function formatTodoDue(todo: Partial<Todo>, now: number = Date.now()): string {
-  const start = todoStartDay(todo);
-  if (!start) return '无日期';
-  if (isRangeTodo(todo)) return formatTodoSchedule(todo, now);
+/** `formatTodoDue` at one time, for many todos (a long list): today's texts are read once. */
+export function todoDueFormatter(now: number = Date.now()): (todo: Partial<Todo>) => string {
   const today = todayKey(now);
-  const day = start === today ? '今天' : start === addDays(today, 1) ? '明天' : formatTodoMonthDay(start, now);
-  return todo.due_time ? `${day} ${todo.due_time}` : day;
+  const tomorrow = addDays(today, 1);
+  const monthDay = monthDayFormatter(now);
+  return (todo) => {
+    const start = todoStartDay(todo);
+    if (!start) return '无日期';
+    if (isRangeTodo(todo)) return formatTodoSchedule(todo, now);
+    const day = start === today ? '今天' : start === tomorrow ? '明天' : monthDay(start);
+    return todo.due_time ? `${day} ${todo.due_time}` : day;
+  };
+}
+
+export function formatTodoDue(todo: Partial<Todo>, now: number = Date.now()): string {
+  return todoDueFormatter(now)(todo);
 }
 
 function longDate(day: DayKey): string {

@@ -9,8 +9,8 @@ import { dateKey, timestamp } from '../core/time';
 import { countdownParts, countdownTargetMs, effectiveTargetAt, countdownRepeatType } from '../events';
 import { eventGoalProgress, isCumulativeTargetPlan, isScheduledDay, parseYmd, planDayProgress } from '../plans';
 import {
-  executionRecordDay, executionStatus, formatTodoDue, isSeriesTodo, isTodoOverdue, normalizeTodoDate, todoOccursOnDate,
-  saveSplitRatio, splitRatio, storedSplitRatio, todoStartDay, type SplitPreferenceKey, type Todo, type TodoExecutionRecord,
+  executionRecordDay, executionStatus, isSeriesTodo, isTodoOverdue, normalizeTodoDate, todoOccursOnDate,
+  saveSplitRatio, splitRatio, storedSplitRatio, todoDueFormatter, todoStartDay, type SplitPreferenceKey, type Todo, type TodoExecutionRecord,
 } from '../todos';
 
 type Row = Record<string, unknown>;
@@ -102,15 +102,20 @@ export function todoSort(a: Pick<TodayTodoItem, 'todo' | 'overdue'>, b: Pick<Tod
   return compareTodoKeys(todoSortKey(a), todoSortKey(b));
 }
 
-function groupBy<T>(rows: readonly T[], keys: (row: T) => string[]): Map<string, T[]> {
+/** Rows by key; a row with several keys is under each, and "" is no key. */
+function groupBy<T>(rows: readonly T[], keys: (row: T) => string | string[]): Map<string, T[]> {
   const out = new Map<string, T[]>();
+  const add = (key: string, row: T) => {
+    if (!key) return;
+    const list = out.get(key);
+    if (list) list.push(row);
+    else out.set(key, [row]);
+  };
   for (const row of rows) {
-    for (const key of keys(row)) {
-      if (!key) continue;
-      const list = out.get(key);
-      if (list) list.push(row);
-      else out.set(key, [row]);
-    }
+    // One key is a string: no array per row of a collection of thousands.
+    const key = keys(row);
+    if (typeof key === 'string') add(key, row);
+    else for (const k of key) add(k, row);
   }
   return out;
 }
@@ -153,7 +158,7 @@ const openLists = perObject((rows: SyncRow[]) => new Map(rows.filter((l) => acti
 const todosById = perObject((rows: SyncRow[]) => new Map(rows.map((t) => [text(t.id), t as unknown as Todo])));
 /** The names of each todo's first three open sub-todos, in their order. */
 const subNamesByParent = perObject((rows: SyncRow[]) => {
-  const children = groupBy(rows.filter((t) => t.parent_id && activeStatus(t.status)), (t) => [text(t.parent_id)]);
+  const children = groupBy(rows.filter((t) => t.parent_id && activeStatus(t.status)), (t) => text(t.parent_id));
   const out = new Map<string, string[]>();
   for (const [parent, subs] of children) {
     out.set(parent, [...subs].sort((a, b) => sortOrder(a) - sortOrder(b)).slice(0, 3).map((t) => text(t.name) || '无标题'));
@@ -166,24 +171,28 @@ const doneExecutionsByDay = perObject((rows: SyncRow[]) =>
     if (!activeStatus(r.status) || executionStatus(r) !== 'completed') return [];
     const own = executionRecordDay(r);
     const done = dayOf(r.completed_at);
-    return own === done ? [own] : [own, done];
+    return own === done ? own : [own, done];
   }),
 );
-const activeRecordsByEvent = perObject((rows: SyncRow[]) => groupBy(rows.filter((r) => activeStatus(r.status)), (r) => [text(r.event_id)]));
-const sessionsByOwner = perObject((rows: SyncRow[]) => groupBy(rows, (s) => [...new Set([text(s.entity_id), text(s.focus_item_id)])]));
+const activeRecordsByEvent = perObject((rows: SyncRow[]) => groupBy(rows.filter((r) => activeStatus(r.status)), (r) => text(r.event_id)));
+const sessionsByOwner = perObject((rows: SyncRow[]) =>
+  groupBy(rows, (s) => {
+    const [entity, item] = [text(s.entity_id), text(s.focus_item_id)];
+    return entity === item ? entity : [entity, item];
+  }),
+);
 const sessionsOfDay = perObjectAnd<SyncRow[], SyncRow[]>();
-const planRecordsByPlan = perObject((rows: SyncRow[]) => groupBy(rows, (r) => [text(r.plan_id)]));
+const planRecordsByPlan = perObject((rows: SyncRow[]) => groupBy(rows, (r) => text(r.plan_id)));
 
-/** What a todo row means for a day, kept per row: a tick re-reads only the row it changed. */
+/** What an open todo row means for a day, kept per row: a tick re-reads only the row it changed. */
 interface TodoDay {
   shown: boolean;
   overdue: boolean;
   dueLabel: string;
-  doneToday: boolean;
   sortKey: TodoSortKey | null;
 }
 const todoDays = perObjectAnd<Todo, TodoDay>();
-function todoDay(todo: Todo, today: string, now: number, inToday: (value: unknown) => boolean): TodoDay {
+function todoDay(todo: Todo, today: string, dueText: () => (todo: Todo) => string): TodoDay {
   return todoDays(todo, today, () => {
     const overdue = isTodoOverdue(todo, today);
     const hasDay = Boolean(todoStartDay(todo));
@@ -193,8 +202,7 @@ function todoDay(todo: Todo, today: string, now: number, inToday: (value: unknow
       shown,
       overdue,
       // Labels and sort keys only for the rows listed: most rows of a large data set are not.
-      dueLabel: !shown ? '' : hasDay ? formatTodoDue(todo, now) : '无日期',
-      doneToday: todo.is_completed === true && inToday(todo.completed_at),
+      dueLabel: !shown ? '' : hasDay ? dueText()(todo) : '无日期',
       sortKey: shown ? todoSortKey({ todo, overdue }) : null,
     };
   });
@@ -256,13 +264,21 @@ export function createTodayPageModel(state: Pick<AppState, 'data'>, selectedList
     const subs = subNamesByParent(todoRows);
     const countable = (todo: Todo | undefined) =>
       Boolean(todo) && activeStatus(todo!.status) && onOpenList(todo!.task_list_id) && inFilter(todo!.task_list_id);
+    // Made on first use: a tick finds every other row's label kept.
+    let formatter: ((todo: Todo) => string) | null = null;
+    const dueText = () => (formatter ??= todoDueFormatter(now));
     const shown: { item: TodayTodoItem; key: TodoSortKey }[] = [];
     const donePlain: Todo[] = [];
     for (const todo of todos) {
       if (todo.parent_id || !countable(todo)) continue;
-      const day = todoDay(todo, today, now, inToday);
-      if (day.doneToday) donePlain.push(todo);
-      if (todo.is_completed === true || !day.shown) continue;
+      // A completed todo is never listed, only counted on the day it was done: that test is
+      // cheaper than a cache, and most rows of a long history are such.
+      if (todo.is_completed === true) {
+        if (inToday(todo.completed_at)) donePlain.push(todo);
+        continue;
+      }
+      const day = todoDay(todo, today, dueText);
+      if (!day.shown) continue;
       const item = {
         todo,
         listName: listName(todo.task_list_id, '待办清单'),
