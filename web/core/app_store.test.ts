@@ -225,6 +225,23 @@ describe('state changes', () => {
     expect(rowsOf(kit.store.state.data, 'todos')[0].name).toBe('改名');
   });
 
+  it('a browser page closed while its saves wait for the paint stores the last change too', async () => {
+    const kit = await started(storeKit({ snapshot: seed(), browser: true }));
+    kit.paints.hold();
+    const rename = (name: string, at: number) => kit.store.updateAppState((s) => ({ ...s, data: { ...s.data, todos: [todo('t1', name, { updated_at: at })] } }));
+    rename('第一次', T0 + 1);
+    await vi.waitFor(() => expect(kit.paints.waiting).toBe(1));
+    // The next save is queued behind the first, which waits for a frame that never comes.
+    rename('第二次', T0 + 2);
+    await vi.advanceTimersByTimeAsync(0);
+    kit.events.dispatchEvent(new Event('pagehide'));
+    expect(rowsOf(kit.stored(), 'todos').map((t) => t.name)).toEqual(['第二次']);
+    expect(kit.outbox().map((e) => [e.entityId, e.payload?.name])).toEqual([['t1', '第二次']]);
+    kit.paints.release();
+    await kit.store.settled();
+    expect(rowsOf(kit.stored(), 'todos').map((t) => t.name)).toEqual(['第二次']);
+  });
+
   it('refuses a data set from which rows vanished, and writes nothing', async () => {
     const kit = await started(storeKit({ snapshot: seed({ todos: [todo('t1', 'a'), todo('t2', 'b')] }) }));
     const before = kit.store.state;

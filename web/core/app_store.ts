@@ -44,6 +44,9 @@ export const NOT_READY = '本地数据未能读取，更改未保存';
 export const SYNC_CURSORS_PREFIX = 'ziruvivuvu:sync-cursors:';
 export const REMOVED_ROWS_REFUSED = '状态更新删除了数据行，已拒绝';
 
+/** Events after which a page may run no further task. */
+export const PAGE_LEAVE_EVENTS = ['visibilitychange', 'pagehide', 'beforeunload'] as const;
+
 export type SyncMode = 'incremental' | 'full';
 export type StateUpdate = AppState | ((current: AppState) => AppState);
 
@@ -77,11 +80,17 @@ export interface AppStoreOptions {
   fruit?: FruitSync;
   /** Asks the user a yes-or-no question (the new-address confirmation of the sign-in). */
   confirm?: ConfirmAsk;
+  /** Whether the page is hidden now (default: the document's visibility). */
+  hidden?: () => boolean;
 }
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : typeof error === 'string' ? error : '');
 const is401 = (error: unknown) => error instanceof ApiError && error.status === 401;
 const stopsRun = (error: unknown) => error instanceof AccountChangedError || is401(error);
+
+function defaultHidden(): boolean {
+  return typeof document !== 'undefined' && document.visibilityState === 'hidden';
+}
 
 function defaultOnline(): boolean {
   return typeof navigator === 'undefined' || navigator.onLine !== false;
@@ -166,6 +175,7 @@ export class AppStore {
   private readonly bridge: Bridge;
   private readonly events: EventTarget | null;
   private readonly online: () => boolean;
+  private readonly pageHidden: () => boolean;
   private readonly now: () => number;
   private readonly fruit: FruitSync;
   private readonly dialogs = new Set<HostedDialogs>();
@@ -190,6 +200,7 @@ export class AppStore {
     this.bridge = options.bridge;
     this.now = options.now ?? Date.now;
     this.online = options.online ?? defaultOnline;
+    this.pageHidden = options.hidden ?? defaultHidden;
     this.events = options.events === undefined ? (typeof window === 'undefined' ? null : window) : options.events;
     this.fruit = options.fruit ?? noFruitSync;
     this.api = options.api ?? new KavroApi(null, this.bridge);
@@ -238,6 +249,7 @@ export class AppStore {
     this.started = true;
     this.events?.addEventListener('kavro-display-mode-change', this.onDisplayModeEvent);
     this.events?.addEventListener('storage', this.onDisplayModeEvent);
+    for (const name of PAGE_LEAVE_EVENTS) this.events?.addEventListener(name, this.onPageLeave);
     this.react(resetAccountState(this.state, null), this.state);
   }
 
@@ -250,6 +262,7 @@ export class AppStore {
     this.messageTimer = null;
     this.events?.removeEventListener('kavro-display-mode-change', this.onDisplayModeEvent);
     this.events?.removeEventListener('storage', this.onDisplayModeEvent);
+    for (const name of PAGE_LEAVE_EVENTS) this.events?.removeEventListener(name, this.onPageLeave);
     this.api.uploadHandler = async () => {
       throw new AccountChangedError();
     };
@@ -604,6 +617,18 @@ export class AppStore {
       return this.saveSnapshotNow();
     });
   }
+
+  /**
+   * The page is being hidden or closed: a browser page's writes wait for the next paint, which
+   * may never come now. The state's last change joins them and all are stored at once.
+   */
+  private onPageLeave = (event: Event): void => {
+    // The desktop host's writes never wait.
+    if (this.bridge.desktop || (event.type === 'visibilitychange' && !this.pageHidden())) return;
+    // Queues the write at once (its awaits come after), unless it is queued already or unchanged.
+    void this.saveSnapshotNow();
+    this.localStore.flushQueued();
+  };
 
   /** Resolves when every scheduled snapshot save has ended. */
   snapshotSaved(): Promise<void> {

@@ -5,6 +5,9 @@ import { AUTH_STORAGE_KEY, type AuthRecord } from './account';
 import { AppStore, type FruitSync } from './app_store';
 import { createFakeBridge, MemoryStorage } from './bridge_fake';
 import { createHostStoreFake } from './host_store_fake';
+import type { LocalStoreFile } from './ipc_commands';
+import { LocalStore, SYNC_STATE_PREFIX } from './local_store';
+import { STORE_VERSION } from './outbox';
 import { createServiceFake } from './service_fake';
 import type { ConfirmAsk } from './sign_in';
 import { rowsOf, type SyncData, type SyncRow } from './sync_data';
@@ -18,6 +21,33 @@ export interface KitOptions {
   path?: string;
   fruit?: FruitSync;
   confirm?: ConfirmAsk;
+  /** The browser form: the record in local storage, the service through fetch. */
+  browser?: boolean;
+}
+
+/**
+ * The frames of a browser page, for the writes that wait for one. A frame comes as soon as it
+ * is asked for (in a microtask: no timer, fake or real), except between `hold` and `release`.
+ */
+export function pagePaints() {
+  const waiting: (() => void)[] = [];
+  let held = false;
+  return {
+    afterPaint(run: () => void) {
+      if (held) waiting.push(run);
+      else queueMicrotask(run);
+    },
+    hold() {
+      held = true;
+    },
+    get waiting() {
+      return waiting.length;
+    },
+    release() {
+      held = false;
+      for (const run of waiting.splice(0)) run();
+    },
+  };
 }
 
 export function storeKit(options: KitOptions = {}) {
@@ -25,19 +55,38 @@ export function storeKit(options: KitOptions = {}) {
   const service = createServiceFake();
   const storage = new MemoryStorage();
   const events = new EventTarget();
+  const page = { hidden: false };
+  const paints = pagePaints();
+  const browser = options.browser === true;
   const auth = options.auth === undefined ? AUTH : options.auth;
   if (auth) storage.setItem(AUTH_STORAGE_KEY, JSON.stringify(auth));
-  if (options.snapshot) host.write(USER, { data: options.snapshot });
-  const bridge = createFakeBridge({ handlers: { ...host.handlers, ...service.handlers }, storage });
+  if (options.snapshot && browser) {
+    storage.setItem(SYNC_STATE_PREFIX + USER, JSON.stringify({ version: STORE_VERSION, revision: 0, data: options.snapshot, outbox: [], cursors: {} }));
+  } else if (options.snapshot) {
+    host.write(USER, { data: options.snapshot });
+  }
+  const bridge = browser
+    ? createFakeBridge({ desktop: false, storage, fetch: service.fetch })
+    : createFakeBridge({ handlers: { ...host.handlers, ...service.handlers }, storage });
   bridge.dispatchPageEvent = (name, detail) => {
     bridge.pageEvents.push({ name, detail });
     events.dispatchEvent(new CustomEvent(name, { detail }));
   };
   const net = { online: true };
-  const store = new AppStore({ bridge, events, online: () => net.online, path: options.path ?? '/app/tasks', fruit: options.fruit, confirm: options.confirm });
-  const outbox = () => host.read(USER).outbox;
-  const stored = () => host.read(USER).data as SyncData | null;
-  return { host, service, storage, events, bridge, net, store, outbox, stored };
+  const store = new AppStore({
+    bridge,
+    localStore: new LocalStore(bridge, { afterPaint: paints.afterPaint }),
+    events,
+    online: () => net.online,
+    hidden: () => page.hidden,
+    path: options.path ?? '/app/tasks',
+    fruit: options.fruit,
+    confirm: options.confirm,
+  });
+  const record = (): LocalStoreFile => (browser ? JSON.parse(storage.getItem(SYNC_STATE_PREFIX + USER) ?? 'null') : host.read(USER)) ?? { outbox: [], data: null };
+  const outbox = () => record().outbox;
+  const stored = () => record().data as SyncData | null;
+  return { host, service, storage, events, page, paints, bridge, net, store, outbox, stored };
 }
 
 /** Starts the kit's store and waits until it has finished loading the store file. */

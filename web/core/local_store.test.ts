@@ -293,6 +293,84 @@ describe('browser form', () => {
     expect(JSON.parse(bridge.storage!.getItem(`${SYNC_STATE_PREFIX}u1`)!)).toMatchObject({ version: 2, revision: 2 });
   });
 
+  function deferredStore() {
+    const frames: (() => void)[] = [];
+    const bridge = createFakeBridge({ desktop: false });
+    const storage = bridge.storage!;
+    const setItem = storage.setItem.bind(storage);
+    const writes = { count: 0, fail: null as Error | null };
+    storage.setItem = (key, value) => {
+      if (writes.fail) throw writes.fail;
+      writes.count += 1;
+      setItem(key, value);
+    };
+    const store = new LocalStore(bridge, { afterPaint: (run) => frames.push(run) });
+    const paint = async () => {
+      for (const run of frames.splice(0)) run();
+      await Promise.resolve();
+    };
+    const record = () => JSON.parse(storage.getItem(`${SYNC_STATE_PREFIX}u1`) ?? 'null');
+    return { store, paint, frames, writes, record };
+  }
+
+  it('writes wait for the paint; those queued by then are stored in one write, each caller with its own result', async () => {
+    const { store, paint, frames, writes, record } = deferredStore();
+    const calls = [
+      store.update('u1', (r) => ((r.cursors.a = 1), 'a')),
+      store.stage('u1', [entry('x', { v: 1 })]),
+      store.update('u1', (r) => Object.keys(r.cursors).join()),
+    ];
+    await Promise.resolve();
+    expect(writes.count).toBe(0);
+    expect(frames).toHaveLength(1);
+    await paint();
+    expect(await Promise.all(calls)).toEqual(['a', 1, 'a']);
+    expect(writes.count).toBe(1);
+    expect(record()).toMatchObject({ revision: 3, cursors: { a: 1 }, outbox: [{ entityId: 'x' }] });
+  });
+
+  it('a failing mutation fails alone: the others are stored from a fresh read, without its half-made change', async () => {
+    const { store, paint, record } = deferredStore();
+    const first = store.update('u1', (r) => (r.cursors.first = 1));
+    const failing = store.update('u1', (r) => {
+      r.cursors.half = 1;
+      throw new Error('boom');
+    });
+    const last = store.update('u1', (r) => (r.cursors.last = 1));
+    await paint();
+    await expect(failing).rejects.toThrow('boom');
+    await expect(Promise.all([first, last])).resolves.toEqual([1, 1]);
+    expect(record()).toMatchObject({ revision: 2, cursors: { first: 1, last: 1 } });
+  });
+
+  it('a write local storage refuses (full) fails every caller of it, and the next write starts afresh', async () => {
+    const { store, paint, writes, record } = deferredStore();
+    writes.fail = new Error('QuotaExceededError');
+    const refused = [store.update('u1', (r) => (r.cursors.a = 1)), store.stage('u1', [entry('x', {})])];
+    await paint();
+    for (const call of refused) await expect(call).rejects.toThrow('QuotaExceededError');
+    expect(record()).toBeNull();
+    writes.fail = null;
+    const next = store.update('u1', (r) => (r.cursors.b = 1));
+    await paint();
+    await next;
+    expect(record()).toMatchObject({ revision: 1, cursors: { b: 1 }, outbox: [] });
+  });
+
+  it('flushQueued stores at once what waits, without the lock; the frame then finds nothing left', async () => {
+    const locks = memoryLocks();
+    const frames: (() => void)[] = [];
+    const bridge = createFakeBridge({ desktop: false, locks });
+    const store = new LocalStore(bridge, { afterPaint: (run) => frames.push(run) });
+    const staged = store.stage('u1', [entry('x', {})]);
+    store.flushQueued();
+    expect(JSON.parse(bridge.storage!.getItem(`${SYNC_STATE_PREFIX}u1`)!)).toMatchObject({ revision: 1, outbox: [{ entityId: 'x' }] });
+    await expect(staged).resolves.toBe(1);
+    frames.splice(0).forEach((run) => run());
+    await Promise.resolve();
+    expect(JSON.parse(bridge.storage!.getItem(`${SYNC_STATE_PREFIX}u1`)!).revision).toBe(1);
+  });
+
   it('builds the first record from the two older keys and leaves them in place', async () => {
     const bridge = createFakeBridge({ desktop: false });
     bridge.storage!.setItem('kavro-clock:sync-data:u1', JSON.stringify({ todos: [{ id: 'old' }] }));

@@ -1,6 +1,10 @@
 // `LocalStore`: one `LocalStoreFile` per account, read and written in one read-modify-write step
 // that is chained per user within the page and protected by the host's revision compare-and-set
 // (desktop) or the lock "kavro-clock:sync-state:" + user id (browser). One instance per page.
+// A browser page writes its record synchronously into local storage, the whole record each
+// time: it waits until the frame being drawn is on screen and takes every write queued by then
+// in one step; `flushQueued` writes them at once when the page is being hidden or closed.
+import { afterNextPaint } from './after_paint';
 import type { Bridge } from './bridge';
 import { diagnosticStep, logTaskSnapshot, type DiagnosticFields } from './diagnostics';
 import type { EffortAccount } from './effort_account';
@@ -26,6 +30,21 @@ export const STORAGE_UNAVAILABLE = '浏览器本地存储不可用，无法保�
 export interface LocalStoreOptions {
   now?: () => number;
   attempts?: number;
+  /** Browser form: runs the queued writes once the frame being drawn is on screen. */
+  afterPaint?: (write: () => void) => void;
+}
+
+/** After the next painted frame in a page; elsewhere (no frames) in the next task. */
+function defaultAfterPaint(write: () => void): void {
+  if (typeof window !== 'undefined' && typeof window.requestAnimationFrame === 'function') afterNextPaint(write);
+  else setTimeout(write, 0);
+}
+
+/** A browser write waiting for the paint: its mutation and the caller's promise. */
+interface QueuedWrite {
+  mutation: (record: LocalStoreFile) => unknown;
+  resolve(value: unknown): void;
+  reject(reason: unknown): void;
 }
 
 export class LocalStore {
@@ -40,23 +59,28 @@ export class LocalStore {
   private readonly written = new Map<string, LocalStoreFile>();
   /** Desktop only: per user, how many writes of this page have succeeded. */
   private readonly writes = new Map<string, number>();
+  /** Browser only: per user, the writes waiting for the next paint, in call order. */
+  private readonly queued = new Map<string, QueuedWrite[]>();
   private readonly now: () => number;
   private readonly attempts: number;
+  private readonly afterPaint: (write: () => void) => void;
 
   constructor(private readonly bridge: Bridge, options: LocalStoreOptions = {}) {
     this.now = options.now ?? Date.now;
     this.attempts = options.attempts ?? WRITE_ATTEMPTS;
+    this.afterPaint = options.afterPaint ?? defaultAfterPaint;
   }
 
-  /** One read-modify-write; the mutation changes the loaded record in place and may run again. */
+  /**
+   * One read-modify-write; the mutation changes the loaded record in place and may run again.
+   * Resolves once the record is stored (browser: after the next paint, or at `flushQueued`).
+   */
   update<T>(userId: string, mutation: (record: LocalStoreFile) => T): Promise<T> {
+    if (!this.bridge.desktop) return this.queueBrowserWrite(userId, mutation);
     const previous = this.chains.get(userId) ?? Promise.resolve();
     const run = previous
       .catch(() => undefined)
-      .then(() => {
-        const locks = this.bridge.desktop ? null : this.bridge.locks;
-        return locks ? locks.request(SYNC_STATE_PREFIX + userId, () => this.attempt(userId, mutation)) : this.attempt(userId, mutation);
-      });
+      .then(() => this.attempt(userId, mutation));
     this.chains.set(userId, run);
     const forget = () => {
       if (this.chains.get(userId) === run) this.chains.delete(userId);
@@ -65,23 +89,92 @@ export class LocalStore {
     return run;
   }
 
+  private queueBrowserWrite<T>(userId: string, mutation: (record: LocalStoreFile) => T): Promise<T> {
+    return new Promise<T>((resolve, reject) => {
+      const write: QueuedWrite = { mutation, resolve: resolve as (value: unknown) => void, reject };
+      const queue = this.queued.get(userId);
+      if (queue) {
+        queue.push(write);
+        return;
+      }
+      this.queued.set(userId, [write]);
+      this.afterPaint(() => {
+        const locks = this.bridge.locks;
+        // Failures reach each caller through its own promise.
+        if (locks) void locks.request(SYNC_STATE_PREFIX + userId, async () => this.writeQueued(userId)).catch(() => undefined);
+        else this.writeQueued(userId);
+      });
+    });
+  }
+
+  /**
+   * Browser: writes every queued write now, without waiting for the paint or the lock. For the
+   * page being hidden or closed, when no later task may run: what was queued is then stored
+   * before the page goes. Does nothing in the desktop host, whose writes never wait.
+   */
+  flushQueued(): void {
+    for (const userId of [...this.queued.keys()]) this.writeQueued(userId);
+  }
+
+  /** The user's queued writes in one read-modify-write, in call order, synchronously. */
+  private writeQueued(userId: string): void {
+    let writes = this.queued.get(userId);
+    // Already written (the page was hidden meanwhile).
+    if (!writes) return;
+    this.queued.delete(userId);
+    const fail = (list: readonly QueuedWrite[], error: unknown) => list.forEach((w) => w.reject(error));
+    const storage = this.bridge.storage;
+    // Without local storage nothing can be kept: say so instead of pretending it was saved.
+    if (!storage) return fail(writes, new Error(STORAGE_UNAVAILABLE));
+    for (;;) {
+      let record: LocalStoreFile;
+      try {
+        record = this.readBrowserRecord(userId);
+      } catch (error) {
+        return fail(writes, error);
+      }
+      const revision = record.revision;
+      const results: unknown[] = [];
+      const failed = writes.findIndex((write) => {
+        try {
+          results.push(write.mutation(record));
+          return false;
+        } catch (error) {
+          write.reject(error);
+          return true;
+        }
+      });
+      if (failed >= 0) {
+        // The failed mutation may have changed the record half-way: the others run again on a
+        // fresh read, as a retried write would.
+        writes = writes.filter((_, i) => i !== failed);
+        if (writes.length === 0) return;
+        continue;
+      }
+      // One revision per write, as when each was stored on its own.
+      record.revision = revision + writes.length;
+      record.version = STORE_VERSION;
+      try {
+        storage.setItem(SYNC_STATE_PREFIX + userId, storeRecordText(record));
+      } catch (error) {
+        return fail(writes, error);
+      }
+      writes.forEach((write, i) => write.resolve(results[i]));
+      return;
+    }
+  }
+
   private async attempt<T>(userId: string, mutation: (record: LocalStoreFile) => T): Promise<T> {
     for (let attempt = 1; attempt <= this.attempts; attempt += 1) {
-      // Desktop: start from the record this page wrote last when it has one. The compare-and-set
-      // refuses it if any other writer came since, and the next attempt loads afresh.
-      const cached = this.bridge.desktop ? this.written.get(userId) : undefined;
+      // Start from the record this page wrote last when it has one. The compare-and-set refuses
+      // it if any other writer came since, and the next attempt loads afresh.
+      const cached = this.written.get(userId);
       this.written.delete(userId);
       const record = cached ?? (await this.readRecord(userId));
       const expectedRevision = record.revision;
       const result = mutation(record);
       record.revision = expectedRevision + 1;
       record.version = STORE_VERSION;
-      if (!this.bridge.desktop) {
-        // Without local storage nothing can be kept: say so instead of pretending it was saved.
-        if (!this.bridge.storage) throw new Error(STORAGE_UNAVAILABLE);
-        this.bridge.storage.setItem(SYNC_STATE_PREFIX + userId, storeRecordText(record));
-        return result;
-      }
       const written = await this.bridge.invoke(
         'storage_save_state',
         { input: { userId, state: record, expectedRevision } },
@@ -120,6 +213,10 @@ export class LocalStore {
       const version = (raw as { version?: unknown } | null)?.version;
       return normalizeStoreRecord(raw, typeof version === 'number' && version < STORE_VERSION);
     }
+    return this.readBrowserRecord(userId);
+  }
+
+  private readBrowserRecord(userId: string): LocalStoreFile {
     const text = this.bridge.storage?.getItem(SYNC_STATE_PREFIX + userId) ?? null;
     if (text !== null) return normalizeStoreRecord(JSON.parse(text), false);
     return normalizeStoreRecord(this.legacyBrowserRecord(userId), true);

@@ -1,5 +1,5 @@
-// Test double of the service behind the relay: keeps uploaded rows per collection and answers
-// every download with all of them. A test can hold a route until it releases it, make routes
+// Test double of the service behind the relay (or fetched by a browser page): keeps uploaded rows
+// per collection and answers every download with all of them. A test can hold a route until it releases it, make routes
 // fail, or take the service off line. Used with `createFakeBridge` and `createHostStoreFake`.
 import { DEFAULT_EFFORT_ACCOUNT } from './effort_account';
 import type { ApiRequest, IpcHandlers } from './ipc_commands';
@@ -17,6 +17,8 @@ export interface ServiceFake {
   fail(route: string, status: number, message?: string, count?: number): void;
   /** The next request of the route waits; resolves `arrived` when it came, answers after `release`. */
   hold(route: string): { arrived: Promise<void>; release: () => void };
+  /** The same service reached the way a browser page reaches it (the bridge's `fetch`). */
+  fetch(url: string, init?: RequestInit): Promise<Response>;
 }
 
 function domainOfRoute(route: string, kind: 'upload' | 'download'): Domain | null {
@@ -44,6 +46,24 @@ export function createServiceFake(): ServiceFake {
       const gate = new Promise<void>((r) => (release = r));
       holds.set(route, { arrived, gate });
       return { arrived: arrivedPromise, release };
+    },
+    async fetch(url, init = {}) {
+      const at = new URL(url);
+      const headers = (init.headers ?? {}) as Record<string, string>;
+      const input: ApiRequest = {
+        baseUrl: `${at.origin}/`,
+        path: `${at.pathname.slice(1)}${at.search}`,
+        method: (init.method ?? 'GET') as ApiRequest['method'],
+        token: headers.Authorization?.replace(/^Bearer /, '') ?? null,
+        body: typeof init.body === 'string' && headers['Content-Type'] === 'application/json' ? JSON.parse(init.body) : undefined,
+      };
+      try {
+        return new Response(JSON.stringify(await fake.handlers.api_request!({ input })));
+      } catch (reason) {
+        const { message, status } = reason as { message: string; status: number };
+        if (status === 0) throw new TypeError('Failed to fetch');
+        return new Response(JSON.stringify({ success: false, message }), { status });
+      }
     },
     handlers: {
       api_request: async ({ input }: { input: ApiRequest }) => {

@@ -149,6 +149,47 @@ describe('todo actions through the store', () => {
   });
 });
 
+describe('a browser page ticking a todo', () => {
+  const ticked = (data: SyncData | null) => (data ? find(data, 'todos', 'plain')?.is_completed : undefined);
+  type Kit = ReturnType<typeof storeKit>;
+
+  it('draws the tick before its store write, and says it is done only once local storage holds it', async () => {
+    const kit = await startedKit({ snapshot: seed(), browser: true });
+    kit.paints.hold();
+    const tick = kit.actions.toggleTodo('plain');
+    await vi.waitFor(() => expect(kit.paints.waiting).toBe(1));
+    expect(ticked(kit.store.state.data)).toBe(true);
+    expect(ticked(kit.stored())).toBe(false);
+    expect(kit.store.state.ui.message).toBe('');
+    kit.paints.release();
+    await tick;
+    expect(ticked(kit.stored())).toBe(true);
+    expect(kit.store.state.ui.message).toBe('待办已完成');
+    expect(kit.service.row('todos', 'plain')?.is_completed).toBe(true);
+    expect(kit.outbox()).toEqual([]);
+  });
+
+  it.each<[string, (kit: Kit) => void, boolean]>([
+    ['hidden', (kit) => ((kit.page.hidden = true), kit.events.dispatchEvent(new Event('visibilitychange'))), true],
+    ['closed', (kit) => kit.events.dispatchEvent(new Event('pagehide')), true],
+    ['about to unload', (kit) => kit.events.dispatchEvent(new Event('beforeunload')), true],
+    ['shown again (nothing to hurry)', (kit) => kit.events.dispatchEvent(new Event('visibilitychange')), false],
+  ])('a page %s right after the tick stores it and its outbox entry at once: %s', async (_name, leave, atOnce) => {
+    const kit = await startedKit({ snapshot: seed(), browser: true });
+    kit.paints.hold();
+    const tick = kit.actions.toggleTodo('plain');
+    await vi.waitFor(() => expect(kit.paints.waiting).toBe(1));
+    leave(kit);
+    // No frame, no lock, no later task: what the page stores now is all that is left of it.
+    expect(ticked(kit.stored())).toBe(atOnce);
+    expect(kit.outbox().map((e) => [e.entity, e.entityId])).toEqual(atOnce ? [['todos', 'plain']] : []);
+    kit.paints.release();
+    await tick;
+    expect(ticked(kit.stored())).toBe(true);
+    expect(kit.store.state.ui.message).toBe('待办已完成');
+  });
+});
+
 describe('list writers', () => {
   it('reorderTaskLists without a sign-in changes the order on screen and queues nothing', async () => {
     const kit = storeKit({ auth: null });
