@@ -2,9 +2,9 @@
 // that is chained per user within the page and protected by the host's revision compare-and-set
 // (desktop) or the lock "kavro-clock:sync-state:" + user id (browser). One instance per page.
 // A browser page writes its record synchronously into local storage, the whole record each
-// time: it waits until the frame being drawn is on screen and takes every write queued by then
-// in one step; `flushQueued` writes them at once when the page is being hidden or closed.
-import { afterNextPaint } from './after_paint';
+// time: it waits until the page is idle and has drawn what changed, and takes every write queued
+// by then in one step; `flushQueued` writes them at once when the page is being hidden or closed.
+import { afterIdlePaint } from './after_paint';
 import type { Bridge } from './bridge';
 import { diagnosticStep, logTaskSnapshot, type DiagnosticFields } from './diagnostics';
 import type { EffortAccount } from './effort_account';
@@ -30,13 +30,16 @@ export const STORAGE_UNAVAILABLE = '浏览器本地存储不可用，无法保�
 export interface LocalStoreOptions {
   now?: () => number;
   attempts?: number;
-  /** Browser form: runs the queued writes once the frame being drawn is on screen. */
+  /** Browser form: runs the queued writes once what changed is on screen. */
   afterPaint?: (write: () => void) => void;
 }
 
-/** After the next painted frame in a page; elsewhere (no frames) in the next task. */
+/**
+ * In a page, once it is idle and then painted (a change rendered over several tasks is drawn
+ * before the write); elsewhere (no frames) in the next task.
+ */
 function defaultAfterPaint(write: () => void): void {
-  if (typeof window !== 'undefined' && typeof window.requestAnimationFrame === 'function') afterNextPaint(write);
+  if (typeof window !== 'undefined' && typeof window.requestAnimationFrame === 'function') afterIdlePaint(write);
   else setTimeout(write, 0);
 }
 
