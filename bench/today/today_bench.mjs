@@ -3,6 +3,7 @@
 // run: from the input that changes what they show to the next painted frame. Prints figures.
 // Usage: node bench/today/today_bench.mjs BUILD_DIR [RUNS]
 import { existsSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { AUTH_KEY } from '../../e2e/browser/main_frame_page.mjs';
 import { uploadRows, todayMidnight } from '../../e2e/browser/app_page.mjs';
@@ -61,7 +62,12 @@ async function seed(base, token) {
   await uploadRows(base, token, 'todo', { todos, todo_groups: [], todo_execution_records: [] });
 }
 
-/** Runs `act` in the page and resolves with the time to the frame after `changed` holds. */
+/**
+ * Runs `act` in the page and resolves with the times to the frame that draws the change and to
+ * the frame after it. The change is looked for in each frame's callbacks: a change seen there is
+ * drawn by that frame, and a task queued then runs once it is drawn. Work the page does after
+ * that paint (a store write waiting for it) delays only the next frame.
+ */
 const toPaint = (page, act, changed) =>
   page.evaluate(
     ([a, c]) =>
@@ -71,16 +77,34 @@ const toPaint = (page, act, changed) =>
         const before = document.body.innerText.length;
         const t0 = performance.now();
         doAct();
-        const check = () => {
-          if (isChanged(before)) requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - t0)));
-          else requestAnimationFrame(check);
+        const drawn = () =>
+          setTimeout(() => {
+            const painted = performance.now() - t0;
+            requestAnimationFrame(() => setTimeout(() => resolve({ painted, next: performance.now() - t0 })));
+          });
+        const check = (inFrame) => {
+          if (!isChanged(before)) requestAnimationFrame(() => check(true));
+          else if (inFrame) drawn();
+          else requestAnimationFrame(drawn);
         };
-        check();
+        check(false);
       }),
     [act, changed],
   );
 
-async function measure(page, base, record, big) {
+/** 60 todos open today and nothing else: the tick's baseline. */
+async function seedSmall(base, token) {
+  const m = todayMidnight();
+  const stamp = { created_at: m - DAY, updated_at: m - DAY };
+  const todos = Array.from({ length: 60 }, (_, i) => ({
+    id: `todo-${i}`, name: `待办${i}`, task_list_id: 'list-todo', status: 'active', is_completed: false, completed_at: null,
+    due_date: m, quadrant: 'NOT_URGENT_NOT_IMPORTANT', sort_order: i, ...stamp,
+  }));
+  await uploadRows(base, token, 'task', { task_lists: [{ id: 'list-todo', name: '工作', type: 'TODO', status: 'active', sort_order: 1, ...stamp }], task_items: [] });
+  await uploadRows(base, token, 'todo', { todos, todo_groups: [], todo_execution_records: [] });
+}
+
+async function measure(page, base, record, rows) {
   await page.goto(new URL('/login', base).href);
   await page.evaluate((pairs) => pairs.forEach(([k, v]) => localStorage.setItem(k, v)), [
     [AUTH_KEY, JSON.stringify({ token: record.token, user: record.user })],
@@ -89,10 +113,10 @@ async function measure(page, base, record, big) {
   await page.goto(new URL('/app/today', base).href);
   await page.getByTestId('today-page').waitFor();
   // Long lists draw only the rows in view: the loaded account is read from the section's count.
-  if (big) await page.waitForFunction(() => [...document.querySelectorAll('[data-testid="today-page"] h2')].some((h) => /今日待办\s*(\d+)/.exec(h.textContent)?.[1] >= 60), null, { timeout: 120_000 });
+  if (rows) await page.waitForFunction(() => [...document.querySelectorAll('[data-testid="today-page"] h2')].some((h) => /今日待办\s*(\d+)/.exec(h.textContent)?.[1] >= 60), null, { timeout: 120_000 });
   const out = { tick: [], open: [], month: [] };
   // A todo ticked on the today page: its row leaves the list.
-  for (let run = 0; run < RUNS && big; run += 1) {
+  for (let run = 0; run < RUNS && rows; run += 1) {
     out.tick.push(await toPaint(
       page,
       "const row = document.querySelector('[data-testid=\"today-todo\"]'); window.__name = row.getAttribute('aria-label'); row.querySelector('input[type=checkbox]').click();",
@@ -133,14 +157,22 @@ await page.setViewportSize({ width: 1080, height: 720 });
 try {
   const empty = await emailSignInRecord(base, 'bench-empty@kavro.test');
   const big = await emailSignInRecord(base, 'bench-big@kavro.test');
+  const small = await emailSignInRecord(base, 'bench-small@kavro.test');
   await seed(base, big.token);
+  await seedSmall(base, small.token);
   const baseline = await measure(page, base, empty, false);
   await page.evaluate(() => localStorage.clear());
+  const few = await measure(page, base, small, true);
+  await page.evaluate(() => localStorage.clear());
   const loaded = await measure(page, base, big, true);
-  console.log(`tick a todo on 今天, 20,040 rows:          ${fmt(loaded.tick)}`);
-  for (const [key, name] of [['open', 'rail to 今天'], ['month', 'month view step']]) {
-    console.log(`${name}, empty account: ${fmt(baseline[key])}`);
-    console.log(`${name}, 20,040 rows:    ${fmt(loaded[key])}  (ratio ${(median(loaded[key]) / median(baseline[key])).toFixed(1)}x)`);
+  const line = (name, base, xs, pick) => {
+    const [b, x] = [base.map((m) => m[pick]), xs.map((m) => m[pick])];
+    console.log(`${name}: ${fmt(x)}  (ratio ${(median(x) / median(b)).toFixed(1)}x to ${fmt(b)})`);
+  };
+  console.log(`load average ${loadavg().map((n) => n.toFixed(1)).join(' ')}; baselines: the tick in an account of 60 todos, the rest in an empty one`);
+  for (const [key, name, base] of [['tick', 'tick a todo on 今天', few.tick], ['open', 'rail to 今天', baseline.open], ['month', 'month view step', baseline.month]]) {
+    line(`${name}, 20,040 rows, frame drawing it`, base, loaded[key], 'painted');
+    line(`${name}, 20,040 rows, the frame after`, base, loaded[key], 'next');
   }
 } finally {
   await context.close();
