@@ -60,6 +60,21 @@ describe('mergeEntities', () => {
     expect(ids(mergeEntities(merged, [row('z', 0)]))).toEqual([...rows, 'z@0']);
   });
 
+  it.each<[string, SyncRow[], boolean]>([
+    ['the same rows again', [row('b', 2), row('a', 1)], true],
+    ['an older copy of a row', [row('a', 0)], true],
+    ['a newer copy of a row', [row('a', 5)], false],
+    ['a new row', [row('c', 0)], false],
+  ])('%s: the stored array itself comes back exactly when no incoming row wins', (_name, incoming, same) => {
+    const stored = [row('b', 2), row('a', 1)];
+    const merged = mergeEntities(stored, incoming);
+    expect(merged === stored).toBe(same);
+  });
+
+  it('a stored collection out of order comes out newest first though no incoming row wins', () => {
+    expect(mergeEntities([row('a', 1), row('b', 2)], [row('a', 1)]).map((r) => r.id)).toEqual(['b', 'a']);
+  });
+
   it('sorts newest first, ties in map order (stored, then arrival)', () => {
     const merged = mergeEntities([row('s1', 5), row('s2', 9)], [row('n1', 5), row('n2', 9)]);
     expect(merged.map((r) => r.id)).toEqual(['s2', 'n2', 's1', 'n1']);

@@ -136,11 +136,21 @@ export function mergeEntities(stored: SyncRow[], incoming: SyncRow[]): SyncRow[]
   // Times are read once per row: data sets hold tens of thousands of rows.
   const byId = new Map<string, { row: SyncRow; at: number }>();
   for (const row of stored) byId.set(String(row.id), { row, at: timestampMillis(row.updated_at) });
+  let taken = false;
   for (const row of incoming) {
     const id = String(row.id);
     const current = byId.get(id);
     const at = timestampMillis(row.updated_at);
-    if (!current || at > current.at) byId.set(id, { row, at });
+    if (!current || at > current.at) {
+      byId.set(id, { row, at });
+      taken = true;
+    }
+  }
+  // Nothing incoming won: the stored array itself, so that whatever is derived from it (and
+  // published from it to the other windows) is not built again after every sync.
+  if (!taken && sortedNewestFirst(stored)) {
+    mergedCollections.add(stored);
+    return stored;
   }
   // Array.prototype.sort is stable: equal times keep the map order.
   const merged = [...byId.values()].sort((a, b) => b.at - a.at).map((entry) => entry.row);
