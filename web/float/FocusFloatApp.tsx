@@ -179,7 +179,12 @@ export function FocusFloatApp({ dockWindow }: { dockWindow?: DockWindow }) {
   const [context, setContext] = useState<FloatContext>(() => readFloatContext());
   useEffect(() => emitFloatState(true), []);
   useEffect(() => {
-    const reread = () => setContext(readFloatContext());
+    // Any storage write of any window lands here: an unchanged context keeps its object, so the
+    // window is not drawn again for writes that do not concern it.
+    const reread = () => {
+      const next = readFloatContext();
+      setContext((previous) => (JSON.stringify(previous) === JSON.stringify(next) ? previous : next));
+    };
     window.addEventListener('storage', reread);
     window.addEventListener('focus', reread);
     const off = listenDataUpdated(reread);

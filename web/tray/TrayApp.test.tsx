@@ -164,6 +164,34 @@ describe('the today tab', () => {
     expect(screen.getByText('late write')).toBeTruthy();
   });
 
+  it.each([
+    ['the page turns visible', () => document.dispatchEvent(new Event('visibilitychange'))],
+    ['the panel-shown event', () => bridge.emit('tray-panel-shown', null)],
+  ])('a list published while the panel is hidden shows once it is shown again (%s)', async (_name, show) => {
+    let visibility: DocumentVisibilityState = 'visible';
+    const restore = Object.getOwnPropertyDescriptor(document, 'visibilityState');
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => visibility });
+    try {
+      mountApp();
+      await flush();
+      visibility = 'hidden';
+      document.dispatchEvent(new Event('visibilitychange'));
+      seed({ [TRAY_TASKS_KEY]: { lists, groups: [], todos: [todo('while hidden')], defaultListId: 'L1' } });
+      await act(() => bridge.emit('tray-data-updated', NOW));
+      act(() => {
+        window.dispatchEvent(new StorageEvent('storage', { key: TRAY_TASKS_KEY }));
+      });
+      visibility = 'visible';
+      await act(async () => {
+        await show();
+      });
+      expect(screen.getByText('while hidden')).toBeTruthy();
+    } finally {
+      if (restore) Object.defineProperty(document, 'visibilityState', restore);
+      else delete (document as { visibilityState?: unknown }).visibilityState;
+    }
+  });
+
   it('overdue rows come first with their full label; today titled only then', async () => {
     seed({
       [TRAY_TASKS_KEY]: {

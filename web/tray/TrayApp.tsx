@@ -69,7 +69,7 @@ export function TrayApp({ bridge = pageBridge(), resize = resizeTrayPanel }: Tra
   const focus = useTrayFocus(bridge);
   const today = todayKey(now);
 
-  const reread = useCallback(() => {
+  const readNow = useCallback(() => {
     setTasks(readTasks(bridge));
     setCalendar(readCalendar(bridge));
     setSync(readSyncStatus(bridge));
@@ -78,11 +78,25 @@ export function TrayApp({ bridge = pageBridge(), resize = resizeTrayPanel }: Tra
 
   useEffect(() => {
     void resize();
-    const clock = setInterval(() => setNow(Date.now()), CLOCK_MS);
+    // The panel stays hidden most of the time while the main window publishes after every sync:
+    // hidden, it only notes that its models changed and reads them once it shows again.
+    let stale = false;
+    const hidden = () => document.visibilityState === 'hidden';
+    const reread = () => {
+      stale = hidden();
+      if (!stale) readNow();
+    };
+    const onVisibility = () => {
+      if (stale && !hidden()) reread();
+    };
+    const clock = setInterval(() => {
+      if (!hidden()) setNow(Date.now());
+    }, CLOCK_MS);
     const offs = [
       listenDataUpdated(reread, bridge),
       listenPanelShown(() => {
-        reread();
+        stale = false;
+        readNow();
         setMenuOpen(false);
         setShownCount((n) => n + 1);
       }, bridge),
@@ -92,12 +106,14 @@ export function TrayApp({ bridge = pageBridge(), resize = resizeTrayPanel }: Tra
       if (event.key === null || MODEL_KEYS.has(event.key)) reread();
     };
     window.addEventListener('storage', onStorage);
+    document.addEventListener('visibilitychange', onVisibility);
     return () => {
       clearInterval(clock);
       window.removeEventListener('storage', onStorage);
+      document.removeEventListener('visibilitychange', onVisibility);
       offs.forEach((off) => off());
     };
-  }, [bridge, reread, resize]);
+  }, [bridge, readNow, resize]);
 
   const setTab = useCallback(
     (next: TrayTab) => {

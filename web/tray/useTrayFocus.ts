@@ -58,7 +58,9 @@ export function useTrayFocus(bridge: Bridge = pageBridge()): TrayFocus {
 
   useEffect(() => {
     const reread = () => {
-      setItems(readFocusItems(bridge));
+      // The main window publishes after every sync: the same items keep their array.
+      const next = readFocusItems(bridge);
+      setItems((previous) => (JSON.stringify(previous) === JSON.stringify(next) ? previous : next));
       setSelectedId(readSelectedFocusItemId(bridge));
     };
     const offs = [listenPanelShown(reread, bridge), listenDataUpdated(reread, bridge)];
