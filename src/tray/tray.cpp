@@ -33,7 +33,8 @@ Result<void> Tray::init(const StatusItemFactory& factory) {
   if (!item) return std::unexpected(item.error());
   item_ = std::move(*item);
   timer_active_ = false;
-  return item_->set_title(std::nullopt);
+  title_.reset();
+  return set_title(std::nullopt);
 }
 
 void Tray::handle_menu(std::string_view menu_id) {
@@ -96,8 +97,12 @@ Result<void> Tray::set_title(const std::optional<std::string>& title) {
     if (auto set = item_->set_icon(running ? running_icon_png() : idle_icon_png()); !set) return set;
     timer_active_ = running;
   }
+  // The same title again (another window's copy of the same second) changes nothing on the item.
+  if (title_.has_value() && *title_ == title) return {};
   // The item length and image position have no form on Linux trays.
-  return item_->set_title(title);
+  auto set = item_->set_title(title);
+  if (set) title_ = title;
+  return set;
 }
 
 Result<void> Tray::open_main(const std::optional<std::string>& page) {

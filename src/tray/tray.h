@@ -79,6 +79,8 @@ class Tray {
   PanelShowGuard guard_;
   AutoHideSource auto_hide_source_;
   bool timer_active_ = false;
+  // The title the item shows; each window holding the running timer sets it every second.
+  std::optional<std::optional<std::string>> title_;
 };
 
 }  // namespace kavro::tray

@@ -49,7 +49,9 @@ TEST_F(TrayCommandsTest, SetTitleArguments) {
   } cases[] = {
       {R"({"title":"25:00"})", true, "null"},
       {R"({"title":null})", true, "null"},
+      {R"({"title":"24:59"})", true, "null"},
       {"{}", true, "null"},
+      {R"({"title":"24:58"})", true, "null"},
       {"", true, "null"},
       {R"({"title":5})", false,
        R"("invalid args `title` for command `tray_set_title`: invalid type: integer `5`, expected a string")"},
@@ -59,7 +61,8 @@ TEST_F(TrayCommandsTest, SetTitleArguments) {
     EXPECT_EQ(r.ok, c.ok) << c.args;
     EXPECT_EQ(r.json, c.json) << c.args;
   }
-  EXPECT_THAT(item->titles_set(), ElementsAre(std::nullopt, "25:00", std::nullopt, std::nullopt, std::nullopt));
+  EXPECT_THAT(item->titles_set(),
+              ElementsAre(std::nullopt, "25:00", std::nullopt, "24:59", std::nullopt, "24:58", std::nullopt));
 }
 
 TEST_F(TrayCommandsTest, OpenMainHidePanelQuit) {

@@ -206,11 +206,14 @@ TEST_F(TrayTest, SetTitleSwitchesTheIconOnlyWhenTheStateChanges) {
   init();
   ASSERT_TRUE(tray.set_title("25:00").has_value());
   ASSERT_TRUE(tray.set_title("24:59").has_value());
+  ASSERT_TRUE(tray.set_title("24:59").has_value());
+  ASSERT_TRUE(tray.set_title(std::nullopt).has_value());
   ASSERT_TRUE(tray.set_title(std::nullopt).has_value());
   ASSERT_TRUE(tray.set_title("").has_value());
   ASSERT_EQ(item->icons_set().size(), 2u);
   EXPECT_EQ(item->icons_set()[0], bytes(running_icon_png()));
   EXPECT_EQ(item->icons_set()[1], bytes(idle_icon_png()));
+  // Two windows hold the timer and each sets the same second: the item is told once.
   EXPECT_THAT(item->titles_set(), ElementsAre(std::nullopt, "25:00", "24:59", std::nullopt, ""));
   EXPECT_FALSE(tray.timer_active());
 }
@@ -230,6 +233,8 @@ TEST_F(TrayTest, SetTitleIconFailureKeepsTheStateSoTheNextCallRetries) {
 
   item->fail_next_title = "title failed";
   EXPECT_EQ(tray.set_title("09:58").error().message, "title failed");
+  ASSERT_TRUE(tray.set_title("09:58").has_value());
+  EXPECT_EQ(item->titles_set().back(), "09:58") << "a title that failed is set again, not taken as shown";
 }
 
 TEST_F(TrayTest, OpenMain) {
