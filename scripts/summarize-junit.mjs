@@ -9,6 +9,7 @@ const expected = ['ctest.xml', 'depcruise.xml', 'eslint.xml', 'vitest.xml', 'vit
 let passed = 0;
 let failed = 0;
 const failures = [];
+const text = (s) => s.replace(/&(quot|apos|lt|gt|amp);/g, (_, e) => ({ quot: '"', apos: "'", lt: '<', gt: '>', amp: '&' })[e]);
 const files = readdirSync(dir).filter((f) => f.endsWith('.xml'));
 for (const name of expected) if (!files.includes(name)) { console.error(`no report: ${name}`); failed += 1; }
 for (const name of files) {
@@ -18,8 +19,8 @@ for (const name of files) {
     if (/<skipped\b/.test(body) && !/<(failure|error)\b/.test(body)) continue;
     if (/<(failure|error)\b/.test(body)) {
       failed += 1;
-      const attr = (key) => m[0].match(new RegExp(`\\b${key}="([^"]*)"`))?.[1] ?? '';
-      const why = (body.match(/<(?:failure|error)\b[^>]*\bmessage="([^"]*)"/)?.[1] ?? '').replace(/&quot;/g, '"');
+      const attr = (key) => text(m[0].match(new RegExp(`\\b${key}="([^"]*)"`))?.[1] ?? '');
+      const why = text(body.match(/<(?:failure|error)\b[^>]*\bmessage="([^"]*)"/)?.[1] ?? '');
       failures.push(`failed  ${name}: ${[attr('classname'), attr('name')].filter(Boolean).join(' > ')}`);
       if (why) failures.push(`        ${why.replace(/\s+/g, ' ').slice(0, 200)}`);
     } else passed += 1;

@@ -102,7 +102,7 @@ async function main() {
       assert.equal(await dialog.getByLabel('清单名称').getAttribute('placeholder'), '如：生活待办');
       await dialog.getByLabel('清单名称').fill('工作待办');
       await dialog.getByRole('button', { name: '选择图标' }).click();
-      const picker = ui.dialog(/^选择图标/);
+      const picker = await ui.opened(/^选择图标/);
       await picker.getByText('572 个可选').waitFor();
       await picker.getByLabel('搜索图标').fill('日历');
       await ui.iconsDrawn(picker, 'mdi:calendar-clock');
@@ -122,7 +122,7 @@ async function main() {
       await dialog.getByRole('radio', { name: /普通清单/ }).click();
       await dialog.getByLabel('清单名称').fill('生活记录');
       await dialog.getByRole('button', { name: '选择图标' }).click();
-      const picker = ui.dialog(/^选择图标/);
+      const picker = await ui.opened(/^选择图标/);
       await picker.getByRole('tab', { name: 'Emoji', exact: true }).click();
       await picker.getByText('401 个可选').waitFor();
       await picker.getByRole('tab', { name: '运动健身', exact: true }).click();
@@ -144,25 +144,25 @@ async function main() {
 
     await step('an event with two properties, a colour and a goal', async () => {
       await (await ui.openCreateMenu()).getByRole('menuitem', { name: '新建事件' }).click();
-      const editor = ui.dialog('新建事件');
+      const editor = await ui.opened('新建事件');
       await editor.waitFor();
       await editor.getByLabel('事件名称').fill('晨跑');
       await ui.addProperty(editor, { type: '数字', name: '距离', unit: '公里' });
       await ui.addProperty(editor, { type: '单选', name: '天气', options: ['晴', '雨'] });
       assert.deepEqual(await editor.locator('[data-property-id]').allTextContents(), ['距离数字 (公里)', '天气单选']);
       await editor.getByRole('button', { name: '主题色' }).click();
-      const colors = ui.dialog('主题色');
+      const colors = await ui.opened('主题色');
       await colors.locator('[title="#00C853"], [aria-label="#00C853"]').first().click();
       await colors.getByRole('button', { name: /确\s*定/ }).click();
       await editor.getByRole('button', { name: /事件目标/ }).click();
-      const goal = ui.dialog('目标设置');
+      const goal = await ui.opened('目标设置');
       await goal.getByRole('switch', { name: '启用目标' }).click();
       await ui.choose(goal, '目标类别', '属性值');
       await ui.choose(goal, '统计属性', '距离');
       await goal.getByLabel('目标量').fill('5');
       await shoot('goal-editor');
       await goal.getByRole('button', { name: /每天/ }).click();
-      const period = ui.dialog('目标周期');
+      const period = await ui.opened('目标周期');
       await period.getByRole('tab', { name: '多日周期' }).click();
       await period.getByRole('button', { name: '每个自然周' }).click();
       await period.getByText('每个自然周为一个目标周期，周期内累计达到目标量即可。').waitFor();
@@ -187,7 +187,7 @@ async function main() {
 
     await step('a record from the card: the editor with its property fields, saved with values', async () => {
       await ui.eventCard('晨跑').getByRole('button', { name: '新建记录' }).click();
-      const editor = ui.dialog('新建事件记录');
+      const editor = await ui.opened('新建事件记录');
       await editor.waitFor();
       assert.equal(await editor.getByLabel('记录时间').inputValue(), '2026/06/11 09:30');
       assert.equal(await editor.getByLabel('结束时间', { exact: true }).last().inputValue(), '2026/06/11 10:15');
@@ -210,11 +210,11 @@ async function main() {
 
     await step('closing the event editor with a change asks first; "继续编辑" keeps what was typed', async () => {
       await ui.openEventMenu('晨跑', '编辑');
-      const editor = ui.dialog('编辑事件');
+      const editor = await ui.opened('编辑事件');
       await editor.waitFor();
       await editor.getByLabel('事件名称').fill('晨跑五公里');
       await page.keyboard.press('Escape');
-      const question = ui.dialog('放弃未保存的修改？');
+      const question = await ui.opened('放弃未保存的修改？');
       await question.waitFor();
       await shoot('discard-question');
       await question.getByRole('button', { name: '继续编辑' }).click();
@@ -231,7 +231,7 @@ async function main() {
       await ui.listButton('工作待办').click();
       await ui.chooseTodoView('四象限视图');
       await ui.quadrant('重要且紧急').getByRole('button', { name: '新增重要且紧急待办' }).click();
-      const dialog = ui.dialog('新建待办');
+      const dialog = await ui.opened('新建待办');
       await dialog.waitFor();
       assert.equal(await dialog.getByText('可先创建，稍后安排时间').count(), 1);
       assert.equal(await dialog.getByRole('button', { name: '提醒：先设置时间' }).isDisabled(), true);
@@ -264,7 +264,7 @@ async function main() {
 
     await step('the list is edited from its menu: name and icon, kind kept', async () => {
       await ui.openListMenu('工作待办', '编辑');
-      const dialog = ui.dialog('编辑清单');
+      const dialog = await ui.opened('编辑清单');
       await dialog.waitFor();
       assert.equal(await dialog.getByRole('radiogroup').count(), 0);
       await dialog.getByLabel('清单名称').fill('工作周报');
@@ -282,7 +282,7 @@ async function main() {
       await ui.listButton('生活记录').click();
       await ui.eventCard('晨跑五公里').waitFor();
       await ui.openEventMenu('晨跑五公里', '编辑');
-      const editor = ui.dialog('编辑事件');
+      const editor = await ui.opened('编辑事件');
       await editor.waitFor();
       assert.deepEqual(await editor.locator('[data-property-id]').allTextContents(), ['天气单选', '距离数字 (公里)']);
       assert.match(await editor.getByRole('button', { name: /事件目标/ }).textContent(), /每个自然周 · 距离 5公里/);

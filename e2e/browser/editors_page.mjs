@@ -1,5 +1,6 @@
 // Page model of the editors in Chromium: the list, event, record and todo editors, the icon
 // picker and the schedule editor, as a user reaches them from the tasks page.
+import { motionsSettled, openedDialog } from './support.mjs';
 
 export class EditorsPage {
   constructor(page) {
@@ -10,14 +11,13 @@ export class EditorsPage {
     return this.page.getByRole('dialog', { name, exact: true });
   }
 
-  /** The dialog's opening motion has ended (screens are taken of the settled dialog). */
   async settled() {
-    // The library's motions start a frame after their classes are set: wait for both to end.
-    await this.page.waitForFunction(
-      () =>
-        !document.querySelector('[class*="-appear"], [class*="-enter"], [class*="-leave"]') &&
-        document.getAnimations().every((a) => a.playState !== 'running'),
-    );
+    await motionsSettled(this.page);
+  }
+
+  /** The dialog named `name`, opened and done zooming in. */
+  opened(name) {
+    return openedDialog(this.page, name);
   }
 
   /**
@@ -35,8 +35,7 @@ export class EditorsPage {
 
   async openNewList() {
     await this.page.getByRole('button', { name: '新建清单' }).click();
-    await this.dialog('新建清单').waitFor();
-    return this.dialog('新建清单');
+    return this.opened('新建清单');
   }
 
   async openListMenu(name, item) {

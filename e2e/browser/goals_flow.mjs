@@ -134,7 +134,7 @@ async function main() {
       await ui.countdownCard('交房租').click();
       await pane.getByText('到期后将按“每月”自动进入下一周期').waitFor();
       await page.getByRole('button', { name: '编辑倒数日' }).click();
-      const dialog = ui.dialog('编辑倒数日');
+      const dialog = await ui.opened('编辑倒数日');
       assert.equal(await dialog.getByLabel('目标日期', { exact: true }).inputValue(), '2026-05-31');
       await page.keyboard.press('Escape');
       await dialog.waitFor({ state: 'detached' });
@@ -167,7 +167,7 @@ async function main() {
       await ui.typeDate(editor, '开始日期', '2026-06-01');
       await ui.typeDate(editor, '结束日期', '2026-06-30');
       await editor.getByRole('button', { name: /执行周期/ }).click();
-      const picker = ui.dialog('计划执行周期');
+      const picker = await ui.opened('计划执行周期');
       await picker.getByRole('tab', { name: '单日周期' }).click();
       await picker.getByText('当前选择：每天').waitFor();
       await shoot('plan-period');
@@ -204,7 +204,7 @@ async function main() {
 
     await step('a check-in of 25 moves the plan, the goal ring and the plan pane', async () => {
       await ui.planRow('背单词').getByRole('button', { name: '输入完成量：背单词' }).click();
-      const dialog = ui.dialog('记录计划');
+      const dialog = await ui.opened('记录计划');
       await dialog.getByLabel('完成量', { exact: true }).fill('25');
       await shoot('plan-check-in');
       await dialog.getByRole('button', { name: '保存记录' }).click();
@@ -232,7 +232,7 @@ async function main() {
     await step('a record edited in the pane recounts the plan', async () => {
       await page.getByRole('tab', { name: '执行历史' }).click();
       await ui.planPane.locator('[data-section="history"] li', { hasText: '完成量: 25个' }).click();
-      const dialog = ui.dialog('修改记录');
+      const dialog = await ui.opened('修改记录');
       await dialog.getByLabel('完成量', { exact: true }).fill('30');
       await dialog.getByRole('button', { name: '确认' }).click();
       await dialog.waitFor({ state: 'detached' });

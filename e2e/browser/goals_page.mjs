@@ -1,6 +1,7 @@
 // Page model of the countdown cards and the goal page in Chromium, as a user reaches them from the
 // tasks page: the lists, the 新建 menu, the countdown dialog and pane, the plan groups, the plan
 // editor, check-in and the plan pane.
+import { motionsSettled, openedDialog } from './support.mjs';
 
 export class GoalsPage {
   constructor(page) {
@@ -11,13 +12,13 @@ export class GoalsPage {
     return this.page.getByRole('dialog', { name, exact: true });
   }
 
-  /** Every opening motion has ended. */
   async settled() {
-    await this.page.waitForFunction(
-      () =>
-        !document.querySelector('[class*="-appear"], [class*="-enter"], [class*="-leave"]') &&
-        document.getAnimations().every((a) => a.playState !== 'running'),
-    );
+    await motionsSettled(this.page);
+  }
+
+  /** The dialog named `name`, opened and done zooming in. */
+  opened(name) {
+    return openedDialog(this.page, name);
   }
 
   listButton(name) {
@@ -26,7 +27,7 @@ export class GoalsPage {
 
   async newList(kind, name) {
     await this.page.getByRole('button', { name: '新建清单' }).click();
-    const dialog = this.dialog('新建清单');
+    const dialog = await this.opened('新建清单');
     await dialog.getByRole('radio', { name: new RegExp(kind) }).click();
     await dialog.getByLabel('清单名称').fill(name);
     await dialog.getByRole('button', { name: '保存清单' }).click();

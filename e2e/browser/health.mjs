@@ -91,7 +91,7 @@ async function main() {
 
     await step('a water card: a quick button, the amount dialog refusing 6000 ml, and the pane', async () => {
       await ui.create('喝水卡片');
-      const editor = ui.dialog('添加喝水卡片');
+      const editor = await ui.opened('添加喝水卡片');
       await editor.getByLabel('卡片标题').fill('每天喝水');
       await ui.confirm(editor, '保存');
       const card = ui.card('water');
@@ -101,7 +101,7 @@ async function main() {
       await card.getByRole('button', { name: '+250ml' }).click();
       await card.getByText('还差 1550ml').waitFor();
       await card.getByRole('button', { name: '自定义' }).click();
-      const amount = ui.dialog('记录喝水');
+      const amount = await ui.opened('记录喝水');
       await amount.getByLabel('数值（ml）').fill('6000');
       await amount.getByRole('button', { name: /^确\s*定$/ }).click();
       await amount.getByText('单次水量不能超过 5000 ml').waitFor();
@@ -125,7 +125,7 @@ async function main() {
 
     await step('a weight card with a target: a weight stored to one decimal, the overview and the trend', async () => {
       await ui.create('体重卡片');
-      const editor = ui.dialog('添加体重卡片');
+      const editor = await ui.opened('添加体重卡片');
       await editor.getByLabel('卡片标题').fill('减重计划');
       await editor.getByRole('switch', { name: '启用目标体重' }).click();
       await editor.getByLabel('目标体重（kg）').fill('60');
@@ -133,7 +133,7 @@ async function main() {
       const card = ui.card('weight');
       await card.getByText('记录后展示近 7 次趋势').waitFor();
       await card.getByRole('button', { name: '+ 记录体重' }).click();
-      const amount = ui.dialog('记录体重');
+      const amount = await ui.opened('记录体重');
       await amount.getByLabel('数值（kg）').fill('65.44');
       await amount.getByRole('button', { name: /^确\s*定$/ }).click();
       await amount.waitFor({ state: 'detached' });
@@ -154,7 +154,7 @@ async function main() {
 
     await step('a sleep card: last night recorded after the fact, a nap, and the pane\'s tabs', async () => {
       await ui.create('起床睡觉');
-      const editor = ui.dialog('添加起床睡觉卡片');
+      const editor = await ui.opened('添加起床睡觉卡片');
       await ui.confirm(editor, '保存');
       const card = ui.card('sleep');
       await card.getByText('起床睡觉打卡').waitFor();
@@ -163,13 +163,13 @@ async function main() {
       await pane.getByRole('button', { name: '6月10日' }).click();
       await pane.getByText('6月10日 睡眠记录').waitFor();
       await pane.getByRole('button', { name: '补记睡觉' }).click();
-      let dialog = ui.dialog('补记6月10日睡觉时间');
+      let dialog = await ui.opened('补记6月10日睡觉时间');
       await dialog.getByText('可选时段：20:00–次日04:00').waitFor();
       await dialog.getByRole('button', { name: /^确\s*定$/ }).click();
       await dialog.waitFor({ state: 'detached' });
       await pane.getByText('睡觉打卡', { exact: true }).waitFor();
       await pane.getByRole('button', { name: '补记起床' }).click();
-      dialog = ui.dialog('补记6月10日起床时间');
+      dialog = await ui.opened('补记6月10日起床时间');
       await dialog.getByRole('button', { name: /^确\s*定$/ }).click();
       await dialog.waitFor({ state: 'detached' });
       await pane.getByText('9小时').first().waitFor();
@@ -179,7 +179,7 @@ async function main() {
       });
       assert.deepEqual(records.map((r) => [r.cycle_date, r.record_type, r.source]).sort(), [['2026-06-10', 'SLEEP', 'MANUAL'], ['2026-06-10', 'WAKE', 'MANUAL']]);
       await pane.getByRole('button', { name: '补记午睡' }).click();
-      const nap = ui.dialog('午睡时段');
+      const nap = await ui.opened('午睡时段');
       await nap.getByText('午休 30分钟').waitFor();
       await ui.confirm(nap, '保存');
       await stored('sleep', 'sleep_naps', (r) => r.end_time - r.start_time === 30 * 60_000);

@@ -290,3 +290,24 @@ export const bundledFace = (page, family, weight, text) =>
     const faces = [...document.fonts].filter((f) => f.family.replaceAll('"', '') === name);
     return { faces: faces.length, loaded: faces.filter((f) => f.status === 'loaded').length, ready: document.fonts.check(`${w} 16px "${name}"`, sample) };
   }, [family, weight, text]);
+
+/** Every opening and closing motion of the page has ended. */
+export async function motionsSettled(page) {
+  // The library's motions start a frame after their classes are set: wait for both to end.
+  await page.waitForFunction(
+    () =>
+      !document.querySelector('[class*="-appear"], [class*="-enter"], [class*="-leave"]') &&
+      document.getAnimations().every((a) => a.playState !== 'running'),
+  );
+}
+
+/**
+ * The dialog named `name`, once it has finished zooming in: a click while it still grows lands
+ * where its control is not yet, and on a loaded machine that motion lasts long enough to be hit.
+ */
+export async function openedDialog(page, name) {
+  const dialog = page.getByRole('dialog', { name, exact: true });
+  await dialog.waitFor();
+  await motionsSettled(page);
+  return dialog;
+}
