@@ -194,6 +194,30 @@ describe('the card and the pane', () => {
       '日均0.69277.78277.09',
     ]);
   });
+
+  it('a day of 400 records lists them windowed: the sheet draws a few rows, not all', () => {
+    const data = fixture();
+    const many = Array.from({ length: 400 }, (_, i) => record(`m${i}`, 'expense', 100 + i, at(18, 8) + i * 1000, 0, '餐饮', 0));
+    // jsdom lays nothing out: the scroller gets the size of a window, a drawn row 56 px.
+    const size = [
+      vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(800),
+      vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(800),
+      vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockReturnValue(56),
+    ];
+    try {
+      mount({ ...data, ledger_records: [...(data.ledger_records as LedgerRecord[]), ...many] });
+      fireEvent.click(screen.getByRole('article', { name: '打开生活账本' }));
+      const calendar = screen.getByRole('region', { name: '记账日历' });
+      fireEvent.click(button(calendar, '查看更多'));
+      const list = screen.getByLabelText('2026-12-18', { selector: '[data-windowed]' });
+      expect(list.getAttribute('data-windowed')).toBe('true');
+      const drawn = list.querySelectorAll('[data-row-key]').length;
+      expect(drawn).toBeGreaterThan(0);
+      expect(drawn).toBeLessThan(40);
+    } finally {
+      for (const spy of size) spy.mockRestore();
+    }
+  });
 });
 
 describe('the record editor', () => {
