@@ -237,22 +237,36 @@ describe('the records page', () => {
     expect(within(sheet).getByRole('switch', { name: '显示笔记' }).getAttribute('aria-checked')).toBe('true');
   });
 
-  it('windows a long note list', () => {
-    const many = base();
+  it.each([
+    // what is listed, the list's label
+    ['reviews', '复盘列表'],
+    ['notes', '笔记列表'],
+    ['search results over both', '搜索结果'],
+  ])('400 %s are drawn windowed: a bounded number of rows', (what, label) => {
+    const many = data();
     many.notes = Array.from({ length: 400 }, (_, i) => ({ id: `n${i}`, group_id: '__ungrouped__', title: `笔记${i}`, content: '[]', tag_ids: [], status: 'active', created_at: NOW - i, updated_at: NOW }));
-    // jsdom lays nothing out: every box gets the size of a window, every row its measured 800 px.
-    const height = vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(800);
-    const width = vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(800);
-    render(<Harness data={many} saves={[]}><RecordsPage now={() => NOW} /></Harness>);
-    fireEvent.click(screen.getByRole('tab', { name: '笔记' }));
-
-    const list = screen.getByLabelText('笔记列表');
-    expect(list.getAttribute('data-windowed')).toBe('true');
-    const drawn = list.querySelectorAll('[data-note-id]').length;
-    expect(drawn).toBeGreaterThan(0);
-    expect(drawn).toBeLessThan(200);
-    height.mockRestore();
-    width.mockRestore();
+    many.journal_reviews = Array.from({ length: 400 }, (_, i) => encodeReview(entry(`r${i}`, { title: `笔记复盘${i}`, createdAt: NOW - i })));
+    // jsdom lays nothing out: the scroller gets the size of a window, a drawn row 120 px.
+    const size = [
+      vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(800),
+      vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(800),
+      vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockReturnValue(120),
+    ];
+    try {
+      render(<Harness data={many} saves={[]}><RecordsPage now={() => NOW} /></Harness>);
+      if (what === 'notes') fireEvent.click(screen.getByRole('tab', { name: '笔记' }));
+      if (what.startsWith('search')) {
+        fireEvent.click(screen.getByRole('button', { name: '搜索记录' }));
+        fireEvent.change(screen.getByRole('textbox', { name: '搜索记录' }), { target: { value: '笔记' } });
+      }
+      const list = screen.getByLabelText(label);
+      expect(list.getAttribute('data-windowed')).toBe('true');
+      const drawn = list.querySelectorAll('[data-note-id], [data-review-id]').length;
+      expect(drawn).toBeGreaterThan(0);
+      expect(drawn).toBeLessThan(60);
+    } finally {
+      for (const spy of size) spy.mockRestore();
+    }
   });
 });
 
