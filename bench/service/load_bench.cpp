@@ -390,10 +390,14 @@ int main(int argc, char** argv) {
 
   for (const auto& [idle_count, slow_count] : {std::pair{64, 16}, std::pair{512, 128}}) {
     std::printf("\na new client beside %d idle kept-alive connections, %d slow head senders and %d slow body senders,"
-                " 200 requests\n",
-                idle_count, slow_count, slow_count);
-    const Figures svc_crowd = crowded(port, path, 200, idle_count, slow_count, slow_count);
-    const Figures plain_crowd = crowded(plain_port, path, 200, idle_count, slow_count, slow_count);
+                " 200 requests, %d rounds\n",
+                idle_count, slow_count, slow_count, rounds);
+    // Rounds alternate the two servers, so that a change of load touches both alike.
+    Figures svc_crowd, plain_crowd;
+    for (int r = 0; r < rounds; ++r) {
+      svc_crowd.add(crowded(port, path, 200, idle_count, slow_count, slow_count));
+      plain_crowd.add(crowded(plain_port, path, 200, idle_count, slow_count, slow_count));
+    }
     print_row("service", svc_crowd);
     print_row("plain server", plain_crowd);
     print_ratio("service / plain", svc_crowd, plain_crowd);
