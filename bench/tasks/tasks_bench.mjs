@@ -105,6 +105,17 @@ try {
         const id = row.dataset.todoId;
         const find = () => document.querySelector(`[data-todo-id="${id}"]`);
         const box = row.querySelector('input[type="checkbox"]');
+        const left = () => !find() || find().closest('section[data-section="history"]') !== null;
+        // Watched from before the tick: under load the toggle may come before the tick's frame is timed.
+        const moved = new Promise((resolve) => {
+          const watch = new MutationObserver(() => {
+            if (!left()) return;
+            watch.disconnect();
+            resolve();
+          });
+          watch.observe(document.body, { subtree: true, childList: true, attributes: true });
+        });
+        const clicked = performance.now();
         const tickMs = await window.kavroTasks.timeToPaint(
           () => {
             box.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }));
@@ -112,20 +123,39 @@ try {
           },
           () => find()?.dataset.completing === 'true',
         );
-        const fired = await new Promise((resolve) => setTimeout(() => resolve(performance.now()), 720));
-        await new Promise((resolve) => {
-          const check = () => (!find() || find().closest('section[data-section="history"]') ? resolve() : requestAnimationFrame(check));
-          check();
+        // The row's timer was set in the click's task: the toggle is due 720 ms after it (a
+        // timer late under load counts against the toggle).
+        const due = clicked + 720;
+        await moved;
+        const [frame, after] = await new Promise((resolve) =>
+          requestAnimationFrame(() => {
+            const at = performance.now();
+            setTimeout(() => resolve([at, performance.now()]), 0);
+          }),
+        );
+        // The row slides into the completed section meanwhile: the longest wait between frames
+        // until 500 ms after that frame.
+        const gap = await new Promise((resolve) => {
+          let last = frame;
+          let longest = 0;
+          const step = () => {
+            const t = performance.now();
+            longest = Math.max(longest, t - last);
+            last = t;
+            if (t - frame < 500) requestAnimationFrame(step);
+            else resolve(longest);
+          };
+          requestAnimationFrame(step);
         });
-        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-        const toggleMs = performance.now() - fired;
         await window.kavroTasks.settled();
         // Put it back for the next round.
         await window.kavroTasks.reopen(id);
-        return { tickMs, toggleMs };
+        return { tickMs, toggleFrameMs: frame - due, toggleTaskMs: after - due, gap };
       }, list);
       note(size, 'tick a todo', completion.tickMs);
-      note(size, 'toggle after the delay', completion.toggleMs);
+      note(size, 'toggle: to its frame', completion.toggleFrameMs);
+      note(size, 'toggle: to a task after', completion.toggleTaskMs);
+      note(size, 'then the longest frame', completion.gap);
     }
     load.push(loadavg()[0]);
   }
