@@ -1,7 +1,10 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ConfirmDialogHost, installAntdJsdomStubs } from '../ui';
 import { CountdownCard, CountdownDetail, CountdownEditModal } from './Countdowns';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 6, 10, 23, 59, 59, 500) }));
 
 beforeAll(() => installAntdJsdomStubs());
 afterEach(() => {

@@ -1,8 +1,12 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ConfirmDialogHost, installAntdJsdomStubs } from '../ui';
 import { EventDetailPane, type EventDetailPaneProps } from './EventDetailPane';
 import type { EventCardData } from './EventDetail';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2024, 2, 13, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(() => installAntdJsdomStubs());
 afterEach(() => {

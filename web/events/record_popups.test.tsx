@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { useState } from 'react';
 import { FocusRecordEditDialog, FocusRecordListDialog } from './FocusRecordDialogs';
 import { LinkedFocusControl } from './FocusLinking';
@@ -8,6 +8,10 @@ import { FocusRecordDetailPopup, PlanRecordDetailPopup, RecordDetailPopup } from
 import { displayableImageUrl, planRecordAmount, popupAccent, popupDuration } from './record_popup_texts';
 import userEvent from '@testing-library/user-event';
 import { installAntdJsdomStubs } from '../ui';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 2, 10, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installAntdJsdomStubs } from '../ui';
 import { NapDialog } from './NapDialog';
 import { SleepGoalModal } from './SleepGoalModal';
@@ -9,6 +9,10 @@ import { zonedTimestamp } from './sleep_time';
 import { SleepCard } from './SleepTimeline';
 import { SLEEP_GOAL_HINT, sleepGoalFormDefaults, sleepGoalFormError } from './sleep_goal_form';
 import type { SleepGoal, SleepNap } from './sleep_model';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2025, 8, 3, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { type ReactNode, useState } from 'react';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { KavroApi } from '../core/api_client';
 import { createFakeBridge } from '../core/bridge_fake';
 import type { EntityPatch } from '../core/patch_stamp';
@@ -13,6 +13,10 @@ import { NoteEditor, type NoteEditorRequest } from './NoteEditor';
 import { RecordsPage } from './RecordsPage';
 import { ReviewEditor } from './ReviewEditor';
 import { useNoteSection } from './useNoteSection';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2024, 4, 15, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(() => {

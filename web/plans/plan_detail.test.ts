@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Ymd } from '../core/calendar_days';
 import {
   calculatePlanDetailUiState, calculatePlanFocusSummary, formatFocusStatsDuration, planBindingFields, planFocusSessions,
@@ -9,6 +9,10 @@ import {
   allowsDecimalCompletion, formatCompletionAmount, generateExecutionMethodDesc, getRepeatSettingDescription,
   millisToYmd, recordTypeBadge,
 } from './plan_model';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2025, 2, 5, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 const midnight = (key: string) => {
   const [y, m, d] = key.split('-').map(Number);

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ymdKey, type Ymd } from '../core/calendar_days';
 import {
   activeDateBounds, buildMonthList, calculateActualCompleted, calculateDailyExecutionData, calculateDateRangeInfo,
@@ -8,6 +8,10 @@ import {
   planExecutionMonthDays, planProgress, planSectionLabel, previousScheduledDate,
 } from './plan_engine';
 import type { PlanLike } from './plan_model';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2025, 2, 5, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 const ymd = (key: string): Ymd => {
   const [y, m, d] = key.split('-').map(Number);

@@ -1,9 +1,13 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo, TodoExecutionRecord, TodoGroup } from './todo_model';
 import { TodoDetailPane, type TodoDetailPaneProps } from './TodoDetailPane';
 import { loadOfflineIconSet } from '../ui';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 17, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(() => loadOfflineIconSet());
 

@@ -1,12 +1,16 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { installAntdJsdomStubs } from '../ui';
 import { useState } from 'react';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo } from './todo_model';
 import type { ScheduleTab } from './todo_detail';
 import { TodoSchedulePopover } from './TodoSchedulePopover';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 17, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);

@@ -1,9 +1,13 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInitialAppState } from '../core/app_state';
 import type { AppState } from '../core/app_state';
 import { createEmptySyncData, type SyncData, type SyncRow } from '../core/sync_data';
 import { todoDateTimestamp } from './todo_days';
 import { createTasksPageModel, planLinkTargets } from './tasks_page_model';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 17, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 const NOW = new Date(2026, 11, 17, 10).getTime();
 const r = (id: string, fields: Record<string, unknown> = {}) => ({ id, status: 'active', ...fields }) as SyncRow;

@@ -1,4 +1,4 @@
-import { describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { todoDateTimestamp } from './todo_days';
 import type { Todo } from './todo_model';
 import {
@@ -6,6 +6,10 @@ import {
   reorderedIds, repeatIntervalValue, repeatOptions, scheduleCalendarCells, scheduleSummaryRows, setRepeatEndCount, setRepeatEndDate,
   setRepeatEndMode, todoDetailPillLabel, todoDetailRepeatEndDisplay, todoDetailScheduleDisplay, toggleReminder,
 } from './todo_detail';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 17, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 const day = (key: string) => todoDateTimestamp(key) as number;
 const TODAY = '2026-12-17';

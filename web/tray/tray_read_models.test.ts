@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createFakeBridge } from '../core/bridge_fake';
 import {
   parseSelectedFocusTarget, readSelectedFocusTarget, writeSelectedFocusTarget, emitCreateTodo, listenCreateTodo, listenToggleTodo,
@@ -11,6 +11,10 @@ import {
   readTasks, toTrayFocusItems, toTraySyncStatus, type ScheduleEntryFields,
 } from './tray_read_models';
 import { toTrayTodo } from './tray_todo';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 2, 10, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 const day = (key: string) => new Date(`${key}T00:00:00`).getTime();
 const TODAY = new Date('2026-03-10T09:30:00').getTime();

@@ -1,11 +1,15 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installAntdJsdomStubs } from '../antd_jsdom';
 import { openLayerCount } from '../layers';
 import { askConfirm, ConfirmDialogHost } from './ConfirmDialog';
 import { DateField, DateTimeField, TimeField } from './DateTimeFields';
 import { Sheet } from './Sheet';
+
+// What the code and the date pickers take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 17, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(cleanup);

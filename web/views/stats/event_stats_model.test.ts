@@ -1,12 +1,16 @@
 // The statistics period and the event tab's figures, run in Shanghai and again in New York
 // (a zone with daylight-saving changes): fixtures are built from local midnights.
-import { describe, expect, test } from 'vitest';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { dateKey } from '../../core/time';
 import {
   canShiftForward, createDistribution, createDurationDistribution, createSummaryMetrics, currentMonthCells, countByDay, eventRecordsForStats,
   eventStatsDateFromKey, eventStatsRange, eventStatsRangeLabel, filterRecordsByEventStatsRange, formatMinutes, rangeLabel, rollingYearHeatmap,
   shiftEventStatsDate,
 } from './event_stats_model';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2024, 2, 14, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 const at = (y: number, m: number, d: number, h = 0, min = 0) => new Date(y, m - 1, d, h, min).getTime();
 const day = (key: string) => eventStatsDateFromKey(key);
