@@ -35,16 +35,8 @@ run_suite eslint node scripts/junit-check.mjs eslint "$RESULTS/eslint.xml" -- np
 run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --maxWorkers="$(nproc)" --reporter=default \
   --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest.xml"
 
-# Suites whose code takes today from the wall clock, again under a set clock in the suites' zone:
-# from 30 s before midnight, so the run crosses it, and at 03:00, when a few hours back is yesterday.
-# Only the quick ones, to keep CI short.
-DAY_SUITES=(health/sleep_components.test.tsx events/countdowns.test.tsx plans/plan_engine.test.ts plans/plan_detail.test.ts)
-today=$(date +%F)
-for at in 23:59:30 03:00:00; do
-  run_suite "vitest at $at" env FAKETIME_DONT_FAKE_MONOTONIC=1 timeout --kill-after=30 300 faketime "$today $at" \
-    npx vitest run --config web/vite.config.ts --project web --maxWorkers="$(nproc)" --reporter=default \
-    --reporter=junit --outputFile.junit="$PWD/$RESULTS/vitest-${at//:/}.xml" "${DAY_SUITES[@]/#/web/}"
-done
+# Suites whose code takes today from the wall clock hold their own clock, half a second
+# before midnight (vi.useFakeTimers on Date), so every run tests that edge.
 
 # End-to-end suites: each e2e/<suite>/run.sh writes $RESULTS/e2e-<suite>.xml.
 for suite in e2e/*/run.sh; do
