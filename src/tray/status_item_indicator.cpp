@@ -79,6 +79,7 @@ class AppIndicatorItem final : public IndicatorItem {
         folder_(std::move(folder)),
         handlers_(std::move(handlers)),
         menu_(with_panel_entry(config.menu), [this](std::string_view id) { choose(id); }),
+        session_bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)),
         indicator_(APP_INDICATOR(g_object_new(indicator_without_fallback_type(), "id", id_.c_str(), "category",
                                               "ApplicationStatus", "icon-name", icon.c_str(), "icon-theme-path",
                                               folder_.c_str(), nullptr))) {
@@ -97,6 +98,7 @@ class AppIndicatorItem final : public IndicatorItem {
     g_signal_handlers_disconnect_by_data(indicator_, this);
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
     g_object_unref(indicator_);
+    if (session_bus_) g_object_unref(session_bus_);
   }
 
   const std::string& id() const override { return id_; }
@@ -145,6 +147,14 @@ class AppIndicatorItem final : public IndicatorItem {
   std::string folder_;
   StatusItemHandlers handlers_;
   StatusItemMenu menu_;
+  // Held from before the indicator is made until after it is gone. The library
+  // watches for the StatusNotifier host and fetches its own connection at once;
+  // when the answer about a host already up arrives first, it builds its watcher
+  // proxy on no connection and shows in no host until that host restarts. With
+  // the session bus already connected its fetch needs no round trip to the bus,
+  // while the host's answer needs one; it still passes through a GIO worker
+  // thread, so a heavily loaded machine can lose the race, only far more rarely.
+  GDBusConnection* session_bus_;
   AppIndicator* indicator_;
   bool offered_ = true;
   bool connected_ = false;
@@ -161,9 +171,6 @@ Result<std::unique_ptr<IndicatorItem>> make_indicator_item(const StatusItemConfi
   if (!folder) return std::unexpected(folder.error());
   auto icon = write_icon(*folder, config.icon_png);
   if (!icon) return std::unexpected(icon.error());
-  // libayatana-appindicator 0.5.92 asks for the StatusNotifier host and for its own bus
-  // connection at once; if the answer about a host already up comes first, it logs a
-  // g_dbus_proxy_new critical and shows in no host until that host restarts.
   return std::make_unique<AppIndicatorItem>(config, std::move(handlers), *folder, *icon);
 }
 
