@@ -22,8 +22,9 @@ describe('WindowRoot', () => {
       render(<WindowRoot kind={kind} />);
       return bridge;
     };
-    // Each kind's view is a chunk of its own; its first load transforms its modules here.
-    const loading = { timeout: 15_000 };
+    // Each kind's view is a chunk of its own; its first load transforms its modules here, which
+    // on a loaded machine has taken more than 15 s.
+    const loading = { timeout: 60_000 };
     const main = titled('main');
     await waitFor(() => expect(main.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
     await waitFor(() => expect(document.querySelector('[data-window-kind="main"]')).not.toBeNull(), loading);
@@ -31,7 +32,7 @@ describe('WindowRoot', () => {
     await waitFor(() => expect(tray.calls).toContainEqual({ command: 'tray_set_title', args: { title: null } }), loading);
     await waitFor(() => expect(document.querySelector('[data-window-kind="tray"]')).not.toBeNull(), loading);
     expect(document.querySelector('[data-window-kind="tray"]')?.getAttribute('aria-label')).toBe('托盘面板');
-  });
+  }, 120_000);
 
   it('hydrates a frame already in the page as it is, even with the view in, and then shows the view', async () => {
     setPageBridge(createFakeBridge({ handlers: {} }));
