@@ -1,9 +1,13 @@
 import { act, cleanup, render, waitFor } from '@testing-library/react';
 import { hydrateRoot } from 'react-dom/client';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../core/bridge';
 import { createFakeBridge } from '../core/bridge_fake';
 import { loadWindowView, WindowRoot } from './WindowRoot';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 18, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 // Unmounted before the next test: a view still loading would otherwise render into a
 // torn-down page.

@@ -8,6 +8,10 @@ import {
 } from '../ui';
 import { startWindow, type StartedWindow } from './start_window';
 
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 18, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
+
 // The first load of a window's chunk transforms its modules in the test run.
 const LOAD_WAIT = { timeout: 15_000 };
 

@@ -7,6 +7,9 @@ import type { EventCardItem, TasksPageModel } from './tasks_page_model';
 import { fakeTodoActions } from './todo_view_fakes';
 import type { SidebarEntry } from './tasks_page_rules';
 
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2025, 2, 12, 23, 59, 59, 500) }));
+
 type Row = Record<string, unknown> & { id: string; name?: string };
 
 // A controllable size for every element and a ResizeObserver the test can fire.

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AUTH, storeKit } from '../actions/actions_kit';
 import { setPageBridge } from '../../core/bridge';
 import type { ApiRequest } from '../../core/ipc_commands';
@@ -7,6 +7,10 @@ import { installAntdJsdomStubs } from '../../ui';
 import { MainStateProvider } from '../state/main_state';
 import { useImagePicker } from './ImagePicker';
 import { MessageBell } from './MessageCenter';
+
+// What the code takes for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 18, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(() => {
