@@ -16,6 +16,10 @@ import { AppProviders } from './AppProviders';
 import { guideById } from '../guides/interface_guides';
 import { AppRoutes, initialAppPath, settleInitialPath } from './AppRoutes';
 
+// What the pages take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 18, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
+
 type Kit = ReturnType<typeof storeKit>;
 let kit: Kit;
 

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { Modal } from 'antd';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPageBridge } from '../../core/bridge';
 import { createFakeBridge } from '../../core/bridge_fake';
 import { UI_PREFS_KEY } from '../../core/ui_prefs';
@@ -8,6 +8,10 @@ import { installAntdJsdomStubs, Sheet } from '../../ui';
 import { readSidebarNavigation } from '../layout/sidebar_navigation';
 import { SETTINGS_TAB_KEY, SettingsModal, type SettingsModalProps } from './SettingsModal';
 import { SidebarNavigationSettings } from './SidebarNavigationSettings';
+
+// What the pages take for today from the wall clock: held half a second before midnight.
+beforeEach(() => void vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 11, 18, 23, 59, 59, 500) }));
+afterEach(() => void vi.useRealTimers());
 
 beforeAll(installAntdJsdomStubs);
 afterEach(() => {
