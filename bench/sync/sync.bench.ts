@@ -5,7 +5,7 @@
 //     disk (goal <= 300 ms); the first change of a page also loads the record.
 // KAVRO_SERVICE names the service binary (default build/service/kavro_service); KAVRO_BENCH_ARGS_TEXT=0
 // makes the stand-in take store writes only as values, as hosts before the text form did.
-import { spawn, type ChildProcess } from 'node:child_process';
+import type { ChildProcess } from 'node:child_process';
 import { mkdtempSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -15,9 +15,9 @@ import { LocalStore } from '../../web/core/local_store';
 import { setPageLogger } from '../../web/core/log';
 import { SyncCoordinator } from '../../web/core/sync_coordinator';
 import { DATA_DOMAINS } from '../../web/core/sync_data';
+import { type BenchService, startBenchService } from './bench_service';
 import { fileStoreBridge } from './file_store';
 
-const binary = process.env.KAVRO_SERVICE ?? join(process.cwd(), 'build/service/kavro_service');
 const SIZES = (process.env.KAVRO_BENCH_ROWS ?? '20000').split(',').map(Number).sort((a, b) => a - b);
 const SEED_CHUNK = 2_000;
 const ARGS_TEXT = process.env.KAVRO_BENCH_ARGS_TEXT !== '0';
@@ -27,17 +27,7 @@ let seeded = 0;
 let service: ChildProcess;
 let base = '';
 let token = '';
-
-async function call(path: string, body?: unknown, auth?: string) {
-  const res = await fetch(new URL(path, base), {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { 'Content-Type': 'application/json', ...(auth ? { Authorization: `Bearer ${auth}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const envelope = (await res.json()) as { success: boolean; data: unknown; message: string };
-  if (!envelope.success) throw new Error(`${path}: ${envelope.message}`);
-  return envelope.data as Record<string, unknown>;
-}
+let call: BenchService['call'];
 
 const row = (i: number, t: number) => ({
   id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
@@ -51,21 +41,9 @@ const row = (i: number, t: number) => ({
 });
 
 beforeAll(async () => {
-  const dataDir = mkdtempSync(join(tmpdir(), 'kavro-bench-service-'));
-  service = spawn(binary, ['--port', '0', '--data-dir', dataDir, '--test-hooks'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  base = await new Promise<string>((resolve, reject) => {
-    let out = '';
-    service.on('exit', (code) => reject(new Error(`kavro_service exited (${code})`)));
-    service.stdout!.on('data', (chunk) => {
-      out += chunk;
-      const m = /KAVRO_SERVICE_READY (\{.*\})/.exec(out);
-      if (m) resolve(`http://127.0.0.1:${JSON.parse(m[1]).port}/`);
-    });
-  });
-  const email = 'bench@kavro.test';
-  await call('api/auth/send-email-code', { email, force_send: true });
-  const { code } = await call(`__test/email-code?email=${email}`);
-  token = (await call('api/auth/email-login', { email, code })).token as string;
+  const started = await startBenchService('bench@kavro.test');
+  ({ base, token, call } = started);
+  service = started.process;
   setPageLogger(null);
 }, 600_000);
 

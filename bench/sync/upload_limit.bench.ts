@@ -2,7 +2,7 @@
 // kavro_service through the page's sync code: how many uploads it took, the largest body, how long
 // each took against the relay's 20 s, and that the service then holds every row.
 // KAVRO_BENCH_UPLOAD_MIB: the pending rows' size (default 40); KAVRO_SERVICE as in sync.bench.ts.
-import { spawn, type ChildProcess } from 'node:child_process';
+import type { ChildProcess } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -12,42 +12,19 @@ import { KavroApi } from '../../web/core/api_client';
 import { LocalStore } from '../../web/core/local_store';
 import { setPageLogger } from '../../web/core/log';
 import { SyncCoordinator } from '../../web/core/sync_coordinator';
+import { type BenchService, startBenchService } from './bench_service';
 import { fileStoreBridge } from './file_store';
 
-const binary = process.env.KAVRO_SERVICE ?? join(process.cwd(), 'build/service/kavro_service');
 const UPLOAD_MIB = Number(process.env.KAVRO_BENCH_UPLOAD_MIB ?? 40);
 let service: ChildProcess;
 let base = '';
 let token = '';
-
-async function call(path: string, body?: unknown, auth?: string) {
-  const res = await fetch(new URL(path, base), {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: { 'Content-Type': 'application/json', ...(auth ? { Authorization: `Bearer ${auth}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const envelope = (await res.json()) as { success: boolean; data: unknown; message: string };
-  if (!envelope.success) throw new Error(`${path}: ${res.status} ${envelope.message}`);
-  return envelope.data as Record<string, unknown>;
-}
+let call: BenchService['call'];
 
 beforeAll(async () => {
-  const dataDir = mkdtempSync(join(tmpdir(), 'kavro-bench-service-'));
-  const port = process.env.KAVRO_BENCH_PORT ?? '0';
-  service = spawn(binary, ['--port', port, '--data-dir', dataDir, '--test-hooks'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  base = await new Promise<string>((resolve, reject) => {
-    let out = '';
-    service.on('exit', (code) => reject(new Error(`kavro_service exited (${code})`)));
-    service.stdout!.on('data', (chunk) => {
-      out += chunk;
-      const m = /KAVRO_SERVICE_READY (\{.*\})/.exec(out);
-      if (m) resolve(`http://127.0.0.1:${JSON.parse(m[1]).port}/`);
-    });
-  });
-  const email = 'upload@kavro.test';
-  await call('api/auth/send-email-code', { email, force_send: true });
-  const { code } = await call(`__test/email-code?email=${email}`);
-  token = (await call('api/auth/email-login', { email, code })).token as string;
+  const started = await startBenchService('upload@kavro.test', process.env.KAVRO_BENCH_PORT ?? '0');
+  ({ base, token, call } = started);
+  service = started.process;
   setPageLogger(null);
 }, 600_000);
 
