@@ -11,6 +11,12 @@ namespace {
 
 using nlohmann::json;
 
+TestService::Config serving_updates(const std::filesystem::path& dir) {
+  TestService::Config config;
+  config.updates_dir = dir;
+  return config;
+}
+
 constexpr const char* kSignature =
     "untrusted comment: signature from minisign secret key\nRUQ...\ntrusted comment: t\nAAA...\n";
 
@@ -47,7 +53,7 @@ class UpdateRoutesTest : public ::testing::Test {
 };
 
 TEST_F(UpdateRoutesTest, CheckOffersTheNewestSignedPackageForThePlatform) {
-  TestService svc({.updates_dir = dir});
+  TestService svc(serving_updates(dir));
   const struct {
     std::string version, arch;
     json expected;
@@ -79,7 +85,7 @@ TEST_F(UpdateRoutesTest, CheckOffersTheNewestSignedPackageForThePlatform) {
 }
 
 TEST_F(UpdateRoutesTest, TheFeedNamesThePackageItsSignatureAndServesItsBytes) {
-  TestService svc({.updates_dir = dir});
+  TestService svc(serving_updates(dir));
   const Reply feed = svc.get("/api/app-update/v2" + query("1.20.2"));
   ASSERT_EQ(feed.status, 200) << feed.raw;
   const std::string base = "http://127.0.0.1:" + std::to_string(svc.app().port());
@@ -108,7 +114,7 @@ TEST_F(UpdateRoutesTest, TheFeedNamesThePackageItsSignatureAndServesItsBytes) {
 // The test hook that shows a client in the middle of a download: the bytes up to the gate
 // arrive, the rest only once released, and the package is whole.
 TEST_F(UpdateRoutesTest, AHeldDownloadStopsAtTheGateAndFinishesWhole) {
-  TestService svc({.updates_dir = dir});
+  TestService svc(serving_updates(dir));
   EXPECT_EQ(svc.post("/__test/update-downloads/hold", {{"after_bytes", 0}}).status, 400);
   ASSERT_EQ(svc.post("/__test/update-downloads/hold", {{"after_bytes", 70'000}}).status, 200);
   const int port = svc.app().port();
