@@ -69,6 +69,12 @@ try {
   const { code } = await serviceCall(service.base, `__test/email-code?email=${encodeURIComponent(email)}`);
   await page.evaluate(([base, e, c]) => window.kavroTasks.signIn(base, e, c), [service.base, email, code]);
   await page.evaluate((sizes) => window.kavroTasks.seedBench(sizes), SIZES);
+  // The background sync waits: its runs rewrite the whole stored record (all sizes' todos), and
+  // the one that follows each toggle would land in the next size's figures.
+  await page.evaluate(() => {
+    window.kavroTasks.holdSync(true);
+    return window.kavroTasks.settled();
+  });
   // Rounds interleave the sizes, so that a change of load touches all of them alike.
   for (let run = 0; run < RUNS; run += 1) {
     for (const [index, size] of SIZES.entries()) {

@@ -193,10 +193,14 @@ function harnessRoot(): HTMLElement {
   return layer;
 }
 
+// bench/tasks: while held, the background sync waits as if offline. A sync run rewrites the whole
+// stored record a few times, and would fall into whichever figure is being timed then.
+let syncHeld = false;
+
 const kavroTasks = {
   /** Mounts the page; a stored sign-in (from before a reload) loads the stored data. */
   mount(apiBase: string) {
-    store = new AppStore({ bridge, api: new KavroApi(apiBase, bridge), path: '/app/tasks' });
+    store = new AppStore({ bridge, api: new KavroApi(apiBase, bridge), path: '/app/tasks', online: () => !syncHeld && navigator.onLine !== false });
     store.start();
     createRoot(harnessRoot()).render(
       <ConfigProvider theme={{ token: { fontFamily: 'var(--font-family-base)' } }}>
@@ -215,6 +219,9 @@ const kavroTasks = {
   },
   signedIn: () => Boolean(localStorage.getItem(AUTH_STORAGE_KEY)),
   settled: () => current().settled(),
+  holdSync(held: boolean) {
+    syncHeld = held;
+  },
   goToTasks: () => current().updateAppState((s) => ({ ...s, ui: { ...s.ui, nav: 'tasks' } }), false),
   /** Groups are named on other clients; the suite adds one the way a sync would bring it. */
   async addGroup(listId: string, name: string, sortOrder: number) {
