@@ -1,6 +1,6 @@
 // "星穹宝库": the unopened fruit boxes, newest first, opened one, five or ten at a time. The list
 // follows every write of the fruit store.
-import { type CSSProperties, useEffect, useState } from 'react';
+import { type CSSProperties, useEffect, useEffectEvent, useState } from 'react';
 import { Button } from 'antd';
 import dayjs from 'dayjs';
 import { useLayer } from '../ui';
@@ -26,10 +26,10 @@ export function useUnopenedBoxes(store: FruitBoxStore = fruitBoxStore): FruitBox
     }
   };
   const [boxes, setBoxes] = useState(read);
+  const readNow = useEffectEvent(read);
   useEffect(() => {
-    setBoxes(read());
-    return store.subscribe(() => setBoxes(read()));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    setBoxes(readNow());
+    return store.subscribe(() => setBoxes(readNow()));
   }, [store]);
   return boxes;
 }

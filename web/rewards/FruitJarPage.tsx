@@ -1,6 +1,6 @@
 // "罐罐": the month's fruits in a physics jar, 50 to a jar, with the month's harvest beside it and
 // the doors to the box vault, crafting, the catalogue book, the 3-D shelf and the skins.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useEffectEvent, useMemo, useRef, useState } from 'react';
 import { Button, Checkbox, Modal, Select, Slider, Tooltip } from 'antd';
 import dayjs from 'dayjs';
 import { BookOpen, Boxes, ChevronLeft, ChevronRight, Flame, Gift, Hammer, Palette, Sparkles, Sprout, Vibrate } from 'lucide-react';
@@ -71,10 +71,11 @@ function useFruitStoreRead<T>(store: FruitBoxStore, read: (s: FruitBoxStore) => 
     }
   };
   const [value, setValue] = useState(get);
+  // `read` is a new arrow each render; only a new store subscribes again.
+  const readNow = useEffectEvent(get);
   useEffect(() => {
-    setValue(get());
-    return store.subscribe(() => setValue(get()));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    setValue(readNow());
+    return store.subscribe(() => setValue(readNow()));
   }, [store]);
   return value;
 }
@@ -109,16 +110,14 @@ export function FruitJarPage(props: FruitJarPageProps) {
   const opener = useFruitBoxOpener({ sessions, store, now, showMessage: props.showMessage });
 
   // The account's own jar: its preferences, an empty pile cache, no detail left open.
-  const refresh = useRef(props.onRefreshAssets);
-  refresh.current = props.onRefreshAssets;
-  useEffect(() => {
+  const openAccount = useEffectEvent(() => {
     setPreferences(readJarPreferences(storage(), accountKey));
     setCache(new Map());
     setDetail(null);
     setAssetError(null);
-    refresh.current().catch((error: unknown) => setAssetError(error instanceof Error && error.message ? error.message : REFRESH_FAILED));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [accountKey]);
+    props.onRefreshAssets().catch((error: unknown) => setAssetError(error instanceof Error && error.message ? error.message : REFRESH_FAILED));
+  });
+  useEffect(() => openAccount(), [accountKey]);
 
   const catalogApi = useRef(props.catalogApi);
   useEffect(() => {
@@ -127,8 +126,7 @@ export function FruitJarPage(props: FruitJarPageProps) {
 
   const model = useMemo(
     () => buildJarModel(records, sessions, month, cards, catalogue, props.focusRules.isCounted),
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [records, sessions, month, cards, catalogue],
+    [records, sessions, month, cards, catalogue, props.focusRules.isCounted],
   );
   const page = Math.min(pageIndex, model.pages.length - 1);
   const items = model.pages[page];

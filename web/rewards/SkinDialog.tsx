@@ -1,6 +1,6 @@
 // The jar page's skin dialog "换一身新装": the balance and today's points, the jar and fruit skin
 // grids by price, and the redeem and apply flow. The state-store actions are passed in.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useEffectEvent, useMemo, useState } from 'react';
 import { Button, Modal, Tooltip } from 'antd';
 import { Info, Lock } from 'lucide-react';
 import { SegmentedControl } from '../ui';
@@ -44,13 +44,14 @@ export function SkinDialog({ open, data, onClose, refreshEffortAssets, redeemSki
   const [busy, setBusy] = useState(false);
   const [confirming, setConfirming] = useState<{ type: SkinType; id: string } | null>(null);
 
-  useEffect(() => {
-    if (!open) return;
+  // Only on opening: later account changes must not reset the user's choice.
+  const onOpen = useEffectEvent(() => {
     setType('jar');
     setChosen({ jar: shownSkin(assets, 'jar'), fruit: shownSkin(assets, 'fruit') });
     refreshEffortAssets().catch((error: unknown) => showMessage(failureText(error, REFRESH_FAILED)));
-    // Only on opening: later account changes must not reset the user's choice.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+  });
+  useEffect(() => {
+    if (open) onOpen();
   }, [open]);
 
   const run = async (job: () => Promise<void>) => {
