@@ -1,6 +1,6 @@
 // The content of a normal list: header with the "新建" menu, the card grid and the detail pane
 // beside it or in a drawer.
-import { Fragment, useEffect, useRef, useState, type ReactNode } from 'react';
+import { Fragment, useEffect, useEffectEvent, useRef, useState, type ReactNode } from 'react';
 import { Modal } from 'antd';
 import { CardContextMenu, DetailDrawer, type CardMenuItem } from '../ui';
 import { CountdownSection, type Countdown } from '../events';
@@ -140,12 +140,12 @@ export function EventContent(props: EventContentProps) {
         return (props.periodCards ?? []).some((b) => b.id === s.id);
     }
   };
-  // eslint-disable-next-line react-hooks/exhaustive-deps
-  useEffect(() => setSelection(null), [list.id]);
+  // The parent's setter may be a new arrow each render; only these changes select.
+  const selectNow = useEffectEvent((s: EventSelection | null) => setSelection(s));
+  useEffect(() => selectNow(null), [list.id]);
   const request = props.selectRequest ?? null;
   useEffect(() => {
-    if (request) setSelection(request);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    if (request) selectNow(request);
   }, [request]);
   // One line when the facts of the list's sleep card change; ids only as hashed references.
   const sleepFacts = JSON.stringify({
@@ -157,8 +157,7 @@ export function EventContent(props: EventContentProps) {
   useEffect(() => logSleep('清单卡片', JSON.parse(sleepFacts), { once: true }), [sleepFacts]);
   const selectionGone = selection !== null && !exists(selection);
   useEffect(() => {
-    if (selectionGone) setSelection(null);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    if (selectionGone) selectNow(null);
   }, [selectionGone]);
 
   const others = moveTargets.filter((l) => l.id !== list.id);

@@ -267,6 +267,7 @@ export function TodoListMode(props: TodoListModeProps) {
     }));
     if (view.history.length > 0) out.push({ key: 'history', rowKeys: historyOpen ? view.history.map((t) => t.id) : [] });
     return out;
+    // The collapse map changes in place; collapse.stamp counts its changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [view, draftGroup, historyOpen, collapse.stamp]);
   const win = useSectionWindow({ scroller, sections: windowSections, headerEstimate: 40, rowEstimate: 52, gap: 2, onRangeChange: remember });

@@ -62,9 +62,8 @@ function QuadrantColumn({ quadrant: q, top, collapsed, setCollapsed, tags, selec
   }, [top, q.key, now, showCompleted]);
   const isOpen = (key: string) => !collapsed[`${q.key}:${key}`];
   const sections = useMemo(
-    (): WindowSection[] => buckets.map((b) => ({ key: b.key, rowKeys: isOpen(b.key) ? b.todos.map((t) => t.id) : [] })),
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [buckets, collapsed],
+    (): WindowSection[] => buckets.map((b) => ({ key: b.key, rowKeys: !collapsed[`${q.key}:${b.key}`] ? b.todos.map((t) => t.id) : [] })),
+    [buckets, collapsed, q.key],
   );
   const win = useSectionWindow({ scroller, sections, headerEstimate: 36, rowEstimate: 44, gap: 2 });
   const row = (todo: Todo) => (

@@ -1,6 +1,6 @@
 // "待办时间安排": the schedule editor of a todo. It edits a private copy; only "完成" and "清除"
 // on the date tab hand a result out.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useEffectEvent, useRef, useState, type ReactNode } from 'react';
 import { Check, ChevronLeft, ChevronRight } from 'lucide-react';
 import { DateField, SliderTabSwitch, TimeField } from '../ui';
 import { normalizeTodoDate, parseDayKey, todayKey, type RepeatUnit } from './todo_days';
@@ -59,16 +59,16 @@ export function TodoSchedulePopover({ todo, activeTab, onTabChange, onUpdateTodo
   const box = useRef<HTMLDivElement>(null);
   const startDay = todoStartDay(draft);
 
-  // A new todo gives a new private copy.
-  useEffect(() => {
+  // A new todo gives a new private copy; an edit of the same todo keeps the draft.
+  const takeTodo = useEffectEvent(() => {
     setDraft(todo);
     setEditing('start');
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [todo.id]);
+  });
+  useEffect(() => takeTodo(), [todo.id]);
 
+  const showStartMonth = useEffectEvent(() => setMonth(editorMonthOf({ due_date: startDay || null }, now())));
   useEffect(() => {
-    if (activeTab === 'date') setMonth(editorMonthOf({ due_date: startDay || null }, now()));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    if (activeTab === 'date') showStartMonth();
   }, [activeTab, startDay]);
 
   useDismiss(true, box, onClose);

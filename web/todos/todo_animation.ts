@@ -123,6 +123,7 @@ export function useTodoArchiveTransition(container: RefObject<HTMLElement | null
         running.current.push(row.el.animate([{ opacity: 0 }, { opacity: 1 }], { duration, easing }));
       }
     }
+    // The caller's values say when rows may have moved; the container is a ref.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [listId, ...deps]);
   return useCallback(() => {
