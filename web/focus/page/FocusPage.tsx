@@ -4,7 +4,7 @@ import { Button, Input, InputNumber, Modal } from 'antd';
 import {
   CardContextMenu, PageHeader, SegmentedControl, EventIcon, shellCommand, applyWindowBackground, WINDOW_BACKGROUND_CHANGE_EVENT,
 } from '../../ui';
-import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useEffectEvent, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import { FocusRecordDetailPopup, FocusRecordEditDialog } from '../../events';
 import { pageBridge } from '../../core/bridge';
@@ -97,13 +97,15 @@ export function FocusPage(props: FocusPageProps) {
 
   // The URL picks the target while the timer is idle.
   const queryText = QUERY_KEYS.map((k) => search.get(k) ?? '').join('|');
-  useEffect(() => {
-    if (!idle) return;
+  // `search` is a new object on any query change; queryText holds only the target's keys.
+  const pickFromQuery = useEffectEvent(() => {
     const chosen = targetFromQuery({ eventId: search.get('eventId'), todoId: search.get('todoId'), planId: search.get('planId') }, targets);
     if (!chosen) return;
     if (chosen.entityType === 'event_item') setSelectedEventId(chosen.entityId);
     else setSelectedTarget(chosen);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+  });
+  useEffect(() => {
+    if (idle) pickFromQuery();
   }, [queryText, idle, targets]);
 
   const plan: FocusPlan = {
@@ -117,13 +119,13 @@ export function FocusPage(props: FocusPageProps) {
   // one-minute plan from the time editor would turn into the 25-minute default).
   const ownPlanFor = useRef<string | null>(null);
   const shownRow = shown?.preference;
-  useEffect(() => {
+  const takeShownPlan = useEffectEvent(() => {
     if (!idle || !shown) return;
     if (ownPlanFor.current === shown.key) return;
     ownPlanFor.current = null;
     actions.setPlan(readEventFocusPlan(shown.preference, planRef.current.autoNext));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [idle, shown?.key, shownRow]);
+  });
+  useEffect(() => takeShownPlan(), [idle, shown?.key, shownRow]);
 
   // Written into the shared record at the start, so the other windows show the same target.
   const runTarget = shown ? { name: shown.name, icon: shown.icon ?? null } : null;
@@ -153,7 +155,7 @@ export function FocusPage(props: FocusPageProps) {
   const [editSession, setEditSession] = useState<Row | null>(null);
 
   const firstRevision = useRef(privacyRevision);
-  useEffect(() => {
+  const closeForPrivacy = useEffectEvent(() => {
     if (privacyRevision === firstRevision.current) return;
     firstRevision.current = privacyRevision;
     setPickerOpen(false);
@@ -175,8 +177,8 @@ export function FocusPage(props: FocusPageProps) {
         return next;
       }, { replace: true });
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [privacyRevision]);
+  });
+  useEffect(() => closeForPrivacy(), [privacyRevision]);
 
   const saveRoom = (patch: Partial<FocusRoomPrefs>) => {
     const next = { ...room, ...patch };
@@ -206,11 +208,12 @@ export function FocusPage(props: FocusPageProps) {
 
   // ---- recording a finished run ----
   const outcome = completedRunOutcome(state);
-  useEffect(() => {
+  // Once per change of outcome: the state ticks on without a new run to record.
+  const recordOutcome = useEffectEvent(() => {
     if (outcome === 'reset') actions.reset();
     else if (outcome === 'dialog') setDialogRun(runKey(state));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [outcome]);
+  });
+  useEffect(() => recordOutcome(), [outcome]);
 
   const seconds = state.totalFocusTime;
   const earlier = useMemo(() => rewardSessions.filter((s) => s.start_time !== state.sessionStartTime), [rewardSessions, state.sessionStartTime]);

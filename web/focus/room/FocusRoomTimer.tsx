@@ -46,17 +46,18 @@ export default function FocusRoomTimer(props: FocusRoomTimerProps) {
     const el = viewport.current;
     if (!el) return;
     setFailed(false);
+    // The scene is built once per attempt; later props reach it through the effects below.
+    const p = latest.current;
     let built: FocusRoomScene | null = null;
     const lost = () => setFailed(true);
     try {
-      built = createFocusRoomScene(el, onPick, props.sceneDeps ? props.sceneDeps(lost) : defaultRoomDeps(lost));
+      built = createFocusRoomScene(el, onPick, p.sceneDeps ? p.sceneDeps(lost) : defaultRoomDeps(lost));
     } catch (error) {
       console.error('Focus room failed to initialize', error);
       setFailed(true);
       return;
     }
     scene.current = built;
-    const p = latest.current;
     built.setGender(p.gender);
     built.setDay(p.isDay);
     built.setRunning(p.running);
@@ -65,7 +66,6 @@ export default function FocusRoomTimer(props: FocusRoomTimerProps) {
       built?.dispose();
       scene.current = null;
     };
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [attempt, onPick]);
 
   useEffect(() => scene.current?.go(activity), [activity]);
