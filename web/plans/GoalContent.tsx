@@ -526,6 +526,7 @@ export function GoalContent(props: GoalContentProps) {
   const groups = useMemo(() => [...planGroups].sort((a, b) => Number(a.sort_order ?? 0) - Number(b.sort_order ?? 0)), [planGroups]);
   const columns = useMemo(
     () => groups.map((g, i) => groupColumn(g, i, plans, completionRecords, today)),
+    // `today` is a new object each render; its fields change only with the day.
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [groups, plans, completionRecords, today.y, today.m, today.d],
   );

@@ -615,6 +615,7 @@ export function DeleteRecordConfirmDialog({ amountText, onAnswer }: { amountText
     return () => {
       live = false;
     };
+    // Asked once on mounting: a parent render must not raise the question again.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   return null;
