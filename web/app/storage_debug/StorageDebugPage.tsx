@@ -2,7 +2,7 @@
 // where it lives, searchable, each shown as a tree or as text and copied. Read-only; the
 // sign-in token is masked everywhere. Reloads on storage events and when the window gains focus.
 import { Alert, Button, Input } from 'antd';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useEffectEvent, useMemo, useRef, useState } from 'react';
 import type { StorageEntry } from '../../core/ipc_commands';
 import { Icon, SegmentedControl } from '../../ui';
 import { AppProviders } from '../routes/AppProviders';
@@ -94,7 +94,8 @@ export function StorageDebugPage({ scope: givenScope }: { scope?: StorageScope }
   }, [reload]);
 
   const selected = entries.find((e) => storageEntryId(e) === selectedId) ?? null;
-  useEffect(() => {
+  // `selected` is a new object after every reload; the reload count says when to read again.
+  const readSelected = useEffectEvent(() => {
     setText(null);
     setReadError('');
     setCopyState('');
@@ -107,9 +108,8 @@ export function StorageDebugPage({ scope: givenScope }: { scope?: StorageScope }
     return () => {
       current = false;
     };
-    // Read again after every reload, and when the selection changes.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [selectedId, reloads, scope]);
+  });
+  useEffect(() => readSelected(), [selectedId, reloads, scope]);
 
   const visible = entries.filter((e) => matches(e, search));
   const groups = new Map<string, StorageEntry[]>();
