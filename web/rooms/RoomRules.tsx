@@ -1,7 +1,7 @@
 // The rules tab (rules text, leave button, violators), the leave sheet and the owner's rules editor.
 import { Button, Input, InputNumber, Radio, Select, Switch } from 'antd';
 import dayjs from 'dayjs';
-import { useCallback, useEffect, useState } from 'react';
+import { useEffect, useEffectEvent, useState } from 'react';
 import { Sheet, TimeField } from '../ui';
 import { durationText } from './room_helpers';
 import { roomMethods } from './room_rpc';
@@ -111,21 +111,20 @@ export function LeaveDialog({ session, groupId, onClose, onDone }: { session: Ro
   const [chosen, setChosen] = useState<string[]>([]);
   const [busy, setBusy] = useState(false);
   const { api, token, showMessage } = session;
+  // Loaded once per opening: a new callback from the parent does not load again.
+  const loadFailed = useEffectEvent((error: unknown) => {
+    showMessage(failText(error, '请假失败'));
+    onClose();
+  });
   useEffect(() => {
     let live = true;
     roomMethods.getRules(api, token, groupId).then(
       (r) => live && setRules(r),
-      (error) => {
-        if (!live) return;
-        showMessage(failText(error, '请假失败'));
-        onClose();
-      },
+      (error) => live && loadFailed(error),
     );
     return () => {
       live = false;
     };
-    // Loaded once per opening.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [api, token, groupId]);
   const remaining = rules ? leaveRemaining(rules) : 0;
   const toggle = (date: string) => {
@@ -185,22 +184,20 @@ export function RulesEditor({ session, groupId, onClose, onSaved }: { session: R
   const [draft, setDraft] = useState<RulesDraft | null>(null);
   const [busy, setBusy] = useState(false);
   const { api, token, showMessage } = session;
-  const close = useCallback(onClose, [onClose]);
+  // Loaded once per opening: a new callback from the parent does not load again.
+  const loadFailed = useEffectEvent((error: unknown) => {
+    showMessage(failText(error, '暂无室规'));
+    onClose();
+  });
   useEffect(() => {
     let live = true;
     roomMethods.getRules(api, token, groupId).then(
       (r) => live && setDraft(rulesDraft(r)),
-      (error) => {
-        if (!live) return;
-        showMessage(failText(error, '暂无室规'));
-        close();
-      },
+      (error) => live && loadFailed(error),
     );
     return () => {
       live = false;
     };
-    // Loaded once per opening.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [api, token, groupId]);
   const set = <K extends keyof RulesDraft>(key: K, value: RulesDraft[K]) => setDraft((d) => (d ? { ...d, [key]: value } : d));
   const save = async () => {
