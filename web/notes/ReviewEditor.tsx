@@ -130,11 +130,11 @@ export function ReviewEditor({ request, onClose, planProgress, now = Date.now }:
   const reviews = useMemo(() => allReviews(data), [data]);
   const userTemplates = reviews.filter((r) => r.kind === 'TEMPLATE');
   const snapshotFor = (s: Pick<Review, 'startDate' | 'endDate' | 'taskListId' | 'planGroupId'>) => computeSnapshot(data, s, { planProgress });
+  // Recomputed when the span or scope changes, and with the data; typing in the review does not.
+  const { startDate, endDate, taskListId, planGroupId } = review;
   const snapshot = useMemo(
-    () => computeSnapshot(data, review, { planProgress }),
-    // Recomputed when the span or scope changes, and with the data.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [data, review.startDate, review.endDate, review.taskListId, review.planGroupId, planProgress],
+    () => computeSnapshot(data, { startDate, endDate, taskListId, planGroupId }, { planProgress }),
+    [data, startDate, endDate, taskListId, planGroupId, planProgress],
   );
   const isTemplate = review.kind === 'TEMPLATE';
   const changed = phase === 'edit' && stateText(review) !== baseline;
