@@ -524,11 +524,11 @@ export function GoalContent(props: GoalContentProps) {
   const [menu, setMenu] = useState<{ plan: Row; x: number; y: number } | null>(null);
 
   const groups = useMemo(() => [...planGroups].sort((a, b) => Number(a.sort_order ?? 0) - Number(b.sort_order ?? 0)), [planGroups]);
+  // `today` is a new object each render; its fields change only with the day.
+  const { y, m, d } = today;
   const columns = useMemo(
-    () => groups.map((g, i) => groupColumn(g, i, plans, completionRecords, today)),
-    // `today` is a new object each render; its fields change only with the day.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [groups, plans, completionRecords, today.y, today.m, today.d],
+    () => groups.map((g, i) => groupColumn(g, i, plans, completionRecords, { y, m, d })),
+    [groups, plans, completionRecords, y, m, d],
   );
   const selected = plans.find((p) => p.id === selectedId) ?? null;
   useEffect(() => setSelectedId(null), [list.id]);
