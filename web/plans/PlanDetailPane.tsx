@@ -1,7 +1,7 @@
 // The detail pane of one plan: done against planned and total, lead or lag, the date range, and
 // five sections under a tab row that follows the scrolling (history with record edits, method,
 // month calendars, daily amounts, focus data).
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useEffect, useEffectEvent, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { Button, InputNumber, Modal } from 'antd';
 import { askConfirm, DateField, Icon, PLAN_ICON_KEY, SliderTabSwitch } from '../ui';
 import { ExecutionCalendarLegend, ExecutionMonthCalendar } from '../todos';
@@ -609,14 +609,15 @@ export async function confirmDeleteRecord(amountText: string): Promise<boolean> 
 
 /** The delete question of a record, in the window's question dialog. */
 export function DeleteRecordConfirmDialog({ amountText, onAnswer }: { amountText: string; onAnswer(yes: boolean): void }) {
+  // Asked once on mounting: a parent render must not raise the question again.
+  const ask = useEffectEvent(() => confirmDeleteRecord(amountText));
+  const answer = useEffectEvent((yes: boolean) => onAnswer(yes));
   useEffect(() => {
     let live = true;
-    void confirmDeleteRecord(amountText).then((yes) => live && onAnswer(yes));
+    void ask().then((yes) => live && answer(yes));
     return () => {
       live = false;
     };
-    // Asked once on mounting: a parent render must not raise the question again.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   return null;
 }
