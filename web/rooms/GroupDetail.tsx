@@ -82,7 +82,7 @@ export function GroupDetail(props: GroupDetailProps) {
       handle.stop();
       poll.current = null;
     };
-    // The poll belongs to the room and the session; props.group.joined is read at its start.
+    // The poll belongs to the room and the session: a refreshed group or message callback must not restart it.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [api, token, id, timers, doc]);
 

@@ -104,7 +104,7 @@ export function useLayer(open: boolean, { onEscape, anchor }: LayerOptions = {})
       const at = stack.findIndex((entry) => entry.token === token);
       if (at >= 0) stack.splice(at, 1);
     };
-    // The z-index is fixed when the layer opens.
+    // The z-index is fixed when the layer opens: a new parent z or anchor must not restack it.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open, token]);
 
