@@ -196,7 +196,7 @@ describe('the records page', () => {
     id, title: '', lines: [p('')], imageIds: [], taskListId: null, planGroupId: null, period: 'WEEK', startDate: '2024-05-06', endDate: '2024-05-12',
     mood: null, rating: 4, kind: 'ENTRY', createdAt: NOW - 1e6, updatedAt: NOW - 1e6, ...extra,
   });
-  const data = () => ({
+  const data = (): SyncData => ({
     ...base(),
     journal_reviews: [
       encodeReview(entry('r1', { title: '第一周', lines: [p('跑了三次步')], mood: 2 })),
