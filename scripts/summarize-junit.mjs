@@ -5,7 +5,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const dir = process.argv[2];
-const expected = ['ctest.xml', 'depcruise.xml', 'eslint.xml', 'vitest.xml'];
+const expected = ['ctest.xml', 'depcruise.xml', 'eslint.xml', 'typecheck.xml', 'vitest.xml'];
 let passed = 0;
 let failed = 0;
 const failures = [];

@@ -30,6 +30,8 @@ run_suite ctest xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
 # The web app's import layers (.dependency-cruiser.cjs) and its lint (eslint.config.js).
 run_suite depcruise node scripts/junit-check.mjs depcruise "$RESULTS/depcruise.xml" -- npx depcruise web
 run_suite eslint node scripts/junit-check.mjs eslint "$RESULTS/eslint.xml" -- npx eslint web
+# Types: the build (vite) strips them unchecked, tests included.
+run_suite typecheck node scripts/junit-check.mjs typecheck "$RESULTS/typecheck.xml" -- npx tsc -p web/tsconfig.json --noEmit
 
 # Web unit tests, one worker per core (vitest's own default leaves one core idle).
 run_suite vitest timeout --kill-after=30 900 npx vitest run --config web/vite.config.ts --maxWorkers="$(nproc)" --reporter=default \
