@@ -86,12 +86,7 @@ TEST(ContextMenuClicks, OnlyTextFieldsShowTheirEditingEntries) {
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
   webkit_web_context_register_uri_scheme(context, "kavro", serve_page, nullptr, nullptr);
   NoHost host;
-  WindowSpec definition;
-  definition.label = "main";
-  definition.url = "index.html";
-  definition.title = "context menu test";
-  definition.size = {400, 300};
-  auto window = std::make_unique<GtkShellWindow>(host, definition, context, false);
+  auto window = test_main_window(host, context, "context menu test", {400, 300});
   ASSERT_TRUE(pump_until([&] {
     return gtk_widget_get_mapped(GTK_WIDGET(window->gtk_window())) && !webkit_web_view_is_loading(window->view()) &&
            webkit_web_view_get_estimated_load_progress(window->view()) == 1.0;

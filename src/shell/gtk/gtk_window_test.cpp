@@ -127,12 +127,7 @@ TEST(GtkShellWindow, PagesGetNoScriptDialogOfWebKitsOwn) {
       },
       nullptr, nullptr);
   NoHost host;
-  WindowSpec spec;
-  spec.label = "main";
-  spec.url = "index.html";
-  spec.title = "script dialogs";
-  spec.size = {300, 200};
-  auto window = std::make_unique<GtkShellWindow>(host, spec, context, false);
+  auto window = test_main_window(host, context, "script dialogs", {300, 200});
   WebKitWebView* view = window->view();
   int loads = 0;
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer count) {
@@ -154,7 +149,12 @@ TEST(GtkShellWindow, PagesGetNoScriptDialogOfWebKitsOwn) {
     gtk_widget_event(GTK_WIDGET(view), click);
     gdk_event_free(click);
   }
-  ASSERT_TRUE(test_display::pump_until([&] { return std::string_view(webkit_web_view_get_title(view) ?: "") == "clicked"; }, 20))
+  ASSERT_TRUE(test_display::pump_until(
+      [&] {
+        const char* title = webkit_web_view_get_title(view);
+        return title && std::string_view(title) == "clicked";
+      },
+      20))
       << "the click never reached the page";
 
   std::string answers;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,16 @@ class NoHost final : public WindowHost {
     resolve(CommandReply::null());
   }
 };
+
+// The main window of a test: "index.html" over `context`, titled and sized as given.
+inline std::unique_ptr<GtkShellWindow> test_main_window(WindowHost& host, WebKitWebContext* context, std::string title,
+                                                        Size size) {
+  WindowSpec spec;
+  spec.label = "main";
+  spec.url = "index.html";
+  spec.title = std::move(title);
+  spec.size = size;
+  return std::make_unique<GtkShellWindow>(host, spec, context, false);
+}
 
 }  // namespace kavro::shell::gtk
