@@ -38,6 +38,8 @@ export function frameTests(helpers) {
     await browser.$('[data-guide="display-mode"]').click();
     const item = await browser.$(`//li[@role="menuitem"][normalize-space(.)="${label}"]`);
     await item.waitForDisplayed({ timeout: 5000 });
+    // A click while the menu still slides in can miss it.
+    await settleScreen();
     await item.click();
   };
   const toast = () => eventually(() => browser.execute(() => document.querySelector('.toast')?.textContent ?? ''), (t) => t !== '');
@@ -134,6 +136,8 @@ export function frameTests(helpers) {
     await browser.$(`//*[@data-testid="today-plan"][.//*[@aria-label="${TODAY.plan}"]]//button[@aria-label="添加计划记录"]`).click();
     const save = await browser.$('//div[@role="dialog"]//button[normalize-space(.)="保存记录"]');
     await save.waitForDisplayed({ timeout: 10000 });
+    // A click while the dialog still zooms in does nothing.
+    await settleScreen();
     await save.click();
     const complete = await eventually(() => browser.execute(() => document.querySelector('[data-testid="today-plan"]')?.getAttribute('data-complete')), (c) => c === 'true', 10000);
     assert.equal(complete, 'true');
@@ -194,6 +198,8 @@ export function frameTests(helpers) {
     // A mode never set up asks for its contents first; saving switches to it.
     const save = await browser.$('//div[@role="dialog"]//button[normalize-space(.)="保存并切换"]');
     await save.waitForDisplayed({ timeout: 10000 });
+    // A click while the dialog still zooms in does nothing.
+    await settleScreen();
     await save.click();
     const ids = await eventually(railIds, (r) => !r.includes('jar'));
     assert.deepEqual(ids, RAIL.map(([id]) => id).filter((id) => id !== 'jar'));
