@@ -26,12 +26,12 @@ class NoHost final : public WindowHost {
 // The main window of a test: "index.html" over `context`, titled and sized as given.
 inline std::unique_ptr<GtkShellWindow> test_main_window(WindowHost& host, WebKitWebContext* context, std::string title,
                                                         Size size) {
-  WindowSpec spec;
-  spec.label = "main";
-  spec.url = "index.html";
-  spec.title = std::move(title);
-  spec.size = size;
-  return std::make_unique<GtkShellWindow>(host, spec, context, false);
+  WindowSpec window;
+  window.label = "main";
+  window.url = "index.html";
+  window.title = std::move(title);
+  window.size = size;
+  return std::make_unique<GtkShellWindow>(host, window, context, false);
 }
 
 }  // namespace kavro::shell::gtk
